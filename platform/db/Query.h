@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace korvo {
+
+class Database;
+class UpdateSql;
+
+// A named statement parameter (":name" in the SQL text).
+struct Param
+{
+    QString name;
+    QVariant value;   // a null QVariant binds NULL
+};
+
+// A data set over one SQL statement, in the manner of the original
+// platform's query component.
+//
+// The SQL is a list of lines that windows edit line by line; changing it
+// closes the query. Rows are fetched from the database as they are needed
+// (navigation, the grid asking for more), never all at open unless
+// recordCount() is asked for. With cached updates on, posted changes stay in
+// the local row cache until applyUpdates() runs the update object's
+// statements.
+class Query : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Query(QObject *parent = nullptr);
+    ~Query() override;
+
+    QString databaseName() const;           // alias, "Data_Base"
+    void setDatabaseName(const QString &alias);
+    Database *database() const;             // resolved alias; throws when unknown
+
+    // --- SQL text, line by line -------------------------------------------
+    QStringList sql() const;
+    void setSql(const QStringList &lines);  // closes the query
+    void setSqlText(const QString &text);   // one statement, split on line breaks
+    void clearSql();
+    void addSql(const QString &line);
+    void insertSql(int index, const QString &line);
+    void removeSql(int index);
+    int sqlCount() const;
+    QString sqlText() const;                // the lines joined with "\n"
+
+    // --- parameters ---------------------------------------------------------
+    // Taken from the SQL text on every change of it, in order of appearance;
+    // values survive a change of the text for the names that remain.
+    QList<Param> params() const;
+    bool hasParam(const QString &name) const;   // case-insensitive
+    void setParam(const QString &name, const QVariant &value); // throws when unknown
+    QVariant param(const QString &name) const;
+
+    // --- opening ------------------------------------------------------------
+    void open();      // throws DatabaseError; fires afterOpen
+    void close();     // drops the row cache and any pending changes
+    void execSql();   // runs a statement that returns no rows
+    bool isActive() const;
+    State state() const;
+    int rowsAffected() const;
+
+    // --- fields of the current row -----------------------------------------
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    int fieldIndex(const QString &name) const;  // case-insensitive; -1 when absent
+    QMetaType fieldType(int index) const;
+    QSqlRecord record() const;                  // field names and types, no values
+    QVariant value(int index) const;
+    QVariant value(const QString &name) const;  // throws when the field is unknown
+    QVariant oldValue(const QString &name) const; // the value read from the database
+    void setValue(const QString &name, const QVariant &value); // needs Edit or Insert
+
+    // --- navigation ---------------------------------------------------------
+    bool isEmpty() const;
+    bool first();
+    bool next();      // false at the end (eof() becomes true)
+    bool prior();
+    bool last();
+    bool moveTo(int row);
+    int row() const;  // 0-based current row, -1 when empty
+    bool eof() const;
+    bool bof() const;
+    int fetchedCount() const;   // rows read so far
+    bool canFetchMore() const;
+    int fetchMore(int count);   // reads up to count more rows; returns how many
+    int recordCount();          // reads every row
+
+    // --- editing ------------------------------------------------------------
+    void edit();
+    void append();    // a new row at the end, in Insert state
+    void post();      // fires afterPost once the row is in the cache or written
+    void cancel();
+    void deleteRow();
+
+    // --- cached updates -----------------------------------------------------
+    bool cachedUpdates() const;
+    void setCachedUpdates(bool on);
+    UpdateSql *updateObject() const;
+    void setUpdateObject(UpdateSql *update);
+    bool updatesPending() const;
+    // Runs the update object's statement for each changed row, in row order;
+    // on success the changes are committed to the cache, on error the
+    // remaining changes stay pending and the error is thrown.
+    void applyUpdates();
+    void cancelUpdates();
+
+    // Event handlers, bound by the owning window (AfterOpen, AfterPost, ...).
+    std::function<void(Query &)> afterOpen;
+    std::function<void(Query &)> beforePost;
+    std::function<void(Query &)> afterPost;
+    std::function<void(Query &)> afterInsert;
+    std::function<void(Query &)> afterScroll;
+
+Q_SIGNALS:
+    // For views bound to the query (the model adapter, edit boxes, labels).
+    void opened();
+    void closed();
+    void rowsFetched(int first, int last);
+    void rowChanged(int row);          // values of a row changed
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentRowChanged(int row);
+    void stateChanged(korvo::Query::State state);
+
+private:
+    struct Private;
+    Private *d;
+};
+
+} // namespace korvo

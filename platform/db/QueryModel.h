@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace korvo {
+
+class Query;
+
+// Table model over a Query: one column per field, rows fetched as the view
+// scrolls (canFetchMore/fetchMore). Editing a cell puts the query in Edit
+// state on that row and sets the field; moving to another row posts it.
+class QueryModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit QueryModel(Query *query, QObject *parent = nullptr);
+
+    Query *query() const;
+    void setEditableFields(const QStringList &fieldNames);  // none by default
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+private:
+    QPointer<Query> m_query;
+    QStringList m_editable;
+};
+
+} // namespace korvo
