@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/app/Errors.h"
+
+#include <exception>
+#include <utility>
+
+namespace korvo {
+
+// Hands an exception that escaped an event handler to the application
+// object's exception hook (the error window once DBSync has installed it, a
+// plain error box before). Implemented by the application object.
+void handleException(std::exception_ptr error);
+
+// Runs an event handler so that no exception crosses Qt's event loop: a silent
+// abort ends it quietly, anything else goes to the exception hook.
+// Returns true when the handler ran to its end.
+template<typename Handler>
+bool guarded(Handler &&handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (const SilentAbort &) {
+        return false;
+    } catch (...) {
+        handleException(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace korvo
