@@ -1,0 +1,182 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/Errors.h"
+#include "platform/app/Guard.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+namespace korvo {
+
+namespace {
+
+Application *s_instance = nullptr;
+
+// A QApplication of our own needs an argument vector that outlives it.
+int s_argc = 1;
+char s_argv0[] = "rumenlink";
+char *s_argv[] = {s_argv0, nullptr};
+
+} // namespace
+
+Application::Application()
+{
+    if (!s_instance)
+        s_instance = this;
+}
+
+Application::~Application()
+{
+    // Newest first, so a window goes before the data module it uses.
+    while (!m_owned.isEmpty()) {
+        QPointer<QObject> object = m_owned.takeLast();
+        delete object.data();
+    }
+    m_hook = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
+    delete m_ownGui;
+}
+
+Application *Application::instance()
+{
+    return s_instance;
+}
+
+bool Application::guiAvailable()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+bool Application::ensureGuiApplication()
+{
+    if (guiAvailable())
+        return true;
+    if (QCoreApplication::instance())
+        return false;   // a console host: widgets cannot live beside it
+    m_ownGui = new QApplication(s_argc, s_argv);
+    return true;
+}
+
+bool Application::ownsGuiApplication() const
+{
+    return m_ownGui != nullptr;
+}
+
+void Application::adopt(QObject *object)
+{
+    if (object && !owns(object))
+        m_owned.append(object);
+}
+
+bool Application::owns(const QObject *object) const
+{
+    return object && std::any_of(m_owned.cbegin(), m_owned.cend(),
+                                 [object](const QPointer<QObject> &p) { return p.data() == object; });
+}
+
+int Application::ownedCount() const
+{
+    return int(std::count_if(m_owned.cbegin(), m_owned.cend(),
+                             [](const QPointer<QObject> &p) { return !p.isNull(); }));
+}
+
+void Application::setExceptionHook(ExceptionHook hook)
+{
+    m_hook = std::move(hook);
+}
+
+void Application::clearExceptionHook()
+{
+    m_hook = nullptr;
+}
+
+bool Application::hasExceptionHook() const
+{
+    return bool(m_hook);
+}
+
+void Application::handleException(std::exception_ptr error)
+{
+    if (!error)
+        return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const SilentAbort &) {
+        return;
+    } catch (...) {
+    }
+
+    if (!m_hook) {
+        showDefault(error);
+        return;
+    }
+    // The hook runs inside an event handler too: whatever it throws must not
+    // cross the event loop either. Its own failure is shown plainly.
+    try {
+        ExceptionHook hook = m_hook;   // the hook may replace itself
+        hook(error);
+    } catch (const SilentAbort &) {
+    } catch (...) {
+        showDefault(std::current_exception());
+    }
+}
+
+QString Application::shortDateFormat() const
+{
+    return m_shortDateFormat;
+}
+
+void Application::setShortDateFormat(const QString &format)
+{
+    m_shortDateFormat = format;
+}
+
+QString Application::formatDate(const QDate &date) const
+{
+    return date.toString(m_shortDateFormat);
+}
+
+QDate Application::parseDate(const QString &text) const
+{
+    return QDate::fromString(text.trimmed(), m_shortDateFormat);
+}
+
+QString Application::messageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+
+void Application::showDefault(std::exception_ptr error)
+{
+    MessageBox::error(nullptr, messageOf(error));
+}
+
+// The guard's entry point: the live application object's hook, or the plain
+// box when no module is loaded (a test driving a window on its own).
+void handleException(std::exception_ptr error)
+{
+    if (Application *app = Application::instance()) {
+        app->handleException(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const SilentAbort &) {
+        return;
+    } catch (...) {
+    }
+    MessageBox::error(nullptr, Application::messageOf(error));
+}
+
+} // namespace korvo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QApplication;
+class QWidget;
+
+namespace korvo {
+
+// The module's application object.
+//
+// One per loaded module. It owns the module's windows and data module
+// (adopt(): whatever it still owns goes when it is destroyed, newest first),
+// holds the exception hook that the guard hands escaped exceptions to, and
+// the module's short date format. It uses the host's QApplication when
+// there is one and creates its own when the host has none.
+class Application
+{
+public:
+    using ExceptionHook = std::function<void(std::exception_ptr)>;
+
+    Application();
+    ~Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    // The live instance, null when none exists.
+    static Application *instance();
+
+    // Makes sure a QApplication exists (the "hidden window handle" step):
+    // the host's when it has one, else one of our own, destroyed with this
+    // object. Returns true when one exists afterwards.
+    bool ensureGuiApplication();
+    bool ownsGuiApplication() const;
+    // True when widgets can be created right now.
+    static bool guiAvailable();
+
+    // Takes ownership of an object created without a parent. An adopted
+    // object may delete itself earlier (a modeless window closing); the
+    // application object then simply forgets it.
+    void adopt(QObject *object);
+    bool owns(const QObject *object) const;
+    int ownedCount() const;
+
+    // The exception hook. Unset, an escaped exception shows a plain error
+    // box with its message. The silent abort never reaches it.
+    void setExceptionHook(ExceptionHook hook);
+    void clearExceptionHook();
+    bool hasExceptionHook() const;
+    void handleException(std::exception_ptr error);
+
+    // The module's short date format (in Qt's notation), used wherever the
+    // module turns dates into text and back. It is the module's own: the
+    // host's locale is left alone.
+    QString shortDateFormat() const;
+    void setShortDateFormat(const QString &format);
+    QString formatDate(const QDate &date) const;
+    QDate parseDate(const QString &text) const;   // invalid when it does not match
+
+    // The message of any exception, as the default box and hooks show it.
+    static QString messageOf(std::exception_ptr error);
+
+private:
+    static void showDefault(std::exception_ptr error);
+
+    QList<QPointer<QObject>> m_owned;
+    ExceptionHook m_hook;
+    QString m_shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    QApplication *m_ownGui = nullptr;
+};
+
+} // namespace korvo
