@@ -34,6 +34,8 @@ class Query : public QObject
 
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    // What the cache holds for a row compared with the database.
+    enum class UpdateStatus { Unmodified, Modified, Inserted };
 
     explicit Query(QObject *parent = nullptr);
     ~Query() override;
@@ -79,6 +81,11 @@ public:
     QVariant value(const QString &name) const;  // throws when the field is unknown
     QVariant oldValue(const QString &name) const; // the value read from the database
     void setValue(const QString &name, const QVariant &value); // needs Edit or Insert
+    // Value of any fetched row without moving (the edit buffer for the
+    // current row while editing); null outside the fetched rows.
+    QVariant rowValue(int row, int column) const;
+    bool isModified() const;                    // setValue since edit()/append()
+    UpdateStatus updateStatus() const;          // of the current row
 
     // --- navigation ---------------------------------------------------------
     bool isEmpty() const;
@@ -131,6 +138,11 @@ Q_SIGNALS:
     void rowRemoved(int row);
     void currentRowChanged(int row);
     void stateChanged(korvo::Query::State state);
+    // Sent before the change, for models that must announce it first.
+    void aboutToInsertRow(int row);
+    void aboutToRemoveRow(int row);
+    void aboutToResetRows();   // open, close, cancelUpdates
+    void rowsReset();
 
 private:
     struct Private;

@@ -29,9 +29,21 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+    // Rows read per fetchMore() call of the view.
+    static constexpr int batchSize = 256;
+
+    // Posts the row being edited, for the grid when its current row changes.
+    // A failure goes to the exception hook and gives false; the row then
+    // stays as the query left it.
+    bool postPending();
+
 private:
+    void resetFromQuery();
+
     QPointer<Query> m_query;
     QStringList m_editable;
+    int m_rows = 0;      // rows announced to views
+    int m_columns = 0;
 };
 
 } // namespace korvo

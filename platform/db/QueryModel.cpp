@@ -1,0 +1,144 @@
+#include "platform/db/QueryModel.h"
+
+#include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+
+namespace korvo {
+
+QueryModel::QueryModel(Query *query, QObject *parent)
+    : QAbstractTableModel(parent), m_query(query)
+{
+    if (!query)
+        return;
+    // The query tells what changed; the model keeps its own counts so views
+    // see every change announced in order.
+    connect(query, &Query::aboutToResetRows, this, [this] { beginResetModel(); });
+    connect(query, &Query::rowsReset, this, [this] {
+        m_rows = m_query ? m_query->fetchedCount() : 0;
+        m_columns = m_query ? m_query->fieldCount() : 0;
+        endResetModel();
+    });
+    connect(query, &Query::rowsFetched, this, [this](int, int last) {
+        if (last < m_rows)
+            return;
+        beginInsertRows({}, m_rows, last);
+        m_rows = last + 1;
+        endInsertRows();
+    });
+    connect(query, &Query::aboutToInsertRow, this, [this](int row) {
+        beginInsertRows({}, row, row);
+    });
+    connect(query, &Query::rowInserted, this, [this](int) {
+        ++m_rows;
+        endInsertRows();
+    });
+    connect(query, &Query::aboutToRemoveRow, this, [this](int row) {
+        beginRemoveRows({}, row, row);
+    });
+    connect(query, &Query::rowRemoved, this, [this](int) {
+        --m_rows;
+        endRemoveRows();
+    });
+    connect(query, &Query::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < m_rows && m_columns > 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, m_columns - 1));
+    });
+    connect(query, &QObject::destroyed, this, &QueryModel::resetFromQuery);
+    m_rows = query->fetchedCount();
+    m_columns = query->fieldCount();
+}
+
+Query *QueryModel::query() const { return m_query; }
+
+void QueryModel::setEditableFields(const QStringList &fieldNames)
+{
+    m_editable = fieldNames;
+    if (m_rows > 0 && m_columns > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {});
+}
+
+int QueryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int QueryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant QueryModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_query || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    return m_query->rowValue(index.row(), index.column());
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || !m_query)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= m_columns)
+            return {};
+        return m_query->fieldName(section);
+    }
+    return section + 1;
+}
+
+Qt::ItemFlags QueryModel::flags(const QModelIndex &index) const
+{
+    if (!m_query || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (m_editable.contains(m_query->fieldName(index.column()), Qt::CaseInsensitive))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool QueryModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    Query *query = m_query;
+    // Called from the view's editor: no exception may cross the event loop.
+    return guarded([&] {
+        if (!query->moveTo(index.row()))
+            throw SilentAbort();
+        query->edit();
+        query->setValue(query->fieldName(index.column()), value);
+    });
+}
+
+bool QueryModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_query && m_query->canFetchMore();
+}
+
+void QueryModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_query)
+        return;
+    Query *query = m_query;
+    guarded([&] { query->fetchMore(batchSize); });
+}
+
+bool QueryModel::postPending()
+{
+    if (!m_query)
+        return true;
+    Query *query = m_query;
+    return guarded([&] { query->post(); });
+}
+
+void QueryModel::resetFromQuery()
+{
+    beginResetModel();
+    m_rows = m_query ? m_query->fetchedCount() : 0;
+    m_columns = m_query ? m_query->fieldCount() : 0;
+    endResetModel();
+}
+
+} // namespace korvo
