@@ -1,0 +1,255 @@
+#include "search/C_PesquisaGlobal.h"
+
+#include "platform/app/Errors.h"
+#include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/HourglassCursor.h"
+#include "platform/ui/MessageBox.h"
+#include "search/SearchSql.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvo::search;
+
+TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
+    : SearchDialog(parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+
+    ToolBar1 = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
+    QWidget *buttons = toolBarOf(ToolBar1);
+    B_OK = addSpeedButton(buttons, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+                          style()->standardIcon(QStyle::SP_DialogOkButton));
+    B_Cancela = addSpeedButton(buttons, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *panel = new QGridLayout(Panel1);
+    panel->setContentsMargins(6, 6, 6, 4);
+    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    B_Pesquisa = new QToolButton(Panel1);
+    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                         style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    B_Pesquisa->setAutoRaise(true);
+    B_Pesquisa->setFocusPolicy(Qt::NoFocus);
+
+    auto *modes = new QHBoxLayout;
+    modes->setSpacing(12);
+    modes->addWidget(Label1);
+    modes->addWidget(RadioButton1);
+    modes->addWidget(RadioButton2);
+    modes->addWidget(RadioButton3);
+    modes->addStretch(1);
+    panel->addLayout(modes, 0, 0, 1, 2);
+    panel->addWidget(Word_Search, 1, 0);
+    panel->addWidget(B_Pesquisa, 1, 1);
+    mainLayout()->addWidget(Panel1);
+
+    createGrid(QStringLiteral("DBGrid1"));
+    DBGrid1 = grid();
+    Query = query();
+
+    PopupMenu1 = createPopupMenu(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                             QKeySequence(Qt::Key_F3), [this] { Pesquisar1Click(); });
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"),
+                      QKeySequence(Qt::Key_Return), [this] { OK1Click(); });
+    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                           QKeySequence(Qt::Key_Escape), [this] { Cancela1Click(); });
+    PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
+    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+                             QKeySequence(Qt::Key_Return), [this] { Pesquisar2Click(); });
+    // The window itself has no context menu: Esc and F3 mean nothing outside
+    // the grid.
+    setPopupMenu(DBGrid1, PopupMenu1);
+    setPopupMenu(Panel1, PopupMenu2);
+
+    onClicked(B_OK, [this] { B_OKClick(); });
+    onClicked(B_Cancela, [this] { B_CancelaClick(); });
+    onClicked(B_Pesquisa, [this] { B_PesquisaClick(); });
+    connect(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this,
+            [this] { korvo::guarded([this] { DBGrid1DblClick(); }); });
+    connect(DBGrid1, &korvo::DataGrid::titleClicked, this,
+            [this](int column) { korvo::guarded([this, column] { DBGrid1TitleClick(column); }); });
+
+    setTabOrder(Word_Search, DBGrid1);
+    resize(426, 336);
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
+
+QVariant TF_PesquisaGlobal::Open()
+{
+    const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    if (runModal() != QDialog::Accepted)
+        return {};
+    QVariantList row;
+    if (Query->isActive() && !Query->isEmpty()) {
+        for (int i = 0; i < Query->fieldCount(); ++i)
+            row << Query->value(i);
+    } else {
+        for (int i = 0; i < Query->fieldCount(); ++i)
+            row << QVariant();
+    }
+    Results = row;
+    return ResultField >= 1 && ResultField <= row.size() ? row.at(ResultField - 1) : QVariant();
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const
+{
+    return Results.value(index - 1);
+}
+
+void TF_PesquisaGlobal::setSearchParameter()
+{
+    PatternMode mode = PatternMode::Contains;
+    if (RadioButton2->isChecked())
+        mode = PatternMode::StartsWith;
+    else if (RadioButton3->isChecked())
+        mode = PatternMode::EndsWith;
+    Query->setParam(QStringLiteral("WordSearch"), wordSearchPattern(Word_Search->text(), mode));
+}
+
+void TF_PesquisaGlobal::FormShow()
+{
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    if (WordSearch) {
+        Panel1->setVisible(true);
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        setSearchParameter();
+    } else {
+        Panel1->setVisible(false);
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
+    korvo::HourglassCursor hourglass;
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick()
+{
+    korvo::HourglassCursor hourglass;
+    setSearchParameter();
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::B_OKClick()
+{
+    done(QDialog::Accepted);
+}
+
+void TF_PesquisaGlobal::B_CancelaClick()
+{
+    done(QDialog::Rejected);
+}
+
+void TF_PesquisaGlobal::DBGrid1DblClick()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
+{
+    OrdenaGridPorTitulo(DBGrid1, column);
+}
+
+void TF_PesquisaGlobal::Pesquisar1Click()
+{
+    B_PesquisaClick();
+}
+
+void TF_PesquisaGlobal::OK1Click()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal::Cancela1Click()
+{
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click()
+{
+    B_PesquisaClick();
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_PesquisaGlobal::showEvent(QShowEvent *event)
+{
+    if (!m_centred && screen()) {
+        move(screen()->availableGeometry().center() - rect().center());
+        m_centred = true;
+    }
+    SearchDialog::showEvent(event);
+    korvo::guarded([this] { FormShow(); });
+}
+
+void OrdenaGridPorTitulo(korvo::DataGrid *grid, int column)
+{
+    korvo::HourglassCursor hourglass;
+    korvo::Query *query = grid ? grid->query() : nullptr;
+    if (!query)
+        return;
+
+    const QStringList original = query->sql();
+    QString statement;
+    for (const QString &line : original)
+        statement += line + u'\n';
+    const QList<korvo::Param> saved = query->params();
+    const auto restoreParams = [&] {
+        for (const korvo::Param &param : saved) {
+            if (query->hasParam(param.name))
+                query->setParam(param.name, param.value);
+        }
+    };
+
+    query->setSql(QStringList{titleSortStatement(statement, grid->fieldName(column))});
+    restoreParams();
+    try {
+        query->close();
+        query->open();
+    } catch (const korvo::Error &) {
+        korvo::MessageBox::error(grid, QStringLiteral("Erro no filtro!"));
+        query->setSql(original);
+        restoreParams();
+        query->close();
+        query->open();
+        throw korvo::SilentAbort();
+    }
+}

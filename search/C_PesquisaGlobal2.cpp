@@ -1,0 +1,203 @@
+#include "search/C_PesquisaGlobal2.h"
+
+#include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvo::search;
+
+TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
+
+namespace {
+
+const QStringList comparisons{
+    QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+    QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+    QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>"),
+};
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
+    : WordSearchDialog(comparisons, parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+
+    Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
+    ToolBar2 = toolBarOf(Panel_ToolBar);
+    B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+                          style()->standardIcon(QStyle::SP_DialogOkButton));
+    B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    B_Pesquisa = new QToolButton(Panel1);
+    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                         style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    B_Pesquisa->setAutoRaise(true);
+    B_Pesquisa->setFocusPolicy(Qt::NoFocus);
+    panelLayout()->addWidget(B_Pesquisa, 0, 3);
+
+    mainLayout()->addWidget(Panel1);
+    createGrid(QStringLiteral("DBGrid1"));
+    DBGrid1 = grid();
+    Query = query();
+
+    PopupMenu1 = createPopupMenu(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                             QKeySequence(Qt::Key_F3), [this] { Pesquisar1Click(); });
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"),
+                      QKeySequence(Qt::Key_Return), [this] { OK1Click(); });
+    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                           QKeySequence(Qt::Key_Escape), [this] { Cancela1Click(); });
+    PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
+    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+                             QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
+    setPopupMenu(this, PopupMenu1);
+    setPopupMenu(DBGrid1, PopupMenu1);
+    setPopupMenu(Panel1, PopupMenu2);
+
+    onClicked(B_OK, [this] { B_OKClick(); });
+    onClicked(B_Cancela, [this] { B_CancelaClick(); });
+    onClicked(B_Pesquisa, [this] { B_PesquisaClick(); });
+    Word_Search->installEventFilter(this);
+    DBGrid1->installEventFilter(this);
+    connect(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this,
+            [this] { korvo::guarded([this] { DBGrid1DblClick(); }); });
+    connect(DBGrid1, &korvo::DataGrid::titleClicked, this,
+            [this](int column) { korvo::guarded([this, column] { DBGrid1TitleClick(column); }); });
+
+    setTabOrder(Word_Search, DBGrid1);
+    resize(705, 440);
+}
+
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
+
+QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style)
+{
+    const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    openStatement(SQL, QString());
+
+    const bool wordSearch = Style == pgWordSearch;
+    Panel1->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+    if (wordSearch) {
+        fillFieldList(DefaultField, false);
+        selectOperator(DefaultOperator);
+    }
+    setTag(wordSearch ? 1 : 0);
+
+    if (runModal() != QDialog::Accepted)
+        return {};
+    return currentValue(ResultField);
+}
+
+void TF_PesquisaGlobal2::FormShow()
+{
+    if (!Panel1->isHidden() && Word_Search->isEnabled())
+        Word_Search->setFocus(Qt::OtherFocusReason);
+    else
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick()
+{
+    applySearch();
+}
+
+void TF_PesquisaGlobal2::B_OKClick()
+{
+    done(QDialog::Accepted);
+}
+
+void TF_PesquisaGlobal2::B_CancelaClick()
+{
+    done(QDialog::Rejected);
+}
+
+void TF_PesquisaGlobal2::DBGrid1DblClick()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
+{
+    applyTitleSort(column);
+}
+
+void TF_PesquisaGlobal2::DBGrid1KeyDown(int key)
+{
+    if (isEnter(key))
+        B_OKClick();
+}
+
+void TF_PesquisaGlobal2::Word_SearchKeyDown(int key)
+{
+    if (isEnter(key))
+        B_PesquisaClick();
+}
+
+void TF_PesquisaGlobal2::Pesquisar1Click()
+{
+    B_PesquisaClick();
+}
+
+void TF_PesquisaGlobal2::OK1Click()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal2::Cancela1Click()
+{
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal2::Localizar1Click()
+{
+    B_PesquisaClick();
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_PesquisaGlobal2::showEvent(QShowEvent *event)
+{
+    if (!m_centred && screen()) {
+        move(screen()->availableGeometry().center() - rect().center());
+        m_centred = true;
+    }
+    WordSearchDialog::showEvent(event);
+    korvo::guarded([this] { FormShow(); });
+}
+
+bool TF_PesquisaGlobal2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == Word_Search)
+            korvo::guarded([this, key] { Word_SearchKeyDown(key); });
+        else if (watched == DBGrid1)
+            korvo::guarded([this, key] { DBGrid1KeyDown(key); });
+    }
+    return WordSearchDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,217 @@
+#include "search/C_PesquisaGlobal5.h"
+
+#include "platform/app/Errors.h"
+#include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvo::search;
+
+TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
+
+namespace {
+
+const QStringList comparisons{
+    QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+    QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+    QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>"),
+};
+
+} // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
+    : WordSearchDialog(comparisons, parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+
+    Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
+    ToolBar2 = toolBarOf(Panel_ToolBar);
+    B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+                          style()->standardIcon(QStyle::SP_DialogOkButton));
+    B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+    B_Localiza = addSpeedButton(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                QIcon::fromTheme(QStringLiteral("edit-find"),
+                                                 style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+                                QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+
+    mainLayout()->addWidget(Panel1);
+    createGrid(QStringLiteral("DBGrid1"));
+    DBGrid1 = grid();
+    Query = query();
+
+    PopupMenu1 = createPopupMenu(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
+                             QKeySequence(Qt::Key_F3), [this] { Pesquisar1Click(); });
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"),
+                      QKeySequence(Qt::Key_Return), [this] { OK1Click(); });
+    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                           QKeySequence(Qt::Key_Escape), [this] { Cancela1Click(); });
+    PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
+    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                             QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
+    setPopupMenu(this, PopupMenu1);
+    setPopupMenu(DBGrid1, PopupMenu1);
+    setPopupMenu(Word_Search, PopupMenu2);
+
+    onClicked(B_OK, [this] { B_OKClick(); });
+    onClicked(B_Cancela, [this] { B_CancelaClick(); });
+    onClicked(B_Localiza, [this] { B_LocalizaClick(); });
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this] { korvo::guarded([this] { Word_SearchChange(); }); });
+    Word_Search->installEventFilter(this);
+    connect(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this,
+            [this] { korvo::guarded([this] { DBGrid1DblClick(); }); });
+    connect(DBGrid1, &korvo::DataGrid::titleClicked, this,
+            [this](int column) { korvo::guarded([this, column] { DBGrid1TitleClick(column); }); });
+    Query->afterOpen = [this](korvo::Query &) { QueryAfterOpen(); };
+
+    setTabOrder(Word_Search, DBGrid1);
+    resize(540, 438);
+}
+
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
+{
+    Query->afterOpen = nullptr;
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const QString &OrderField)
+{
+    const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    openStatement(SQL, OrderField);
+
+    const bool wordSearch = Style == pgWordSearch;
+    B_Localiza->setVisible(wordSearch);
+    Panel1->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+    if (wordSearch) {
+        fillFieldList(DefaultField, true);
+        selectOperator(DefaultOperator);
+    }
+    setTag(wordSearch ? 1 : 0);
+
+    if (runModal() != QDialog::Accepted)
+        return {};
+    return currentValue(ResultField);
+}
+
+void TF_PesquisaGlobal5::FormShow()
+{
+    if (tag() == 1) {
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange()
+{
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal5::Word_SearchKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick()
+{
+    applySearch();
+
+    // Count to at most two rows: several stay listed, one is the pick.
+    if (Query->isEmpty())
+        return;
+    Query->first();
+    if (Query->next()) {
+        Query->first();
+        throw korvo::SilentAbort();
+    }
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5::B_OKClick()
+{
+    done(QDialog::Accepted);
+}
+
+void TF_PesquisaGlobal5::B_CancelaClick()
+{
+    done(QDialog::Rejected);
+}
+
+void TF_PesquisaGlobal5::DBGrid1DblClick()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
+{
+    applyTitleSort(column);
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen()
+{
+    for (int c = 0; c < Query->fieldCount(); ++c) {
+        if (asciiUpper(Query->fieldName(c)) == u"ROWID")
+            DBGrid1->setColumnVisible(c, false);
+    }
+}
+
+void TF_PesquisaGlobal5::Pesquisar1Click()
+{
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5::OK1Click()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5::Cancela1Click()
+{
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal5::Localizar1Click()
+{
+    // The silent abort ends the search itself; the focus still moves on, so
+    // Enter in the search box always lands in the list.
+    try {
+        B_LocalizaClick();
+    } catch (const korvo::SilentAbort &) {
+    }
+    if (isVisible())
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_PesquisaGlobal5::showEvent(QShowEvent *event)
+{
+    WordSearchDialog::showEvent(event);
+    korvo::guarded([this] { FormShow(); });
+}
+
+bool TF_PesquisaGlobal5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        korvo::guarded([this, key] { Word_SearchKeyDown(key); });
+    }
+    return WordSearchDialog::eventFilter(watched, event);
+}

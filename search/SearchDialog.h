@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QKeySequence>
+
+#include <functional>
+
+class QAbstractButton;
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korvo {
+class DataGrid;
+class Query;
+}
+
+namespace korvo::search {
+
+// What the search dialogs share: a white tool-bar strip on top, a read-only
+// grid over the dialog's query, context menus whose shortcuts work anywhere
+// in the window, and the modal run through the dialog seam.
+//
+// Shortcuts are looked up as the original forms did: from the focused
+// control up through its parents to the window, the first context menu that
+// has an entry for the key gets it (a disabled entry swallows it). So a
+// control's own menu wins over the window's, and both win over the
+// control's own key handling.
+class SearchDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SearchDialog(QWidget *parent = nullptr);
+    ~SearchDialog() override;
+
+    // The window's tag (the original components' spare integer).
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    korvo::DataGrid *grid() const { return m_grid; }
+    korvo::Query *query() const { return m_query; }
+
+    // The context menu of a widget (the window itself included).
+    QMenu *popupMenuOf(QWidget *widget) const;
+
+protected:
+    // Builds the strip: a white panel holding a flat button row.
+    QWidget *createToolBarStrip(const QString &panelName, const QString &toolBarName);
+    QToolButton *addSpeedButton(QWidget *bar, const QString &name, const QString &text,
+                                const QIcon &icon, const QString &hint = {});
+    QWidget *toolBarOf(QWidget *strip) const;
+
+    // Creates the query on "Data_Base" and the grid bound to it.
+    void createGrid(const QString &gridName, const QString &queryName = QStringLiteral("Query"));
+
+    QMenu *createPopupMenu(const QString &name);
+    QAction *addMenuItem(QMenu *menu, const QString &name, const QString &text,
+                         const QKeySequence &shortcut, std::function<void()> handler);
+    void setPopupMenu(QWidget *widget, QMenu *menu);
+
+    // Runs a handler so that nothing it throws crosses Qt's event loop.
+    void onClicked(QAbstractButton *button, std::function<void()> handler);
+
+    // Shows the window modally and returns the modal result.
+    int runModal();
+
+    QVBoxLayout *mainLayout() const { return m_layout; }
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void routeKey(const QKeySequence &key);
+
+    QVBoxLayout *m_layout = nullptr;
+    korvo::DataGrid *m_grid = nullptr;
+    korvo::Query *m_query = nullptr;
+    QHash<QWidget *, QMenu *> m_popups;
+    int m_tag = 0;
+};
+
+} // namespace korvo::search

@@ -1,0 +1,182 @@
+#include "search/SearchSql.h"
+
+namespace korvo::search {
+
+namespace {
+
+QString changeCase(const QString &text, char16_t from, char16_t to, int shift)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= from && u <= to)
+            c = QChar(char16_t(u + shift));
+    }
+    return out;
+}
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
+
+int lastLineContaining(const QStringList &lines, QStringView text)
+{
+    for (int i = int(lines.size()) - 1; i >= 0; --i) {
+        if (lines.at(i).contains(text))
+            return i;
+    }
+    return -1;
+}
+
+QString withoutFinalLineBreak(QString text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString asciiUpper(const QString &text)
+{
+    return changeCase(text, u'a', u'z', int(u'A') - int(u'a'));
+}
+
+QString asciiLower(const QString &text)
+{
+    return changeCase(text, u'A', u'Z', int(u'a') - int(u'A'));
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start)))
+        ++start;
+    while (end > start && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString inner = name;
+    inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
+}
+
+QString predicate(const QString &op, const QString &value)
+{
+    QString literal = trimBlanks(value);
+    literal.replace(u'\'', QStringLiteral("''"));
+    if (op == u"Contendo")
+        return QStringLiteral("LIKE '%") + literal + QStringLiteral("%' ");
+    if (op == u"Iniciado")
+        return QStringLiteral("LIKE '") + literal + QStringLiteral("%' ");
+    if (op == u"Finalizado")
+        return QStringLiteral("LIKE '%") + literal + QStringLiteral("' ");
+    return op + QStringLiteral(" '") + literal + QStringLiteral("' ");
+}
+
+QString searchCondition(const QString &field, const QString &op, const QString &value,
+                        CaseMode mode)
+{
+    const QString quoted = quoteIdentifier(field);
+    QString column;
+    QString typed;
+    switch (mode) {
+    case CaseMode::Upper:
+        column = QStringLiteral("Upper(") + quoted + u')';
+        typed = asciiUpper(value);
+        break;
+    case CaseMode::Lower:
+        column = QStringLiteral("Lower(") + quoted + u')';
+        typed = asciiLower(value);
+        break;
+    case CaseMode::AsTyped:
+        column = quoted;
+        typed = value;
+        break;
+    }
+    return QStringLiteral("WHERE ") + column + u' ' + predicate(op, typed);
+}
+
+QStringList wrappedStatement(const QString &callerSql, const QString &orderField)
+{
+    QStringList lines{QStringLiteral("SELECT * FROM ("), callerSql, QStringLiteral(")"),
+                      QString::fromUtf16(WhereAnchor), QString::fromUtf16(OrderByAnchor)};
+    const QString order = trimBlanks(orderField);
+    if (!order.isEmpty())
+        lines << QStringLiteral("ORDER BY ") + quoteIdentifier(order);
+    return lines;
+}
+
+void replaceCondition(QStringList &lines, const QString &condition)
+{
+    const int where = lastLineContaining(lines, WhereAnchor);
+    const int orderBy = lastLineContaining(lines, OrderByAnchor);
+    if (where < 0 || orderBy < 0)
+        return;   // not a statement the dialog built
+    if (orderBy > where)
+        lines.remove(where, orderBy - where);
+    lines.insert(where, QString::fromUtf16(WhereAnchor));
+    lines.insert(where + 1, condition);
+}
+
+void replaceSort(QStringList &lines, const QString &field)
+{
+    const int orderBy = lastLineContaining(lines, OrderByAnchor);
+    if (orderBy >= 0)
+        lines.resize(orderBy);
+    lines << QString::fromUtf16(OrderByAnchor) << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
+}
+
+QString wordSearchPattern(const QString &typed, PatternMode mode)
+{
+    const QString text = trimBlanks(asciiUpper(typed));
+    switch (mode) {
+    case PatternMode::Contains: return u'%' + text + u'%';
+    case PatternMode::StartsWith: return text + u'%';
+    case PatternMode::EndsWith: return u'%' + text;
+    }
+    return text;
+}
+
+QString titleSortStatement(const QString &statement, const QString &field)
+{
+    const QString &s = statement;
+    const QString lower = asciiLower(s);
+    const qsizetype w = lower.indexOf(u"where");        // 0-based, -1 absent
+    const qsizetype o = lower.indexOf(u"order by");
+
+    QString head = s;
+    QString condition;
+    QString orderText;
+    if (w >= 0 && o < 0) {
+        condition = withoutFinalLineBreak(s.mid(w + 6));
+        head = s.left(w);
+    } else if (w < 0 && o >= 0) {
+        orderText = withoutFinalLineBreak(s.mid(o + 9));
+        head = s.left(o);
+    } else if (w >= 0 && o >= 0) {
+        condition = s.mid(w + 6, qMax<qsizetype>(0, o - w - 6));
+        orderText = withoutFinalLineBreak(s.mid(o + 9));
+        head = s.left(w);
+    }
+
+    QString result = head;
+    if (!condition.isEmpty())
+        result += QStringLiteral(" where ") + trimBlanks(condition);
+
+    const QString quoted = quoteIdentifier(field);
+    const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
+    const QString direction = s.contains(QStringLiteral(" order by ") + quoted + ascending)
+                                  ? QStringLiteral(" DESC /* ORDER DESC */")
+                                  : ascending;
+    if (orderText != quoted)
+        result += QStringLiteral(" order by ") + quoted + direction;
+    return result;
+}
+
+} // namespace korvo::search

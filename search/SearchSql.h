@@ -1,0 +1,68 @@
+#pragma once
+
+// Statement building shared by the search dialogs. No widgets here: every
+// function takes text and gives text, so the statements the dialogs send can
+// be checked row by row.
+
+#include <QString>
+#include <QStringList>
+
+namespace korvo::search {
+
+// The two comment lines that mark the stretches a window rewrites: the
+// lines between them are the current filter, the lines after the second
+// the current sort.
+inline constexpr char16_t WhereAnchor[] = u"/* Clausula WHERE */";
+inline constexpr char16_t OrderByAnchor[] = u"/* Clausula ORDER BY */";
+
+// How the typed value and the column are compared.
+enum class CaseMode {
+    Upper,   // both upper-cased
+    Lower,   // both lower-cased
+    AsTyped  // the column as stored, the value as typed
+};
+
+// Case change of the letters a-z and A-Z only; accented letters stay.
+QString asciiUpper(const QString &text);
+QString asciiLower(const QString &text);
+
+// Strips leading and trailing blanks and control characters.
+QString trimBlanks(const QString &text);
+
+// A name inside double quotes, inner double quotes doubled.
+QString quoteIdentifier(const QString &name);
+
+// The comparison part of a search condition. The value is trimmed and
+// always written as a string literal with inner single quotes doubled, so
+// typed text can never become part of the statement; % and _ keep their
+// LIKE meaning. "Contendo", "Iniciado" and "Finalizado" give LIKE patterns,
+// any other operator is written as it stands.
+QString predicate(const QString &op, const QString &value);
+
+// "WHERE <column> <predicate>" for a search on field with the case mode.
+QString searchCondition(const QString &field, const QString &op, const QString &value,
+                        CaseMode mode);
+
+// The lines a dialog opens: the caller's statement wrapped as a subquery,
+// both anchors, and a sort line when orderField is not blank.
+QStringList wrappedStatement(const QString &callerSql, const QString &orderField = {});
+
+// Replaces the stretch from the last WHERE anchor up to the last ORDER BY
+// anchor with the WHERE anchor and condition; the sort stays.
+void replaceCondition(QStringList &lines, const QString &condition);
+
+// Replaces everything from the last ORDER BY anchor on with the anchor and
+// "ORDER BY <field>"; the condition stays.
+void replaceSort(QStringList &lines, const QString &field);
+
+// The pattern the oldest dialog binds to its WordSearch parameter.
+enum class PatternMode { Contains, StartsWith, EndsWith };
+QString wordSearchPattern(const QString &typed, PatternMode mode);
+
+// The title sort of the oldest dialog, on the statement as one text (each
+// line followed by a line break): keeps the first where clause, replaces the
+// first order by clause with the field, alternating ascending and
+// descending on repeated clicks. Returns the new statement as one line.
+QString titleSortStatement(const QString &statement, const QString &field);
+
+} // namespace korvo::search

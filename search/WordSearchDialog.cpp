@@ -1,0 +1,129 @@
+#include "search/WordSearchDialog.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/HourglassCursor.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace korvo::search {
+
+WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent)
+    : SearchDialog(parent)
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panelLayout = new QGridLayout(Panel1);
+    m_panelLayout->setContentsMargins(6, 6, 6, 4);
+    m_panelLayout->setHorizontalSpacing(6);
+    m_panelLayout->setVerticalSpacing(4);
+
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox1->setMinimumContentsLength(12);
+
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(operators);
+
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+
+    auto *modes = new QHBoxLayout;
+    modes->setSpacing(12);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setChecked(true);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    modes->addWidget(RadioMaiuscula);
+    modes->addWidget(RadioMinuscula);
+    modes->addWidget(RadioIdentico);
+    modes->addStretch(1);
+
+    m_panelLayout->addWidget(ComboBox1, 0, 0);
+    m_panelLayout->addWidget(ComboBox2, 0, 1);
+    m_panelLayout->addWidget(Word_Search, 0, 2);
+    m_panelLayout->addLayout(modes, 1, 0, 1, 3);
+    m_panelLayout->setColumnStretch(0, 2);
+    m_panelLayout->setColumnStretch(1, 1);
+    m_panelLayout->setColumnStretch(2, 3);
+}
+
+QString WordSearchDialog::Predicado(const QString &operador, const QString &valor) const
+{
+    return predicate(operador, valor);
+}
+
+CaseMode WordSearchDialog::caseMode() const
+{
+    if (RadioMinuscula->isChecked())
+        return CaseMode::Lower;
+    if (RadioIdentico->isChecked())
+        return CaseMode::AsTyped;
+    return CaseMode::Upper;
+}
+
+void WordSearchDialog::openStatement(const QString &sql, const QString &orderField)
+{
+    query()->close();
+    query()->setSql(wrappedStatement(sql, orderField));
+    query()->open();
+}
+
+void WordSearchDialog::fillFieldList(int defaultField, bool dropRowid)
+{
+    ComboBox1->clear();
+    int rowid = -1;
+    for (int i = 0; i < query()->fieldCount(); ++i) {
+        const QString name = query()->fieldName(i);
+        ComboBox1->addItem(name);
+        if (asciiUpper(name) == u"ROWID")
+            rowid = i;
+    }
+    ComboBox1->setCurrentIndex(defaultField - 1);
+    if (dropRowid && rowid >= 0)
+        ComboBox1->removeItem(rowid);
+}
+
+void WordSearchDialog::selectOperator(int defaultOperator)
+{
+    ComboBox2->setCurrentIndex(defaultOperator - 1);
+}
+
+void WordSearchDialog::applySearch()
+{
+    korvo::HourglassCursor hourglass;
+    QStringList lines = query()->sql();
+    replaceCondition(lines, searchCondition(ComboBox1->currentText(), ComboBox2->currentText(),
+                                            Word_Search->text(), caseMode()));
+    query()->setSql(lines);
+    query()->open();
+}
+
+void WordSearchDialog::applyTitleSort(int column)
+{
+    korvo::HourglassCursor hourglass;
+    QStringList lines = query()->sql();
+    replaceSort(lines, query()->fieldName(column));
+    query()->setSql(lines);
+    query()->open();
+}
+
+QVariant WordSearchDialog::currentValue(int resultField) const
+{
+    if (!query()->isActive() || query()->isEmpty())
+        return {};
+    return query()->value(resultField - 1);
+}
+
+} // namespace korvo::search
