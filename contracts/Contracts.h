@@ -15,9 +15,17 @@
 // embedded in the build is malformed; a test loads every file, so a released
 // build never throws here.
 
+#include <memory>
+#include <vector>
+
 namespace contracts {
+
+class ContractUnit;
 
 void registerAll();
 void releaseAll();
+
+// The units registerAll() registered, in unit order (empty before).
+const std::vector<std::shared_ptr<const ContractUnit>> &registeredUnits();
 
 } // namespace contracts
