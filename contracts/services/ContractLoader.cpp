@@ -520,7 +520,12 @@ void Parser::parseRecord(const QStringList &tokens, int line)
     t.line = line;
     t.cls = tokens.at(1);
     t.ns = nsOf(kv.value(QStringLiteral("ns")), line);
-    t.xml = kv.value(QStringLiteral("xml"), t.cls);
+    // In a unit of type and element pairs the type class is the XML name
+    // followed by 2.
+    QString defaultXml = t.cls;
+    if (pairs && defaultXml.endsWith(QLatin1Char('2')) && defaultXml.size() > 1)
+        defaultXml.chop(1);
+    t.xml = kv.value(QStringLiteral("xml"), defaultXml);
     t.base = kv.value(QStringLiteral("base"));
     if (kv.contains(QStringLiteral("element"))) {
         t.element = kv.value(QStringLiteral("element"));

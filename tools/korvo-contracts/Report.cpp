@@ -30,7 +30,9 @@ QStringList aligned(const QList<QStringList> &rows)
             else
                 line += row.at(i);
         }
-        lines.append(line.trimmed().isEmpty() ? QString() : line);
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines.append(line);
     }
     return lines;
 }
@@ -322,7 +324,8 @@ Report roots()
     Report r;
     QList<QStringList> rows;
     QJsonObject json;
-    for (const auto &[name, value] : NamespaceRoots::standard().entries()) {
+    const NamespaceRoots standard = NamespaceRoots::standard();
+    for (const auto &[name, value] : standard.entries()) {
         rows.append({QLatin1Char('{') + name + QLatin1Char('}'), value});
         json.insert(name, value);
     }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "contracts/services/ContractUnit.h"
+
+#include <QByteArray>
+
+// A small data-contract unit with every kind of member: type and element
+// pairs, a derived record, optional, nillable and required members, arrays
+// of records and of integers, an enumeration, a byte stream.
+inline QByteArray fixtureUnit()
+{
+    return QByteArrayLiteral(R"(
+unit Fixture order=50 pairs=on memberflags=datacontract
+ns svc {svc}
+ns dud {dc}DUD.WebService
+ns car {dc}Cargo
+ns arr {ms-arrays}
+ns msg {ms-message}
+ns en  {dc}Enums
+
+port IFixture guid={11111111-2222-3333-4444-555555555555} ns=svc encoding="utf-8" action="{svc}IFixture/%operationName%" style=document details=datacontract
+  op Fechar(protocolo: Integer) -> RetornoOfboolean2
+  op Buscar(flag: Boolean {info="" flags=4}, nome: string, quando: TXSDateTime, situacao: Situacao, ids: ArrayOfint, carga: Carga2, fluxo: StreamBody, peso: TXSDecimal, pedidos: ArrayOfPedido) -> RetornoOfboolean2
+  op Datar(quando: TXSDateTime {noreg}, nome: string) -> RetornoOfboolean2
+
+record RetornoOfboolean2 ns=dud xml=RetornoOfboolean
+  CodigoMensagem: Integer
+  DataRetorno: string
+  Mensagem: string
+  Objeto: Boolean
+  Status: Boolean
+record Carga2 ns=car
+  Codigo: string (4)
+  Numero: Integer (req)
+  Peso: TXSDecimal
+  Data: TXSDateTime
+  Situacao: Situacao
+  Pedidos: ArrayOfPedido
+  Itens: ArrayOfint
+  Nota: Nota2
+  Observacao: string
+record CargaEspecial2 ns=car base=Carga2
+  Extra: TXSDecimal
+  Lista: ArrayOfPedido item=-
+record Pedido2 ns=car
+  Numero: Integer
+record Nota2 ns=car xml=NotaFiscal element=NotaFiscalElemento
+  Numero: Integer
+  Esquema: IXMLDocument (128)
+  Sequencia: Integer (0)
+array ArrayOfPedido ns=car of Pedido2
+array ArrayOfint ns=arr of Integer
+array StreamBody ns=msg of Byte
+enum Situacao ns=en = Aberta Fechada Cancelada
+)");
+}
