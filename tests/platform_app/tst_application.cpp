@@ -1,0 +1,224 @@
+#include "platform/app/Application.h"
+#include "platform/app/Errors.h"
+#include "platform/app/Guard.h"
+#include "platform/ui/HourglassCursor.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using korvo::Application;
+using korvo::MessageBox;
+
+namespace {
+
+// What a handler throws, by name, so rows of a table can say it.
+void throwKind(const QString &kind)
+{
+    if (kind == QLatin1String("error"))
+        throw korvo::Error(QStringLiteral("Falha própria"));
+    if (kind == QLatin1String("database"))
+        throw korvo::DatabaseError(QStringLiteral("ORA-00942: table or view does not exist"),
+                                   QStringLiteral("select * from nada"));
+    if (kind == QLatin1String("std"))
+        throw std::runtime_error("runtime failure");
+    if (kind == QLatin1String("int"))
+        throw 42;
+    if (kind == QLatin1String("silent"))
+        throw korvo::SilentAbort();
+}
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        MessageBox::clearHistory();
+        MessageBox::setAnswerer([](const MessageBox::Shown &) { return QMessageBox::Ok; });
+    }
+    void cleanup() { MessageBox::setAnswerer(nullptr); }
+
+    void escapedErrors_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("withHook");
+        QTest::addColumn<QString>("message");   // empty: nothing reaches anybody
+
+        QTest::newRow("own error, default box") << "error" << false << "Falha própria";
+        QTest::newRow("database error, default box") << "database" << false
+                                                      << "ORA-00942: table or view does not exist";
+        QTest::newRow("std exception, default box") << "std" << false << "runtime failure";
+        QTest::newRow("foreign type, default box") << "int" << false << "Erro desconhecido.";
+        QTest::newRow("silent abort, no box") << "silent" << false << "";
+        QTest::newRow("own error, hook") << "error" << true << "Falha própria";
+        QTest::newRow("database error, hook") << "database" << true
+                                              << "ORA-00942: table or view does not exist";
+        QTest::newRow("silent abort, no hook call") << "silent" << true << "";
+    }
+
+    void escapedErrors()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, withHook);
+        QFETCH(QString, message);
+
+        Application app;
+        QStringList hooked;
+        if (withHook)
+            app.setExceptionHook([&](std::exception_ptr e) { hooked << Application::messageOf(e); });
+
+        const bool ranToEnd = korvo::guarded([&] { throwKind(kind); });
+        QVERIFY(!ranToEnd);
+
+        const QStringList expected = message.isEmpty() ? QStringList() : QStringList{message};
+        QStringList boxes;
+        for (const auto &shown : MessageBox::history()) {
+            QCOMPARE(shown.icon, MessageBox::Icon::Error);
+            boxes << shown.text;
+        }
+        QCOMPARE(hooked, withHook ? expected : QStringList());
+        QCOMPARE(boxes, withHook ? QStringList() : expected);
+    }
+
+    void guardedHandlerThatSucceeds()
+    {
+        Application app;
+        int runs = 0;
+        QVERIFY(korvo::guarded([&] { ++runs; }));
+        QCOMPARE(runs, 1);
+        QVERIFY(MessageBox::history().isEmpty());
+    }
+
+    void hookFailureFallsBackToTheBox()
+    {
+        Application app;
+        app.setExceptionHook([](std::exception_ptr) {
+            throw korvo::DatabaseError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        });
+        korvo::guarded([] { throw korvo::Error(QStringLiteral("original")); });
+        QCOMPARE(MessageBox::history().size(), 1);
+        QCOMPARE(MessageBox::history().first().text, QStringLiteral("ORA-03114: not connected to ORACLE"));
+    }
+
+    void clearedHookShowsTheBoxAgain()
+    {
+        Application app;
+        int hookCalls = 0;
+        app.setExceptionHook([&](std::exception_ptr) { ++hookCalls; });
+        korvo::guarded([] { throw korvo::Error(QStringLiteral("a")); });
+        app.clearExceptionHook();
+        korvo::guarded([] { throw korvo::Error(QStringLiteral("b")); });
+        QCOMPARE(hookCalls, 1);
+        QCOMPARE(MessageBox::history().size(), 1);
+        QCOMPARE(MessageBox::history().first().text, QStringLiteral("b"));
+    }
+
+    void withoutApplicationObjectTheBoxShows()
+    {
+        QVERIFY(!Application::instance());
+        korvo::guarded([] { throw korvo::Error(QStringLiteral("sem módulo")); });
+        QCOMPARE(MessageBox::history().size(), 1);
+        QCOMPARE(MessageBox::history().first().text, QStringLiteral("sem módulo"));
+    }
+
+    void ownedObjectsGoNewestFirst()
+    {
+        QStringList destroyed;
+        QList<QObject *> objects;
+        auto app = std::make_unique<Application>();
+        for (const char *name : {"first", "second", "third", "fourth"}) {
+            auto *object = new QObject;
+            connect(object, &QObject::destroyed, this,
+                    [&destroyed, name] { destroyed << QString::fromLatin1(name); });
+            app->adopt(object);
+            objects << object;
+        }
+        QCOMPARE(app->ownedCount(), 4);
+
+        // An owned object that goes by itself (a modeless window closing) is
+        // forgotten, never destroyed twice.
+        QObject *second = objects.at(1);
+        delete second;
+        QCOMPARE(app->ownedCount(), 3);
+        QVERIFY(!app->owns(second));
+
+        app.reset();
+        QCOMPARE(destroyed, (QStringList{QStringLiteral("second"), QStringLiteral("fourth"), QStringLiteral("third"), QStringLiteral("first")}));
+    }
+
+    void adoptingTwiceOwnsOnce()
+    {
+        Application app;
+        auto *object = new QObject;
+        app.adopt(object);
+        app.adopt(object);
+        app.adopt(nullptr);
+        QCOMPARE(app.ownedCount(), 1);
+        QVERIFY(app.owns(object));
+    }
+
+    void onlyOneLiveInstance()
+    {
+        auto first = std::make_unique<Application>();
+        QCOMPARE(Application::instance(), first.get());
+        first.reset();
+        QVERIFY(!Application::instance());
+    }
+
+    void usesTheHostsGuiApplication()
+    {
+        Application app;
+        QVERIFY(Application::guiAvailable());
+        QVERIFY(app.ensureGuiApplication());
+        QVERIFY(!app.ownsGuiApplication());
+    }
+
+    void shortDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("day first") << "05/03/2024" << QDate(2024, 3, 5);
+        QTest::newRow("surrounding blanks") << " 31/12/1999 " << QDate(1999, 12, 31);
+        QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29);
+        QTest::newRow("no such day") << "31/02/2024" << QDate();
+        QTest::newRow("iso order") << "2024-03-05" << QDate();
+        QTest::newRow("month first") << "03/25/2024" << QDate();
+    }
+
+    void shortDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        Application app;
+        QCOMPARE(app.parseDate(text), date);
+        if (date.isValid())
+            QCOMPARE(app.formatDate(date), text.trimmed());
+    }
+
+    void hourglassRestoresOnEveryExit()
+    {
+        QVERIFY(!QGuiApplication::overrideCursor());
+        try {
+            korvo::HourglassCursor outer;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            {
+                korvo::HourglassCursor inner;
+                QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            }
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            throw korvo::Error(QStringLiteral("falhou no meio"));
+        } catch (const korvo::Error &) {
+        }
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"
