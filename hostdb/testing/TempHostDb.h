@@ -2,6 +2,7 @@
 
 #include "hostdb/HostDb.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>

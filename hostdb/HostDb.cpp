@@ -1,0 +1,166 @@
+#include "hostdb/HostDb.h"
+
+#include "hostdb/DemoData.h"
+#include "hostdb/Driver.h"
+#include "hostdb/Passwords.h"
+#include "hostdb/Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriverCreator>
+#include <QTextStream>
+
+namespace hostdb {
+
+QString driverName()
+{
+    return QStringLiteral("KORVOHOSTDB");
+}
+
+void registerDriver()
+{
+    static const bool registered = [] {
+        QSqlDatabase::registerSqlDriver(driverName(), new QSqlDriverCreator<HostDriver>);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+Error::Error(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+namespace {
+
+std::unique_ptr<Session> openSession(const QString &dir)
+{
+    OracleError error;
+    std::unique_ptr<Session> s = Session::open(dir, {}, {}, &error);
+    if (!s)
+        throw Error(error.text);
+    return s;
+}
+
+void check(bool ok, const OracleError &error)
+{
+    if (!ok)
+        throw Error(error.text);
+}
+
+void storePassword(Session &s, const char *table, const QString &name, const QString &password)
+{
+    const PasswordHash h = hashPassword(password);
+    OracleError error;
+    const SqlText sql{QStringLiteral("INSERT OR REPLACE INTO KORVO.%1 (NOME, SAL, HASH, ITERACOES) "
+                                     "VALUES (?1, ?2, ?3, ?4)")
+                          .arg(QLatin1String(table)),
+                      {QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("H"), QStringLiteral("I")}};
+    check(s.run(sql,
+                {{QStringLiteral("N"), name.toUpper()},
+                 {QStringLiteral("S"), QString::fromLatin1(h.salt)},
+                 {QStringLiteral("H"), QString::fromLatin1(h.hash)},
+                 {QStringLiteral("I"), h.iterations}},
+                nullptr, &error),
+          error);
+}
+
+} // namespace
+
+Credentials createDatabase(const QString &dir, const CreateOptions &options)
+{
+    if (dir.isEmpty())
+        throw Error(QStringLiteral("no directory given"));
+    if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
+        throw Error(QStringLiteral("%1 is not a directory").arg(dir));
+    if (!QDir().mkpath(dir))
+        throw Error(QStringLiteral("cannot create the directory %1").arg(dir));
+    std::unique_ptr<Session> s = openSession(dir);
+
+    Credentials c;
+    c.serverName = QFileInfo(dir).absoluteFilePath();
+    c.userName = QStringLiteral("RUMENLINK");
+    c.password = generatePassword(20);
+    c.rolePassword = generatePassword(29);
+    storePassword(*s, "USUARIO_BANCO", c.userName, c.password);
+    storePassword(*s, "PAPEL_BANCO", QStringLiteral("KORVO_USER"), c.rolePassword);
+
+    OracleError error;
+    if (options.demo) {
+        check(fillBaseData(*s, &error), error);
+        check(fillDemoExtras(*s, &error), error);
+    }
+    if (options.extraSuppliers > 0)
+        check(fillSuppliers(*s, options.extraSuppliers, &error), error);
+
+    if (options.writeSettings) {
+        QFile file(settingsFile(dir));
+        // Owner-only from the first byte: the file holds passwords.
+        if (file.exists())
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw Error(QStringLiteral("cannot write %1").arg(file.fileName()));
+        QTextStream out(&file);
+        out << "SERVER NAME=" << c.serverName << '\n'
+            << "USER NAME=" << c.userName << '\n'
+            << "PASSWORD=" << c.password << '\n'
+            << "ROLE PASSWORD=" << c.rolePassword << '\n';
+        out.flush();
+        if (file.error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("cannot write %1").arg(file.fileName()));
+    }
+    return c;
+}
+
+void createDemoData(const QString &dir)
+{
+    std::unique_ptr<Session> s = openSession(dir);
+    OracleError error;
+    check(fillBaseData(*s, &error), error);
+    check(fillDemoExtras(*s, &error), error);
+}
+
+void generateSuppliers(const QString &dir, int count)
+{
+    std::unique_ptr<Session> s = openSession(dir);
+    OracleError error;
+    check(fillSuppliers(*s, count, &error), error);
+}
+
+QString settingsFile(const QString &dir)
+{
+    return QDir(dir).filePath(QStringLiteral("module.conf"));
+}
+
+QMap<QString, QString> readSettings(const QString &fileName)
+{
+    QMap<QString, QString> out;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || line.startsWith(QLatin1Char('#')))
+            continue;
+        out.insert(line.left(eq).trimmed(), line.mid(eq + 1));
+    }
+    return out;
+}
+
+void setUserPassword(const QString &dir, const QString &user, const QString &password)
+{
+    std::unique_ptr<Session> s = openSession(dir);
+    storePassword(*s, "USUARIO_BANCO", user, password);
+}
+
+void setRolePassword(const QString &dir, const QString &role, const QString &password)
+{
+    std::unique_ptr<Session> s = openSession(dir);
+    storePassword(*s, "PAPEL_BANCO", role, password);
+}
+
+} // namespace hostdb

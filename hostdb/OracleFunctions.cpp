@@ -1,0 +1,420 @@
+#include "hostdb/OracleFunctions.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace hostdb {
+
+QString toStoredDate(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool isStoredDate(const char *t, int n)
+{
+    if (n != 19)
+        return false;
+    for (int i = 0; i < 19; ++i) {
+        const char c = t[i];
+        switch (i) {
+        case 4:
+        case 7:
+            if (c != '-')
+                return false;
+            break;
+        case 10:
+            if (c != ' ')
+                return false;
+            break;
+        case 13:
+        case 16:
+            if (c != ':')
+                return false;
+            break;
+        default:
+            if (c < '0' || c > '9')
+                return false;
+        }
+    }
+    return true;
+}
+
+QDateTime fromStoredDate(const char *t, int n)
+{
+    if (!isStoredDate(t, n))
+        return {};
+    auto num = [t](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i)
+            v = v * 10 + (t[at + i] - '0');
+        return v;
+    };
+    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)),
+                     QTime(num(11, 2), num(14, 2), num(17, 2)));
+}
+
+namespace {
+
+enum class Element { None, Year4, Year2, Month, Day, Hour24, Hour12, Minute, Second, MonthName };
+
+struct MaskPart
+{
+    Element element = Element::None;
+    QString literal; // punctuation
+};
+
+QList<MaskPart> parseMask(const QString &mask)
+{
+    static const struct {
+        const char *text;
+        Element element;
+    } elements[] = {
+        {"HH24", Element::Hour24}, {"HH12", Element::Hour12}, {"YYYY", Element::Year4},
+        {"RRRR", Element::Year4},  {"MON", Element::MonthName}, {"YY", Element::Year2},
+        {"RR", Element::Year2},    {"MM", Element::Month},    {"DD", Element::Day},
+        {"HH", Element::Hour12},   {"MI", Element::Minute},   {"SS", Element::Second},
+    };
+    QList<MaskPart> parts;
+    int i = 0;
+    const QString upper = mask.toUpper();
+    while (i < upper.size()) {
+        bool found = false;
+        for (const auto &e : elements) {
+            const QLatin1String text(e.text);
+            if (upper.mid(i, text.size()) == text) {
+                parts.append({e.element, {}});
+                i += text.size();
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            if (parts.isEmpty() || parts.last().element != Element::None)
+                parts.append({Element::None, {}});
+            parts.last().literal += upper.at(i++);
+        }
+    }
+    return parts;
+}
+
+const char *const monthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+} // namespace
+
+QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError *error)
+{
+    const QDate today = QDate::currentDate();
+    int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
+    int i = 0;
+    const int n = text.size();
+    auto fail = [error](int code, const char *message) {
+        if (error)
+            *error = OracleError::make(code, QLatin1String(message));
+        return QDateTime();
+    };
+    for (const MaskPart &part : parseMask(mask)) {
+        if (part.element == Element::None) {
+            // Punctuation and blanks of the text need not match the mask's.
+            while (i < n && !text.at(i).isLetterOrNumber())
+                ++i;
+            continue;
+        }
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        if (part.element == Element::MonthName) {
+            const QString name = text.mid(i, 3).toUpper();
+            int m = 0;
+            for (int k = 0; k < 12; ++k) {
+                if (name == QLatin1String(monthNames[k]))
+                    m = k + 1;
+            }
+            if (!m)
+                return fail(1843, "not a valid month");
+            month = m;
+            i += 3;
+            continue;
+        }
+        const int maxDigits = part.element == Element::Year4 ? 4 : 2;
+        int value = 0, digits = 0;
+        while (i < n && digits < maxDigits && text.at(i).isDigit()) {
+            value = value * 10 + text.at(i).digitValue();
+            ++i;
+            ++digits;
+        }
+        if (digits == 0)
+            return fail(1858, "a non-numeric character was found where a numeric was expected");
+        switch (part.element) {
+        case Element::Year4:
+            year = value;
+            if (year == 0)
+                return fail(1841, "(full) year must be between -4713 and +9999, and not be 0");
+            break;
+        case Element::Year2:
+            year = value < 50 ? 2000 + value : 1900 + value;
+            break;
+        case Element::Month:
+            if (value < 1 || value > 12)
+                return fail(1843, "not a valid month");
+            month = value;
+            break;
+        case Element::Day:
+            day = value;
+            break;
+        case Element::Hour24:
+            if (value > 23)
+                return fail(1850, "hour must be between 0 and 23");
+            hour = value;
+            break;
+        case Element::Hour12:
+            if (value < 1 || value > 12)
+                return fail(1849, "hour must be between 1 and 12");
+            hour = value % 12;
+            break;
+        case Element::Minute:
+            if (value > 59)
+                return fail(1851, "minutes must be between 0 and 59");
+            minute = value;
+            break;
+        case Element::Second:
+            if (value > 59)
+                return fail(1852, "seconds must be between 0 and 59");
+            second = value;
+            break;
+        default:
+            break;
+        }
+    }
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    if (i < n)
+        return fail(1830, "date format picture ends before converting entire input string");
+    if (day < 1 || day > QDate(year, month, 1).daysInMonth())
+        return fail(1847, "day of month must be between 1 and last day of month");
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+QString formatOracleDate(const QDateTime &value, const QString &mask)
+{
+    QString out;
+    const QDate d = value.date();
+    const QTime t = value.time();
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    for (const MaskPart &part : parseMask(mask)) {
+        switch (part.element) {
+        case Element::None:
+            out += part.literal;
+            break;
+        case Element::Year4:
+            out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            break;
+        case Element::Year2:
+            out += two(d.year() % 100);
+            break;
+        case Element::Month:
+            out += two(d.month());
+            break;
+        case Element::MonthName:
+            out += QLatin1String(monthNames[d.month() - 1]);
+            break;
+        case Element::Day:
+            out += two(d.day());
+            break;
+        case Element::Hour24:
+            out += two(t.hour());
+            break;
+        case Element::Hour12:
+            out += two(t.hour() % 12 == 0 ? 12 : t.hour() % 12);
+            break;
+        case Element::Minute:
+            out += two(t.minute());
+            break;
+        case Element::Second:
+            out += two(t.second());
+            break;
+        }
+    }
+    return out;
+}
+
+QString oraclePad(const QString &text, int length, const QString &pad, bool right)
+{
+    if (length <= 0)
+        return {};
+    if (text.size() >= length)
+        return text.left(length);
+    QString fill;
+    while (fill.size() < length - text.size())
+        fill += pad;
+    fill.truncate(length - text.size());
+    return right ? text + fill : fill + text;
+}
+
+namespace {
+
+struct Clock
+{
+    QDateTime (*now)(void *);
+    void *context;
+    QString (*dateFormat)(void *);
+};
+
+QString textArg(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QString::fromUtf8(p, sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context *ctx, const QString &s)
+{
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx); // Oracle: the empty text is NULL
+        return;
+    }
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void resultDate(sqlite3_context *ctx, const QDateTime &d)
+{
+    resultText(ctx, toStoredDate(d));
+}
+
+void resultError(sqlite3_context *ctx, const OracleError &e)
+{
+    const QByteArray u = e.text.toUtf8();
+    sqlite3_result_error(ctx, u.constData(), int(u.size()));
+}
+
+bool anyNull(int argc, sqlite3_value **argv, int count)
+{
+    for (int i = 0; i < std::min(argc, count); ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    }
+    return false;
+}
+
+void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
+    resultDate(ctx, clock->now(clock->context));
+}
+
+void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
+void fnPad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool right)
+{
+    if (anyNull(argc, argv, argc)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pad = argc > 2 ? textArg(argv[2]) : QStringLiteral(" ");
+    resultText(ctx, oraclePad(textArg(argv[0]), int(sqlite3_value_double(argv[1])), pad, right));
+}
+
+void fnRpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    fnPad(ctx, argc, argv, true);
+}
+
+void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    fnPad(ctx, argc, argv, false);
+}
+
+void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, argc)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int length = sqlite3_value_bytes(argv[0]);
+    if (argc == 1 && isStoredDate(text, length)) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
+    const QString mask = argc > 1 ? textArg(argv[1]) : clock->dateFormat(clock->context);
+    OracleError error;
+    const QDateTime d = parseOracleDate(QString::fromUtf8(text, length), mask, &error);
+    if (error.isError())
+        resultError(ctx, error);
+    else
+        resultDate(ctx, d);
+}
+
+void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int length = sqlite3_value_bytes(argv[0]);
+    if (isStoredDate(text, length)) {
+        auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
+        const QString mask = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL
+            ? textArg(argv[1])
+            : clock->dateFormat(clock->context);
+        resultText(ctx, formatOracleDate(fromStoredDate(text, length), mask));
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        resultText(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15));
+        return;
+    }
+    resultText(ctx, QString::fromUtf8(text, length));
+}
+
+void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int length = sqlite3_value_bytes(argv[0]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && isStoredDate(text, length)) {
+        resultDate(ctx, QDateTime(fromStoredDate(text, length).date(), QTime(0, 0)));
+        return;
+    }
+    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const double scale = std::pow(10.0, places);
+    const double v = std::trunc(sqlite3_value_double(argv[0]) * scale) / scale;
+    if (places <= 0)
+        sqlite3_result_int64(ctx, sqlite3_int64(v));
+    else
+        sqlite3_result_double(ctx, v);
+}
+
+} // namespace
+
+void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *context,
+                             QString (*dateFormat)(void *))
+{
+    auto *clock = new Clock{now, context, dateFormat};
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "SYSDATE", 0, SQLITE_UTF8, clock, fnSysdate, nullptr,
+                               nullptr, [](void *p) { delete static_cast<Clock *>(p); });
+    sqlite3_create_function_v2(db, "NVL", 2, det, nullptr, fnNvl, nullptr, nullptr, nullptr);
+    for (int argc : {2, 3}) {
+        sqlite3_create_function_v2(db, "RPAD", argc, det, nullptr, fnRpad, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, "LPAD", argc, det, nullptr, fnLpad, nullptr, nullptr, nullptr);
+    }
+    for (int argc : {1, 2}) {
+        sqlite3_create_function_v2(db, "TO_DATE", argc, SQLITE_UTF8, clock, fnToDate, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db, "TO_CHAR", argc, SQLITE_UTF8, clock, fnToChar, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db, "TRUNC", argc, det, nullptr, fnTrunc, nullptr, nullptr,
+                                   nullptr);
+    }
+}
+
+} // namespace hostdb

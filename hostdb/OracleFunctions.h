@@ -1,0 +1,36 @@
+#pragma once
+
+// Oracle's scalar functions as the database answers them: date masks, RPAD,
+// and the text form in which DATE values are stored.
+
+#include "hostdb/Translator.h"
+
+#include <QDateTime>
+#include <QString>
+
+struct sqlite3;
+
+namespace hostdb {
+
+// DATE values are stored as "YYYY-MM-DD HH:MM:SS": ordered as text, and
+// readable with the sqlite3 command.
+QString toStoredDate(const QDateTime &value);
+QDateTime fromStoredDate(const char *text, int length);
+bool isStoredDate(const char *text, int length);
+
+// TO_DATE(text, mask) for the masks DD, MM, YYYY, RRRR, YY, RR, HH24, HH, MI, SS
+// with any punctuation between them (as Oracle, the punctuation of the text
+// need not match the mask). Sets *error on a text that does not fit.
+QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError *error);
+// TO_CHAR(date, mask) for the same elements.
+QString formatOracleDate(const QDateTime &value, const QString &mask);
+
+// RPAD / LPAD: pads or cuts to length characters (NULL-free arguments).
+QString oraclePad(const QString &text, int length, const QString &pad, bool right);
+
+// Registers SYSDATE, NVL, RPAD, LPAD, TO_DATE, TO_CHAR and TRUNC on a
+// connection. now() gives SYSDATE, dateFormat() the session date mask.
+void registerScalarFunctions(sqlite3 *db, QDateTime (*clock)(void *), void *clockContext,
+                             QString (*dateFormat)(void *));
+
+} // namespace hostdb

@@ -1,0 +1,647 @@
+#include "hostdb/Session.h"
+
+#include "hostdb/Driver.h"
+#include "hostdb/OracleFunctions.h"
+#include "hostdb/Passwords.h"
+#include "hostdb/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace hostdb {
+
+// ---------------------------------------------------------------- errors
+
+OracleError mapSqliteError(int rc, const QString &message)
+{
+    if (message.startsWith(QLatin1String("ORA-"))) {
+        OracleError e;
+        e.code = message.mid(4, 5).toInt();
+        e.text = message;
+        return e;
+    }
+    auto after = [&message](const char *prefix) {
+        return message.mid(int(qstrlen(prefix))).trimmed();
+    };
+    auto identifier = [](const QString &name) {
+        QStringList parts = name.toUpper().split(QLatin1Char('.'));
+        for (QString &p : parts)
+            p = QLatin1Char('"') + p + QLatin1Char('"');
+        return parts.join(QLatin1Char('.'));
+    };
+    if (message.startsWith(QLatin1String("no such table:")))
+        return OracleError::make(942, QStringLiteral("table or view does not exist"));
+    if (message.startsWith(QLatin1String("no such column:")))
+        return OracleError::make(904, identifier(after("no such column:"))
+                                          + QStringLiteral(": invalid identifier"));
+    if (message.startsWith(QLatin1String("no such function:")))
+        return OracleError::make(904, identifier(after("no such function:"))
+                                          + QStringLiteral(": invalid identifier"));
+    static const QRegularExpression noColumn(QStringLiteral("^table \\S+ has no column named (\\S+)"));
+    if (auto m = noColumn.match(message); m.hasMatch())
+        return OracleError::make(904, identifier(m.captured(1)) + QStringLiteral(": invalid identifier"));
+    if (message.startsWith(QLatin1String("ambiguous column name:")))
+        return OracleError::make(918, QStringLiteral("column ambiguously defined"));
+    if (message.startsWith(QLatin1String("wrong number of arguments")))
+        return OracleError::make(909, QStringLiteral("invalid number of arguments"));
+    if (message.startsWith(QLatin1String("UNIQUE constraint failed:")))
+        return OracleError::make(1, QStringLiteral("unique constraint (%1) violated")
+                                        .arg(after("UNIQUE constraint failed:")));
+    if (message.startsWith(QLatin1String("NOT NULL constraint failed:")))
+        return OracleError::make(1400, QStringLiteral("cannot insert NULL into (%1)")
+                                           .arg(identifier(after("NOT NULL constraint failed:"))));
+    if (message.startsWith(QLatin1String("FOREIGN KEY constraint failed")))
+        return OracleError::make(2291, QStringLiteral("integrity constraint violated - parent key not found"));
+    if (message.startsWith(QLatin1String("CHECK constraint failed")))
+        return OracleError::make(2290, QStringLiteral("check constraint violated"));
+    if (message.contains(QLatin1String("values for")) && message.contains(QLatin1String("columns")))
+        return OracleError::make(913, QStringLiteral("too many values"));
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return OracleError::make(54, QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired"));
+    if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input"))) {
+        OracleError e = OracleError::make(900, QStringLiteral("invalid SQL statement"));
+        e.detail = message;
+        return e;
+    }
+    if ((rc & 0xff) == SQLITE_READONLY)
+        return OracleError::make(16000, QStringLiteral("database open for read-only access"));
+    return OracleError::make(600, QStringLiteral("internal error code, arguments: [%1]").arg(message));
+}
+
+// ---------------------------------------------------------------- shared state
+
+std::shared_ptr<DirectoryState> directoryState(const QString &directory)
+{
+    static QMutex mutex;
+    static QHash<QString, std::weak_ptr<DirectoryState>> states;
+    QMutexLocker lock(&mutex);
+    std::shared_ptr<DirectoryState> state = states.value(directory).lock();
+    if (!state) {
+        state = std::make_shared<DirectoryState>();
+        states.insert(directory, state);
+    }
+    return state;
+}
+
+void Session::observe(const QString &text, const QVariantMap &binds)
+{
+    if (muted)
+        return;
+    QMutexLocker lock(&m_shared->mutex);
+    if (m_shared->observing)
+        m_shared->statements.append({text, binds});
+}
+
+// ---------------------------------------------------------------- values
+
+void bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(stmt, index, sqlite3_int64(value.toULongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case QMetaType::QDateTime:
+        bindVariant(stmt, index, toStoredDate(value.toDateTime()));
+        return;
+    case QMetaType::QDate:
+        bindVariant(stmt, index, toStoredDate(QDateTime(value.toDate(), QTime(0, 0))));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        if (b.isEmpty())
+            sqlite3_bind_null(stmt, index);
+        else
+            sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QString s = value.toString();
+        if (s.isEmpty()) {
+            sqlite3_bind_null(stmt, index); // Oracle: the empty text is NULL
+            return;
+        }
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+namespace {
+
+QVariant columnVariant(sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, i);
+    case SQLITE_TEXT: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        const int n = sqlite3_column_bytes(stmt, i);
+        if (isStoredDate(p, n))
+            return fromStoredDate(p, n);
+        return QString::fromUtf8(p, n);
+    }
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                          sqlite3_column_bytes(stmt, i));
+    default:
+        return {};
+    }
+}
+
+void resultVariant(sqlite3_context *ctx, const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) {
+        sqlite3_result_null(ctx);
+    } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        sqlite3_result_int64(ctx, v.toLongLong());
+    } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_result_double(ctx, v.toDouble());
+    } else {
+        const QByteArray u = v.toString().toUtf8();
+        if (u.isEmpty())
+            sqlite3_result_null(ctx);
+        else
+            sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// A number as Oracle keeps it: integral values as integers.
+QVariant normalisedNumber(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (std::floor(d) == d && std::abs(d) < 9e15)
+            return qlonglong(d);
+        return d;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        return ok ? normalisedNumber(d) : v;
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- package functions
+
+Session *sessionOf(sqlite3_context *ctx)
+{
+    return static_cast<Session *>(sqlite3_user_data(ctx));
+}
+
+void fnGetEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultVariant(ctx, sessionOf(ctx)->company);
+}
+
+void permission(sqlite3_context *ctx, const char *sql)
+{
+    Session *s = sessionOf(ctx);
+    OracleError error;
+    sqlite3_stmt *stmt = s->take(QString::fromLatin1(sql), &error);
+    if (!stmt) {
+        const QByteArray u = error.text.toUtf8();
+        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        return;
+    }
+    bindVariant(stmt, 1, s->user());
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(stmt, 0));
+    else
+        sqlite3_result_null(ctx);
+    s->giveBack(QString::fromLatin1(sql), stmt);
+}
+
+// The user's own row wins over the row for everybody (USUARIO null).
+void fnNoInsert(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    permission(ctx, "SELECT NO_INSERT FROM KORVO.PERMISSAO_REGISTRO WHERE USUARIO = ?1 OR USUARIO IS NULL "
+                    "ORDER BY USUARIO IS NULL LIMIT 1");
+}
+
+void fnNoUpdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    permission(ctx, "SELECT NO_UPDATE FROM KORVO.PERMISSAO_REGISTRO WHERE USUARIO = ?1 OR USUARIO IS NULL "
+                    "ORDER BY USUARIO IS NULL LIMIT 1");
+}
+
+void fnNoDelete(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    permission(ctx, "SELECT NO_DELETE FROM KORVO.PERMISSAO_REGISTRO WHERE USUARIO = ?1 OR USUARIO IS NULL "
+                    "ORDER BY USUARIO IS NULL LIMIT 1");
+}
+
+// The user's text for a raw message: the first known pattern it matches,
+// the raw text itself otherwise.
+void fnMensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    Session *s = sessionOf(ctx);
+    const QString sql = QStringLiteral(
+        "SELECT MENSAGEM FROM KORVO.MENSAGEM_ERRO WHERE ?1 LIKE PADRAO ORDER BY ORDEM LIMIT 1");
+    OracleError error;
+    sqlite3_stmt *stmt = s->take(sql, &error);
+    if (!stmt) {
+        const QByteArray u = error.text.toUtf8();
+        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        return;
+    }
+    sqlite3_bind_value(stmt, 1, argv[0]);
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(stmt, 0));
+    else
+        sqlite3_result_value(ctx, argv[0]);
+    s->giveBack(sql, stmt);
+}
+
+QDateTime sessionNow(void *p)
+{
+    return static_cast<Session *>(p)->now();
+}
+
+QString sessionDateFormat(void *p)
+{
+    return static_cast<Session *>(p)->dateFormat;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- session
+
+std::unique_ptr<Session> Session::open(const QString &directory, const QString &user,
+                                       const QString &password, OracleError *error)
+{
+    const QFileInfo info(directory);
+    if (directory.isEmpty() || !info.isDir()) {
+        *error = OracleError::make(12154, QStringLiteral("TNS:could not resolve the connect identifier specified (%1: no such directory)")
+                                              .arg(directory));
+        return nullptr;
+    }
+    std::unique_ptr<Session> s(new Session);
+    s->m_directory = info.canonicalFilePath();
+    s->m_shared = directoryState(s->m_directory);
+    if (sqlite3_open_v2(":memory:", &s->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        *error = OracleError::make(12154, QStringLiteral("TNS:could not open the database"));
+        return nullptr;
+    }
+    sqlite3_busy_timeout(s->m_db, 10000);
+    sqlite3_extended_result_codes(s->m_db, 1);
+    const QDir dir(s->m_directory);
+    for (const QString &schema : schemaNames()) {
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray sql = "ATTACH DATABASE ?1 AS " + schema.toLatin1();
+        sqlite3_prepare_v2(s->m_db, sql.constData(), -1, &stmt, nullptr);
+        const QByteArray path = dir.filePath(schemaFile(schema)).toUtf8();
+        sqlite3_bind_text(stmt, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            *error = OracleError::make(12154, QStringLiteral("TNS:could not open %1: %2")
+                                                  .arg(QString::fromUtf8(path),
+                                                       QString::fromUtf8(sqlite3_errmsg(s->m_db))));
+            return nullptr;
+        }
+        const QByteArray wal = "PRAGMA " + schema.toLatin1() + ".journal_mode = WAL";
+        if (!execScript(s->m_db, wal.constData(), error))
+            return nullptr;
+    }
+    // Oracle's LIKE tells upper from lower case.
+    if (!execScript(s->m_db,
+                    "PRAGMA case_sensitive_like = ON;"
+                    "CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1));"
+                    "INSERT INTO DUAL VALUES ('X');",
+                    error))
+        return nullptr;
+    if (!hasSchema(s->m_db) && !createSchema(s->m_db, error))
+        return nullptr;
+
+    registerScalarFunctions(s->m_db, sessionNow, s.get(), sessionDateFormat);
+    auto fn = [&s](const char *qualified, int argc,
+                   void (*f)(sqlite3_context *, int, sqlite3_value **)) {
+        const QByteArray name = sqlFunctionName(QLatin1String(qualified)).toLatin1();
+        sqlite3_create_function_v2(s->m_db, name.constData(), argc, SQLITE_UTF8, s.get(), f,
+                                   nullptr, nullptr, nullptr);
+    };
+    fn("KORVO.PKG_KORVO.GET_EMPRESA", 0, fnGetEmpresa);
+    fn("KORVO.PKG_KORVO.GET_NO_INSERT", 0, fnNoInsert);
+    fn("KORVO.PKG_KORVO.GET_NO_UPDATE", 0, fnNoUpdate);
+    fn("KORVO.PKG_KORVO.GET_NO_DELETE", 0, fnNoDelete);
+    fn("KORVO.PKG_ERRO.MENSAGEM_ERRO", 1, fnMensagemErro);
+
+    // A new session starts on the site's default company.
+    {
+        QVariantList row;
+        OracleError ignored;
+        if (s->selectRow({QStringLiteral("SELECT VALOR FROM KORVO.PARAMETRO_SERVIDOR WHERE NOME = 'EMPRESA_PADRAO'"), {}},
+                         {}, &row, &ignored)
+            && !row.isEmpty())
+            s->company = normalisedNumber(row[0]);
+    }
+    if (!user.isEmpty()) {
+        // Oracle user names ignore case unless quoted.
+        s->m_user = user.toUpper();
+        QVariantList row;
+        SqlText lookup{QStringLiteral("SELECT SAL, HASH, ITERACOES FROM KORVO.USUARIO_BANCO WHERE NOME = ?1"),
+                       {QStringLiteral("NOME")}};
+        OracleError lookupError;
+        const bool found = s->selectRow(lookup, {{QStringLiteral("NOME"), s->m_user}}, &row, &lookupError);
+        PasswordHash stored;
+        if (found && row.size() == 3) {
+            stored.salt = row[0].toString().toLatin1();
+            stored.hash = row[1].toString().toLatin1();
+            stored.iterations = row[2].toInt();
+        }
+        if (!found || !verifyPassword(password, stored)) {
+            *error = OracleError::make(1017, QStringLiteral("invalid username/password; logon denied"));
+            return nullptr;
+        }
+    }
+    return s;
+}
+
+Session::~Session()
+{
+    const auto results = m_results;
+    for (HostResult *r : results)
+        r->sessionClosing();
+    for (sqlite3_stmt *stmt : std::as_const(m_idle))
+        sqlite3_finalize(stmt);
+    m_idle.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+QDateTime Session::now()
+{
+    QVariantList row;
+    OracleError error;
+    qint64 offset = 0;
+    if (selectRow({QStringLiteral("SELECT VALOR FROM KORVO.PARAMETRO_SERVIDOR WHERE NOME = 'DESLOCAMENTO_RELOGIO'"), {}},
+                  {}, &row, &error)
+        && !row.isEmpty())
+        offset = row[0].toLongLong();
+    const QDateTime now = QDateTime::currentDateTime().addSecs(offset);
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+}
+
+std::shared_ptr<const Translation> Session::translation(const QString &oracleSql)
+{
+    auto it = m_translations.constFind(oracleSql);
+    if (it != m_translations.constEnd())
+        return *it;
+    if (m_translations.size() > 512)
+        m_translations.clear();
+    auto t = std::make_shared<const Translation>(translate(oracleSql));
+    m_translations.insert(oracleSql, t);
+    return t;
+}
+
+sqlite3_stmt *Session::take(const QString &sql, OracleError *error)
+{
+    auto it = m_idle.find(sql);
+    if (it != m_idle.end()) {
+        sqlite3_stmt *stmt = *it;
+        m_idle.erase(it);
+        return stmt;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = lastError();
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!stmt && error) // only blanks or comments
+        *error = OracleError::make(900, QStringLiteral("invalid SQL statement"));
+    return stmt;
+}
+
+void Session::giveBack(const QString &sql, sqlite3_stmt *stmt)
+{
+    if (!stmt)
+        return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_idle.size() < 128)
+        m_idle.insert(sql, stmt);
+    else
+        sqlite3_finalize(stmt);
+}
+
+bool Session::bind(sqlite3_stmt *stmt, const SqlText &text, const Binds &binds, OracleError *error)
+{
+    Q_UNUSED(error);
+    for (int i = 0; i < text.binds.size(); ++i)
+        bindVariant(stmt, i + 1, binds.value(text.binds.at(i)));
+    return true;
+}
+
+OracleError Session::lastError() const
+{
+    return mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+bool Session::selectRow(const SqlText &text, const Binds &binds, QVariantList *row, OracleError *error)
+{
+    sqlite3_stmt *stmt = take(text.sql, error);
+    if (!stmt)
+        return false;
+    bind(stmt, text, binds, error);
+    const int rc = sqlite3_step(stmt);
+    bool found = false;
+    if (rc == SQLITE_ROW) {
+        found = true;
+        row->clear();
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            row->append(columnVariant(stmt, i));
+    } else if (rc != SQLITE_DONE) {
+        *error = lastError();
+    }
+    giveBack(text.sql, stmt);
+    return found;
+}
+
+bool Session::run(const SqlText &text, const Binds &binds, int *changes, OracleError *error)
+{
+    sqlite3_stmt *stmt = take(text.sql, error);
+    if (!stmt)
+        return false;
+    bind(stmt, text, binds, error);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok)
+        *error = lastError();
+    else if (changes)
+        *changes = sqlite3_changes(m_db);
+    giveBack(text.sql, stmt);
+    return ok;
+}
+
+bool Session::runBlock(const Translation &block, const Binds &binds, OracleError *error)
+{
+    // A failing block leaves nothing of its work behind, as in Oracle.
+    if (!execScript(m_db, "SAVEPOINT HOSTDB_BLOCK", error))
+        return false;
+    bool ok = true;
+    for (const Step &step : block.steps) {
+        switch (step.kind) {
+        case Step::Sql:
+            ok = run(step.sql, binds, nullptr, error);
+            break;
+        case Step::Call: {
+            QVariantList args;
+            if (!step.sql.sql.isEmpty()) {
+                OracleError argError;
+                if (!selectRow(step.sql, binds, &args, &argError)) {
+                    *error = argError.isError() ? argError : OracleError::make(6550, QStringLiteral("arguments could not be evaluated"));
+                    ok = false;
+                    break;
+                }
+            }
+            ok = call(step.procedure, args, error);
+            break;
+        }
+        case Step::Commit:
+            ok = execScript(m_db, "RELEASE HOSTDB_BLOCK", error)
+                && (sqlite3_get_autocommit(m_db) || execScript(m_db, "COMMIT", error))
+                && execScript(m_db, "SAVEPOINT HOSTDB_BLOCK", error);
+            break;
+        case Step::Rollback:
+            ok = execScript(m_db, "ROLLBACK TO HOSTDB_BLOCK", error);
+            break;
+        }
+        if (!ok)
+            break;
+    }
+    if (!ok) {
+        sqlite3_exec(m_db, "ROLLBACK TO HOSTDB_BLOCK", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "RELEASE HOSTDB_BLOCK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return execScript(m_db, "RELEASE HOSTDB_BLOCK", error);
+}
+
+bool Session::call(const QString &procedure, const QVariantList &args, OracleError *error)
+{
+    auto arity = [&](int expected) {
+        if (args.size() == expected)
+            return true;
+        *error = OracleError::make(6550, QStringLiteral("line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to '%1'")
+                                             .arg(procedure.section(QLatin1Char('.'), -1)));
+        return false;
+    };
+    if (procedure == QLatin1String("KORVO.PKG_KORVO.SET_EMPRESA")) {
+        if (!arity(1))
+            return false;
+        const QVariant value = normalisedNumber(args[0]);
+        if (value.isValid() && value.typeId() == QMetaType::QString) {
+            *error = OracleError::make(6502, QStringLiteral("PL/SQL: numeric or value error: character to number conversion error"));
+            return false;
+        }
+        company = value;
+        return true;
+    }
+    if (procedure == QLatin1String("KORVO.SET_NLS_PARAMETERS")) {
+        if (!arity(0))
+            return false;
+        dateFormat = QStringLiteral("DD/MM/YYYY");
+        return true;
+    }
+    if (procedure == QLatin1String("KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA")) {
+        if (!arity(0))
+            return false;
+        // The pending inconsistencies of the session's company (all of them
+        // when no company is set) replace what the work table held.
+        const qint64 empresa = company.isValid() ? company.toLongLong() : 0;
+        return run({QStringLiteral("DELETE FROM KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO"), {}}, {}, nullptr, error)
+            && run({QStringLiteral("INSERT INTO KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                                   "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                                   "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
+                                   "FROM KORVO_FIS.INCONSISTENCIA_PENDENTE "
+                                   "WHERE ?1 <= 0 OR CODIGO_EMPRESA = ?1 ORDER BY rowid"),
+                    {QStringLiteral("EMPRESA")}},
+                   {{QStringLiteral("EMPRESA"), empresa}}, nullptr, error);
+    }
+    if (procedure == QLatin1String("KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA")) {
+        if (!arity(0))
+            return false;
+        return run({QStringLiteral("DELETE FROM KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO"), {}}, {}, nullptr, error);
+    }
+    *error = OracleError::make(6550, QStringLiteral("line 1, column 7:\nPLS-00201: identifier '%1' must be declared").arg(procedure));
+    return false;
+}
+
+bool Session::setRole(const Translation &t, OracleError *error)
+{
+    QVariantList row;
+    OracleError lookupError;
+    if (!selectRow({QStringLiteral("SELECT SAL, HASH, ITERACOES FROM KORVO.PAPEL_BANCO WHERE NOME = ?1"),
+                    {QStringLiteral("NOME")}},
+                   {{QStringLiteral("NOME"), t.role}}, &row, &lookupError)) {
+        *error = lookupError.isError()
+            ? lookupError
+            : OracleError::make(1919, QStringLiteral("role '%1' does not exist").arg(t.role));
+        return false;
+    }
+    if (!row[1].isNull()) {
+        PasswordHash stored{row[0].toString().toLatin1(), row[1].toString().toLatin1(), row[2].toInt()};
+        if (!t.hasPassword || !verifyPassword(t.password, stored)) {
+            *error = OracleError::make(1979, QStringLiteral("missing or invalid password for role '%1'").arg(t.role));
+            return false;
+        }
+    }
+    roles = {t.role};
+    return true;
+}
+
+bool Session::commit(OracleError *error)
+{
+    return sqlite3_get_autocommit(m_db) || execScript(m_db, "COMMIT", error);
+}
+
+bool Session::rollback(OracleError *error)
+{
+    return sqlite3_get_autocommit(m_db) || execScript(m_db, "ROLLBACK", error);
+}
+
+} // namespace hostdb

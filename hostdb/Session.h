@@ -1,0 +1,100 @@
+#pragma once
+
+// One database session: a SQLite connection with the four schemas attached,
+// the Oracle functions registered, and the session's own state (current
+// company, enabled roles, date format). The driver owns one per open
+// connection; every result it creates runs on it.
+
+#include "hostdb/Translator.h"
+#include "hostdb/testing/TempHostDb.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hostdb {
+
+class HostResult;
+
+OracleError mapSqliteError(int rc, const QString &message);
+
+// What every session on one directory shares in this process.
+struct DirectoryState
+{
+    QMutex mutex;
+    bool observing = false;
+    QList<ObservedStatement> statements;
+};
+
+std::shared_ptr<DirectoryState> directoryState(const QString &directory);
+
+// Bound values by upper-case placeholder name.
+using Binds = QHash<QString, QVariant>;
+
+class Session
+{
+public:
+    static std::unique_ptr<Session> open(const QString &directory, const QString &user,
+                                         const QString &password, OracleError *error);
+    ~Session();
+
+    sqlite3 *db() const { return m_db; }
+    QString directory() const { return m_directory; }
+    QString user() const { return m_user; }
+    DirectoryState &shared() const { return *m_shared; }
+
+    // Statements of this session are reported to the observer unless muted.
+    bool muted = false;
+    void observe(const QString &text, const QVariantMap &binds);
+
+    std::shared_ptr<const Translation> translation(const QString &oracleSql);
+
+    // Prepared statements, reused: take one for a run, give it back after.
+    sqlite3_stmt *take(const QString &sql, OracleError *error);
+    void giveBack(const QString &sql, sqlite3_stmt *stmt);
+    bool bind(sqlite3_stmt *stmt, const SqlText &text, const Binds &binds, OracleError *error);
+
+    OracleError lastError() const;
+
+    // Runs a statement to its end (rows are skipped); *changes gets the count.
+    bool run(const SqlText &text, const Binds &binds, int *changes, OracleError *error);
+    bool runBlock(const Translation &block, const Binds &binds, OracleError *error);
+    bool setRole(const Translation &t, OracleError *error);
+    bool commit(OracleError *error);
+    bool rollback(OracleError *error);
+
+    // Session state behind the package routines.
+    QVariant company;
+    QString dateFormat = QStringLiteral("DD/MM/YYYY");
+    QSet<QString> roles;
+    QDateTime now();
+
+    void attach(HostResult *result) { m_results.insert(result); }
+    void detach(HostResult *result) { m_results.remove(result); }
+
+private:
+    Session() = default;
+    bool call(const QString &procedure, const QVariantList &args, OracleError *error);
+    bool selectRow(const SqlText &text, const Binds &binds, QVariantList *row, OracleError *error);
+
+    sqlite3 *m_db = nullptr;
+    QString m_directory;
+    QString m_user;
+    std::shared_ptr<DirectoryState> m_shared;
+    QHash<QString, std::shared_ptr<const Translation>> m_translations;
+    QMultiHash<QString, sqlite3_stmt *> m_idle;
+    QSet<HostResult *> m_results;
+};
+
+// Binds one value the way Oracle stores it: the empty text as NULL, dates as
+// stored DATE text.
+void bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value);
+
+} // namespace hostdb

@@ -1,0 +1,814 @@
+#include "hostdb/Translator.h"
+
+#include <QHash>
+
+#include <cmath>
+
+#include <optional>
+
+namespace hostdb {
+
+OracleError OracleError::make(int code, const QString &message)
+{
+    OracleError e;
+    e.code = code;
+    e.text = QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(message);
+    return e;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- routines
+
+struct Routine
+{
+    const char *name;
+    bool procedure;
+};
+
+const Routine routines[] = {
+    {"KORVO.PKG_KORVO.GET_EMPRESA", false},
+    {"KORVO.PKG_KORVO.GET_NO_INSERT", false},
+    {"KORVO.PKG_KORVO.GET_NO_UPDATE", false},
+    {"KORVO.PKG_KORVO.GET_NO_DELETE", false},
+    {"KORVO.PKG_ERRO.MENSAGEM_ERRO", false},
+    {"KORVO.PKG_KORVO.SET_EMPRESA", true},
+    {"KORVO.SET_NLS_PARAMETERS", true},
+    {"KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", true},
+    {"KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", true},
+};
+
+const Routine *findRoutine(const QString &name)
+{
+    for (const Routine &r : routines) {
+        if (name == QLatin1String(r.name))
+            return &r;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- tokens
+
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')
+        || c == QLatin1Char('#');
+}
+
+// ---------------------------------------------------------------- tree
+
+struct Node
+{
+    Token tok;
+    bool group = false; // "( kids )"
+    QList<Node> kids;
+
+    bool isWord(const char *w) const
+    {
+        return !group && tok.kind == Token::Word
+            && tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    bool isOp(const char *op) const
+    {
+        return !group && tok.kind == Token::Op && tok.text == QLatin1String(op);
+    }
+    bool isWordKind() const { return !group && tok.kind == Token::Word; }
+};
+
+using Nodes = QList<Node>;
+
+Node wordNode(const QString &w)
+{
+    Node n;
+    n.tok.kind = Token::Word;
+    n.tok.text = w;
+    return n;
+}
+
+Node opNode(const QString &op)
+{
+    Node n;
+    n.tok.kind = Token::Op;
+    n.tok.text = op;
+    return n;
+}
+
+Node numberNode(qint64 v)
+{
+    Node n;
+    n.tok.kind = Token::Number;
+    n.tok.text = QString::number(v);
+    return n;
+}
+
+Node emptyGroup()
+{
+    Node n;
+    n.group = true;
+    return n;
+}
+
+bool buildTree(const QList<Token> &tokens, int &i, Nodes &out, bool nested, OracleError *error)
+{
+    while (i < tokens.size()) {
+        const Token &t = tokens.at(i);
+        if (t.kind == Token::Space || t.kind == Token::Comment) {
+            ++i;
+            continue;
+        }
+        if (t.kind == Token::Op && t.text == QLatin1String("(")) {
+            ++i;
+            Node g;
+            g.group = true;
+            if (!buildTree(tokens, i, g.kids, true, error))
+                return false;
+            out.append(g);
+            continue;
+        }
+        if (t.kind == Token::Op && t.text == QLatin1String(")")) {
+            if (!nested) {
+                *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
+                return false;
+            }
+            ++i;
+            return true;
+        }
+        Node n;
+        n.tok = t;
+        out.append(n);
+        ++i;
+    }
+    if (nested) {
+        *error = OracleError::make(907, QStringLiteral("missing right parenthesis"));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- rewriting
+
+// Oracle's package routines become SQLite function calls; SYSDATE a call.
+void mapNames(Nodes &nodes)
+{
+    for (int i = 0; i < nodes.size(); ++i) {
+        Node &n = nodes[i];
+        if (n.group) {
+            mapNames(n.kids);
+            continue;
+        }
+        if (n.tok.kind != Token::Word)
+            continue;
+        // Longest dotted chain of plain words starting here (at most three).
+        QStringList parts{n.tok.text.toUpper()};
+        int j = i + 1;
+        while (parts.size() < 3 && j + 1 < nodes.size() && nodes[j].isOp(".")
+               && nodes[j + 1].isWordKind()) {
+            parts << nodes[j + 1].tok.text.toUpper();
+            j += 2;
+        }
+        bool mapped = false;
+        for (int len = parts.size(); len >= 2 && !mapped; --len) {
+            const QString name = parts.mid(0, len).join(QLatin1Char('.'));
+            const Routine *r = findRoutine(name);
+            if (!r || r->procedure)
+                continue;
+            const int end = i + 2 * (len - 1) + 1;
+            nodes.remove(i + 1, end - i - 1);
+            nodes[i].tok.text = sqlFunctionName(name);
+            if (i + 1 >= nodes.size() || !nodes[i + 1].group)
+                nodes.insert(i + 1, emptyGroup());
+            mapped = true;
+        }
+        if (mapped)
+            continue;
+        const bool qualified = i > 0 && nodes[i - 1].isOp(".");
+        if (!qualified && n.isWord("SYSDATE") && (i + 1 >= nodes.size() || !nodes[i + 1].group))
+            nodes.insert(i + 1, emptyGroup());
+        if (!qualified && n.isWord("MINUS"))
+            n.tok.text = QStringLiteral("EXCEPT");
+    }
+}
+
+bool isClauseWord(const Node &n)
+{
+    static const char *const words[] = {"FROM", "WHERE", "GROUP", "HAVING", "ORDER",
+                                        "CONNECT", "START", "FOR", "UNION", "INTERSECT",
+                                        "MINUS", "EXCEPT", "LIMIT"};
+    for (const char *w : words) {
+        if (n.isWord(w))
+            return true;
+    }
+    return false;
+}
+
+bool isSetOperator(const Node &n)
+{
+    return n.isWord("UNION") || n.isWord("INTERSECT") || n.isWord("MINUS") || n.isWord("EXCEPT");
+}
+
+QList<Nodes> splitAtWord(const Nodes &nodes, const char *word, bool respectBetween)
+{
+    QList<Nodes> parts(1);
+    bool betweenPending = false;
+    for (const Node &n : nodes) {
+        if (respectBetween && n.isWord("BETWEEN"))
+            betweenPending = true;
+        if (n.isWord(word)) {
+            if (betweenPending) {
+                betweenPending = false;
+            } else {
+                parts.append(Nodes());
+                continue;
+            }
+        }
+        parts.last().append(n);
+    }
+    return parts;
+}
+
+QList<Nodes> splitAtComma(const Nodes &nodes)
+{
+    QList<Nodes> parts(1);
+    for (const Node &n : nodes) {
+        if (n.isOp(",")) {
+            parts.append(Nodes());
+            continue;
+        }
+        parts.last().append(n);
+    }
+    return parts;
+}
+
+Nodes joinWith(const QList<Nodes> &parts, const Node &sep)
+{
+    Nodes out;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out.append(sep);
+        out.append(parts[i]);
+    }
+    return out;
+}
+
+Nodes alwaysTrue()
+{
+    return {numberNode(1), opNode(QStringLiteral("=")), numberNode(1)};
+}
+
+// "ROWNUM = 1", "ROWNUM <= n", "ROWNUM < n" (either side): the row limit.
+std::optional<qint64> rownumLimit(const Nodes &cond)
+{
+    if (cond.size() != 3)
+        return std::nullopt;
+    const Node *num = nullptr;
+    QString op = cond[1].tok.text;
+    if (cond[0].isWord("ROWNUM") && !cond[2].group && cond[2].tok.kind == Token::Number) {
+        num = &cond[2];
+    } else if (cond[2].isWord("ROWNUM") && !cond[0].group && cond[0].tok.kind == Token::Number) {
+        num = &cond[0];
+        if (op == QLatin1String(">="))
+            op = QStringLiteral("<=");
+        else if (op == QLatin1String(">"))
+            op = QStringLiteral("<");
+        else if (op != QLatin1String("="))
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (cond[1].group || cond[1].tok.kind != Token::Op)
+        return std::nullopt;
+    bool ok = false;
+    const double n = num->tok.text.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (op == QLatin1String("="))
+        return n == 1 ? 1 : 0; // ROWNUM = 2 is never true
+    if (op == QLatin1String("<="))
+        return n < 0 ? 0 : qint64(n);
+    if (op == QLatin1String("<"))
+        return n <= 0 ? 0 : qint64(std::ceil(n) - 1);
+    return std::nullopt;
+}
+
+// Alias of one FROM item: "schema.table alias", "table", "(subquery) alias".
+QString fromItemAlias(const Nodes &item)
+{
+    if (item.isEmpty())
+        return {};
+    const Node &last = item.last();
+    if (item.size() > 1 && !item[item.size() - 2].isOp(".")
+        && (last.isWordKind() || (!last.group && last.tok.kind == Token::Quoted))) {
+        return last.tok.kind == Token::Quoted ? last.tok.text : last.tok.text.toUpper();
+    }
+    if (last.isWordKind())
+        return last.tok.text.toUpper();
+    return {};
+}
+
+void rewriteLevel(Nodes &nodes);
+
+// One SELECT of this level: Oracle's (+) outer joins and ROWNUM limits.
+Nodes rewriteSelect(const Nodes &seg)
+{
+    int fromAt = -1, whereAt = -1;
+    for (int i = 0; i < seg.size(); ++i) {
+        if (fromAt < 0 && seg[i].isWord("FROM"))
+            fromAt = i;
+        else if (fromAt >= 0 && seg[i].isWord("WHERE")) {
+            whereAt = i;
+            break;
+        }
+    }
+    if (whereAt < 0)
+        return seg;
+    int whereEnd = whereAt + 1;
+    while (whereEnd < seg.size() && !isClauseWord(seg[whereEnd]))
+        ++whereEnd;
+
+    const Nodes where = seg.mid(whereAt + 1, whereEnd - whereAt - 1);
+    bool hasOr = false;
+    for (const Node &n : where)
+        hasOr = hasOr || n.isWord("OR");
+    QList<Nodes> conds = hasOr ? QList<Nodes>{where} : splitAtWord(where, "AND", true);
+
+    std::optional<qint64> limit;
+    QHash<QString, QList<Nodes>> joins; // optional table alias -> its join conditions
+    for (Nodes &cond : conds) {
+        if (auto l = rownumLimit(cond)) {
+            limit = limit ? std::min(*limit, *l) : *l;
+            cond = alwaysTrue();
+            continue;
+        }
+        QString alias;
+        for (int k = 0; k < cond.size(); ++k) {
+            const Node &n = cond[k];
+            if (n.group && n.kids.size() == 1 && n.kids[0].isOp("+")) {
+                if (k >= 3 && cond[k - 2].isOp(".") && cond[k - 3].isWordKind())
+                    alias = cond[k - 3].tok.text.toUpper();
+                cond.removeAt(k);
+                --k;
+            }
+        }
+        if (!alias.isEmpty()) {
+            joins[alias].append(cond);
+            cond = alwaysTrue();
+        }
+    }
+
+    Nodes from = seg.mid(fromAt + 1, whereAt - fromAt - 1);
+    if (!joins.isEmpty()) {
+        QList<Nodes> items = splitAtComma(from);
+        QList<Nodes> base;
+        Nodes joined;
+        for (const Nodes &item : items) {
+            const QString alias = fromItemAlias(item);
+            if (!joins.contains(alias)) {
+                base.append(item);
+                continue;
+            }
+            joined << wordNode(QStringLiteral("LEFT")) << wordNode(QStringLiteral("JOIN"));
+            joined << item << wordNode(QStringLiteral("ON"));
+            joined << joinWith(joins.value(alias), wordNode(QStringLiteral("AND")));
+        }
+        if (!base.isEmpty())
+            from = joinWith(base, opNode(QStringLiteral(","))) + joined;
+    }
+
+    Nodes out = seg.mid(0, fromAt + 1);
+    out << from << seg[whereAt] << joinWith(conds, wordNode(QStringLiteral("AND")));
+    out << seg.mid(whereEnd);
+    if (limit)
+        out << wordNode(QStringLiteral("LIMIT")) << numberNode(*limit);
+    return out;
+}
+
+void rewriteLevel(Nodes &nodes)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            rewriteLevel(n.kids);
+    }
+    int first = -1;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].isWord("SELECT")) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0)
+        return;
+    Nodes out = nodes.mid(0, first);
+    int start = first;
+    for (int i = first; i <= nodes.size(); ++i) {
+        if (i == nodes.size() || isSetOperator(nodes[i])) {
+            out << rewriteSelect(nodes.mid(start, i - start));
+            if (i == nodes.size())
+                break;
+            // the operator, ALL, then the next SELECT
+            int j = i + 1;
+            out << nodes[i];
+            while (j < nodes.size() && !nodes[j].isWord("SELECT") && !nodes[j].group)
+                out << nodes[j++];
+            start = j;
+            i = j - 1;
+        }
+    }
+    nodes = out;
+}
+
+// ---------------------------------------------------------------- output
+
+class Emitter
+{
+public:
+    SqlText text;
+
+    void emit(const Nodes &nodes)
+    {
+        for (const Node &n : nodes) {
+            if (n.group) {
+                put(QStringLiteral("("), Sep::OpenParen);
+                emit(n.kids);
+                put(QStringLiteral(")"), Sep::CloseParen);
+            } else {
+                emitToken(n.tok);
+            }
+        }
+    }
+
+private:
+    enum class Sep { Wordish, Op, OpenParen, CloseParen, Tight };
+    Sep last = Sep::Tight;
+
+    void put(const QString &s, Sep kind)
+    {
+        bool space = false;
+        if (kind == Sep::Wordish)
+            space = last == Sep::Wordish || last == Sep::CloseParen;
+        else if (kind == Sep::Op)
+            space = last == Sep::Op;
+        else if (kind == Sep::OpenParen)
+            space = false;
+        if (space && !text.sql.isEmpty())
+            text.sql += QLatin1Char(' ');
+        text.sql += s;
+        last = kind;
+    }
+
+    void emitToken(const Token &t)
+    {
+        switch (t.kind) {
+        case Token::Word:
+            put(t.text.toUpper(), Sep::Wordish);
+            break;
+        case Token::Quoted: {
+            QString s = t.text;
+            s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            put(QLatin1Char('"') + s + QLatin1Char('"'), Sep::Wordish);
+            break;
+        }
+        case Token::String:
+            if (t.text.isEmpty()) {
+                put(QStringLiteral("NULL"), Sep::Wordish); // Oracle: '' is NULL
+            } else {
+                QString s = t.text;
+                s.replace(QLatin1Char('\''), QLatin1String("''"));
+                put(QLatin1Char('\'') + s + QLatin1Char('\''), Sep::Wordish);
+            }
+            break;
+        case Token::Number:
+            put(t.text, Sep::Wordish);
+            break;
+        case Token::Bind: {
+            const QString name = t.text.toUpper();
+            int index = text.binds.indexOf(name);
+            if (index < 0) {
+                text.binds.append(name);
+                index = text.binds.size() - 1;
+            }
+            put(QLatin1Char('?') + QString::number(index + 1), Sep::Wordish);
+            break;
+        }
+        case Token::Op:
+            if (t.text == QLatin1String(",") || t.text == QLatin1String(".")
+                || t.text == QLatin1String(";"))
+                put(t.text, Sep::Tight);
+            else
+                put(t.text, Sep::Op);
+            break;
+        case Token::Space:
+        case Token::Comment:
+            break;
+        }
+    }
+};
+
+SqlText emitNodes(const Nodes &nodes)
+{
+    Emitter e;
+    e.emit(nodes);
+    return e.text;
+}
+
+// A plain SQL statement (no block): DELETE without FROM, joins, names.
+SqlText translateStatement(Nodes nodes)
+{
+    while (!nodes.isEmpty() && nodes.last().isOp(";"))
+        nodes.removeLast();
+    if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
+        nodes.insert(1, wordNode(QStringLiteral("FROM")));
+    mapNames(nodes);
+    rewriteLevel(nodes);
+    return emitNodes(nodes);
+}
+
+// Dotted name at the start of a statement: "A.B.C", with its length in nodes.
+QString leadingName(const Nodes &nodes, int *length)
+{
+    QStringList parts;
+    int i = 0;
+    while (i < nodes.size() && nodes[i].isWordKind()) {
+        parts << nodes[i].tok.text.toUpper();
+        if (i + 1 < nodes.size() && nodes[i + 1].isOp("."))
+            i += 2;
+        else {
+            ++i;
+            break;
+        }
+    }
+    *length = i;
+    return parts.join(QLatin1Char('.'));
+}
+
+Translation failed(const OracleError &e)
+{
+    Translation t;
+    t.kind = Translation::Failed;
+    t.error = e;
+    return t;
+}
+
+OracleError plsError(const QString &message)
+{
+    return OracleError::make(6550, QStringLiteral("line 1, column 7:\n") + message);
+}
+
+Translation translateBlock(const Nodes &all)
+{
+    int end = -1;
+    for (int i = all.size() - 1; i > 0; --i) {
+        if (all[i].isWord("END")) {
+            end = i;
+            break;
+        }
+    }
+    if (end < 0)
+        return failed(plsError(QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\"")));
+    for (int i = end + 1; i < all.size(); ++i) {
+        if (!all[i].isOp(";") && !all[i].isWordKind())
+            return failed(plsError(QStringLiteral("PLS-00103: Encountered the symbol after END")));
+    }
+    Translation t;
+    t.kind = Translation::Block;
+    QList<Nodes> statements(1);
+    for (int i = 1; i < end; ++i) {
+        if (all[i].isOp(";"))
+            statements.append(Nodes());
+        else
+            statements.last().append(all[i]);
+    }
+    for (const Nodes &s : statements) {
+        if (s.isEmpty() || (s.size() == 1 && s[0].isWord("NULL")))
+            continue;
+        Step step;
+        if (s[0].isWord("COMMIT") || s[0].isWord("ROLLBACK")) {
+            step.kind = s[0].isWord("COMMIT") ? Step::Commit : Step::Rollback;
+            t.steps.append(step);
+            continue;
+        }
+        if (s[0].isWord("SELECT") || s[0].isWord("INSERT") || s[0].isWord("UPDATE")
+            || s[0].isWord("DELETE")) {
+            step.kind = Step::Sql;
+            step.sql = translateStatement(s);
+            t.steps.append(step);
+            continue;
+        }
+        if (s[0].isWord("BEGIN") || s[0].isWord("DECLARE") || s[0].isWord("IF")
+            || s[0].isWord("FOR") || s[0].isWord("LOOP") || s[0].isWord("WHILE"))
+            return failed(plsError(QStringLiteral("PLS-00103: nested PL/SQL is not supported here")));
+        int len = 0;
+        const QString name = leadingName(s, &len);
+        if (name.isEmpty())
+            return failed(plsError(QStringLiteral("PLS-00103: Encountered an unexpected symbol")));
+        const bool hasArgs = len < s.size() && s[len].group;
+        if (len + (hasArgs ? 1 : 0) != s.size())
+            return failed(plsError(QStringLiteral("PLS-00103: Encountered an unexpected symbol")));
+        if (isPackageFunction(name))
+            return failed(plsError(QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined")
+                                       .arg(name.section(QLatin1Char('.'), -1))));
+        if (!isPackageProcedure(name))
+            return failed(plsError(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name)));
+        step.kind = Step::Call;
+        step.procedure = name;
+        if (hasArgs && !s[len].kids.isEmpty()) {
+            Nodes select{wordNode(QStringLiteral("SELECT"))};
+            select << s[len].kids;
+            step.sql = translateStatement(select);
+        }
+        t.steps.append(step);
+    }
+    return t;
+}
+
+Translation translateSetRole(const Nodes &nodes)
+{
+    // SET ROLE name [IDENTIFIED BY password]
+    if (nodes.size() < 3 || !(nodes[2].isWordKind() || nodes[2].tok.kind == Token::Quoted))
+        return failed(OracleError::make(1919, QStringLiteral("role does not exist")));
+    Translation t;
+    t.kind = Translation::SetRole;
+    t.role = nodes[2].tok.kind == Token::Quoted ? nodes[2].tok.text : nodes[2].tok.text.toUpper();
+    int i = 3;
+    if (i < nodes.size() && nodes[i].isWord("IDENTIFIED")) {
+        if (i + 2 >= nodes.size() || !nodes[i + 1].isWord("BY") || nodes[i + 2].group)
+            return failed(OracleError::make(988, QStringLiteral("missing or invalid password(s)")));
+        t.password = nodes[i + 2].tok.text;
+        t.hasPassword = true;
+        i += 3;
+    }
+    while (i < nodes.size() && nodes[i].isOp(";"))
+        ++i;
+    if (i != nodes.size())
+        return failed(OracleError::make(933, QStringLiteral("SQL command not properly ended")));
+    return t;
+}
+
+} // namespace
+
+QList<Token> tokenize(const QString &sql, OracleError *error)
+{
+    QList<Token> out;
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        Token t;
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && sql.at(i).isSpace())
+                ++i;
+            t.kind = Token::Space;
+            t.text = sql.mid(start, i - start);
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+            t.kind = Token::Comment;
+            t.text = sql.mid(start, i - start);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const int close = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+            t.kind = Token::Comment;
+            t.text = sql.mid(start, i - start);
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            ++i;
+            QString content;
+            bool closed = false;
+            while (i < n) {
+                if (sql.at(i) == c) {
+                    if (i + 1 < n && sql.at(i + 1) == c) {
+                        content += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                content += sql.at(i++);
+            }
+            if (!closed) {
+                if (error) {
+                    *error = c == QLatin1Char('\'')
+                        ? OracleError::make(1756, QStringLiteral("quoted string not properly terminated"))
+                        : OracleError::make(1740, QStringLiteral("missing double quote in identifier"));
+                }
+                return {};
+            }
+            t.kind = c == QLatin1Char('\'') ? Token::String : Token::Quoted;
+            t.text = content;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isWordChar(sql.at(i + 1))) {
+            ++i;
+            while (i < n && isWordChar(sql.at(i)))
+                ++i;
+            t.kind = Token::Bind;
+            t.text = sql.mid(start + 1, i - start - 1);
+        } else if (isWordStart(c)) {
+            while (i < n && isWordChar(sql.at(i)))
+                ++i;
+            t.kind = Token::Word;
+            t.text = sql.mid(start, i - start);
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql.at(i + 1).isDigit())) {
+            while (i < n && sql.at(i).isDigit())
+                ++i;
+            if (i < n && sql.at(i) == QLatin1Char('.')) {
+                ++i;
+                while (i < n && sql.at(i).isDigit())
+                    ++i;
+            }
+            if (i + 1 < n && (sql.at(i) == QLatin1Char('e') || sql.at(i) == QLatin1Char('E'))
+                && (sql.at(i + 1).isDigit()
+                    || ((sql.at(i + 1) == QLatin1Char('+') || sql.at(i + 1) == QLatin1Char('-'))
+                        && i + 2 < n && sql.at(i + 2).isDigit()))) {
+                i += 2;
+                while (i < n && sql.at(i).isDigit())
+                    ++i;
+            }
+            t.kind = Token::Number;
+            t.text = sql.mid(start, i - start);
+        } else {
+            static const char *const twoChar[] = {"<>", "<=", ">=", "!=", "||", ":=", "=>", "^="};
+            t.kind = Token::Op;
+            t.text = c;
+            int length = 1;
+            if (i + 1 < n) {
+                const QString two = sql.mid(i, 2);
+                for (const char *op : twoChar) {
+                    if (two == QLatin1String(op)) {
+                        t.text = two == QLatin1String("^=") ? QStringLiteral("<>") : two;
+                        length = 2;
+                        break;
+                    }
+                }
+            }
+            i += length;
+        }
+        out.append(t);
+    }
+    return out;
+}
+
+Translation translate(const QString &oracleSql)
+{
+    OracleError error;
+    const QList<Token> tokens = tokenize(oracleSql, &error);
+    if (error.isError())
+        return failed(error);
+    Nodes nodes;
+    int i = 0;
+    if (!buildTree(tokens, i, nodes, false, &error))
+        return failed(error);
+    if (nodes.isEmpty())
+        return failed(OracleError::make(900, QStringLiteral("invalid SQL statement")));
+
+    if (nodes[0].isWord("BEGIN"))
+        return translateBlock(nodes);
+    if (nodes[0].isWord("DECLARE"))
+        return failed(plsError(QStringLiteral("PLS-00103: DECLARE sections are not supported here")));
+    if (nodes.size() >= 2 && nodes[0].isWord("SET") && nodes[1].isWord("ROLE"))
+        return translateSetRole(nodes);
+    if (nodes[0].isWord("COMMIT") || nodes[0].isWord("ROLLBACK")) {
+        Translation t;
+        t.kind = nodes[0].isWord("COMMIT") ? Translation::Commit : Translation::Rollback;
+        return t;
+    }
+    Translation t;
+    t.kind = Translation::Sql;
+    t.sql = translateStatement(nodes);
+    return t;
+}
+
+bool isPackageFunction(const QString &qualifiedName)
+{
+    const Routine *r = findRoutine(qualifiedName.toUpper());
+    return r && !r->procedure;
+}
+
+bool isPackageProcedure(const QString &qualifiedName)
+{
+    const Routine *r = findRoutine(qualifiedName.toUpper());
+    return r && r->procedure;
+}
+
+QString sqlFunctionName(const QString &qualifiedName)
+{
+    QString s = qualifiedName.toUpper();
+    s.replace(QLatin1Char('.'), QLatin1String("__"));
+    return s;
+}
+
+QStringList packageFunctions()
+{
+    QStringList out;
+    for (const Routine &r : routines) {
+        if (!r.procedure)
+            out << QLatin1String(r.name);
+    }
+    return out;
+}
+
+} // namespace hostdb

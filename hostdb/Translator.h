@@ -1,0 +1,72 @@
+#pragma once
+
+// Turns the Oracle dialect the module speaks into SQLite statements. Works on
+// tokens, so string literals, quoted identifiers and comments are never
+// rewritten by accident.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace hostdb {
+
+// An error as Oracle reports it: the number and the full "ORA-nnnnn: ..." text.
+struct OracleError
+{
+    int code = 0;
+    QString text;
+    QString detail; // the engine's own words, when they add something
+
+    bool isError() const { return code != 0; }
+    static OracleError make(int code, const QString &message);
+};
+
+struct Token
+{
+    enum Kind { Word, Quoted, String, Number, Bind, Op, Space, Comment };
+    Kind kind = Op;
+    QString text; // Quoted and String: the content, quotes removed; Bind: the name
+};
+
+// Splits Oracle SQL into tokens; on a malformed literal sets *error.
+QList<Token> tokenize(const QString &sql, OracleError *error);
+
+// One SQLite statement with its placeholders: ?1 is binds[0] and so on.
+// Placeholder names are upper-cased (Oracle bind names ignore case).
+struct SqlText
+{
+    QString sql;
+    QStringList binds;
+};
+
+struct Step
+{
+    enum Kind { Sql, Call, Commit, Rollback };
+    Kind kind = Sql;
+    SqlText sql;       // Sql: the statement; Call: "SELECT arg1, arg2" (empty without args)
+    QString procedure; // Call: the qualified name, upper case
+};
+
+struct Translation
+{
+    enum Kind { Sql, Block, SetRole, Commit, Rollback, Failed };
+    Kind kind = Failed;
+    SqlText sql;        // Sql
+    QList<Step> steps;  // Block
+    QString role;       // SetRole
+    QString password;   // SetRole (empty when none was given)
+    bool hasPassword = false;
+    OracleError error;  // Failed
+};
+
+Translation translate(const QString &oracleSql);
+
+// The package routines the database offers, by qualified upper-case name.
+// Functions are SQLite functions named by sqlFunctionName(); procedures run
+// only as steps of a block.
+bool isPackageFunction(const QString &qualifiedName);
+bool isPackageProcedure(const QString &qualifiedName);
+QString sqlFunctionName(const QString &qualifiedName);
+QStringList packageFunctions();
+
+} // namespace hostdb
