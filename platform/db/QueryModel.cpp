@@ -12,32 +12,43 @@ QueryModel::QueryModel(Query *query, QObject *parent)
         return;
     // The query tells what changed; the model keeps its own counts so views
     // see every change announced in order.
-    connect(query, &Query::aboutToResetRows, this, [this] { beginResetModel(); });
+    connect(query, &Query::aboutToResetRows, this, [this] {
+        ++m_busy;
+        beginResetModel();
+    });
     connect(query, &Query::rowsReset, this, [this] {
         m_rows = m_query ? m_query->fetchedCount() : 0;
         m_columns = m_query ? m_query->fieldCount() : 0;
         endResetModel();
+        --m_busy;
     });
     connect(query, &Query::rowsFetched, this, [this](int, int last) {
-        if (last < m_rows)
+        // Rows read while the query reopens come with the reset.
+        if (m_busy > 0 || last < m_rows)
             return;
+        ++m_busy;
         beginInsertRows({}, m_rows, last);
         m_rows = last + 1;
         endInsertRows();
+        --m_busy;
     });
     connect(query, &Query::aboutToInsertRow, this, [this](int row) {
+        ++m_busy;
         beginInsertRows({}, row, row);
     });
     connect(query, &Query::rowInserted, this, [this](int) {
         ++m_rows;
         endInsertRows();
+        --m_busy;
     });
     connect(query, &Query::aboutToRemoveRow, this, [this](int row) {
+        ++m_busy;
         beginRemoveRows({}, row, row);
     });
     connect(query, &Query::rowRemoved, this, [this](int) {
         --m_rows;
         endRemoveRows();
+        --m_busy;
     });
     connect(query, &Query::rowChanged, this, [this](int row) {
         if (row >= 0 && row < m_rows && m_columns > 0)
@@ -46,6 +57,12 @@ QueryModel::QueryModel(Query *query, QObject *parent)
     connect(query, &QObject::destroyed, this, &QueryModel::resetFromQuery);
     m_rows = query->fetchedCount();
     m_columns = query->fieldCount();
+}
+
+bool QueryModel::isInside(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && !index.parent().isValid()
+        && index.row() < m_rows && index.column() < m_columns;
 }
 
 Query *QueryModel::query() const { return m_query; }
@@ -69,7 +86,7 @@ int QueryModel::columnCount(const QModelIndex &parent) const
 
 QVariant QueryModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_query || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!m_query || !isInside(index))
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
@@ -90,7 +107,7 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
 
 Qt::ItemFlags QueryModel::flags(const QModelIndex &index) const
 {
-    if (!m_query || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!m_query || !isInside(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     if (m_editable.contains(m_query->fieldName(index.column()), Qt::CaseInsensitive))
@@ -114,12 +131,14 @@ bool QueryModel::setData(const QModelIndex &index, const QVariant &value, int ro
 
 bool QueryModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_query && m_query->canFetchMore();
+    // Not while a change is being announced: whoever listens then would see
+    // rows inserted in the middle of it.
+    return m_busy == 0 && !parent.isValid() && m_query && m_query->canFetchMore();
 }
 
 void QueryModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !m_query)
+    if (!canFetchMore(parent))
         return;
     Query *query = m_query;
     guarded([&] { query->fetchMore(batchSize); });

@@ -39,11 +39,13 @@ public:
 
 private:
     void resetFromQuery();
+    bool isInside(const QModelIndex &index) const;
 
     QPointer<Query> m_query;
     QStringList m_editable;
     int m_rows = 0;      // rows announced to views
     int m_columns = 0;
+    int m_busy = 0;      // inside a change the views are being told of
 };
 
 } // namespace korvo
