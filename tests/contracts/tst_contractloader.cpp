@@ -1,0 +1,237 @@
+// The declarative contract files and their loader: the registration
+// sequence a file produces, the derived details, and loud failures.
+
+#include "Fixture.h"
+
+#include "contracts/ContractError.h"
+#include "contracts/services/ContractUnit.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace korvo::soap;
+using namespace contracts;
+
+namespace {
+
+QStringList callsOf(const QByteArray &text, const NamespaceRoots &roots = NamespaceRoots::standard())
+{
+    Runtime rt;
+    ContractUnit::registerWith(ContractUnit::load(QStringLiteral("t.wsc"), text, roots), rt);
+    QStringList lines;
+    for (const auto &c : rt.log.calls())
+        lines.append(c.toString());
+    return lines;
+}
+
+QString q(const char *s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+class TestContractLoader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fixtureRegistrationSequence()
+    {
+        const QString dc = q("http://schemas.datacontract.org/2004/07/");
+        QStringList expected{
+            q("RegisterInterface(\"IFixture\", \"http://tempuri.org/\", \"utf-8\", \"\", \"\")"),
+            q("RegisterDefaultSOAPAction(\"IFixture\", \"http://tempuri.org/IFixture/%operationName%\")"),
+            q("RegisterInvokeOptions(\"IFixture\", \"ioDocument\")"),
+            // Fechar: the Integer parameter is not registered.
+            q("RegisterMethodInfo(\"IFixture\", \"Fechar\", \"\", \"[ReturnName=\\\"FecharResult\\\"]\", \"5\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Fechar\", \"FecharResult\", \"\", \"[Namespace=\\\"DCDUD.WebService\\\"]\", \"4\")"),
+            q("RegisterMethodInfo(\"IFixture\", \"Buscar\", \"\", \"[ReturnName=\\\"BuscarResult\\\"]\", \"5\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"flag\", \"\", \"\", \"4\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"nome\", \"\", \"\", \"4\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"quando\", \"\", \"\", \"4\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"situacao\", \"\", \"[Namespace=\\\"DCEnums\\\"]\", \"0\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"ids\", \"\", \"[Namespace=\\\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\\\", ArrayItemName=\\\"int\\\"]\", \"4\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"carga\", \"\", \"[Namespace=\\\"DCCargo\\\"]\", \"4\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"fluxo\", \"\", \"[Namespace=\\\"http://schemas.microsoft.com/Message\\\"]\", \"0\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"pedidos\", \"\", \"[Namespace=\\\"DCCargo\\\", ArrayItemName=\\\"Pedido\\\"]\", \"4\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Buscar\", \"BuscarResult\", \"\", \"[Namespace=\\\"DCDUD.WebService\\\"]\", \"4\")"),
+            q("RegisterMethodInfo(\"IFixture\", \"Datar\", \"\", \"[ReturnName=\\\"DatarResult\\\"]\", \"5\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Datar\", \"nome\", \"\", \"\", \"4\")"),
+            q("RegisterParamInfo(\"IFixture\", \"Datar\", \"DatarResult\", \"\", \"[Namespace=\\\"DCDUD.WebService\\\"]\", \"4\")"),
+            q("RegisterXSClass(\"RetornoOfboolean2\", \"DCDUD.WebService\", \"RetornoOfboolean2\", \"RetornoOfboolean\", \"false\", \"ocDefault\")"),
+            q("RegisterXSClass(\"RetornoOfboolean\", \"DCDUD.WebService\", \"RetornoOfboolean\", \"\", \"false\", \"ocDefault\")"),
+            q("RegisterXSClass(\"Carga2\", \"DCCargo\", \"Carga2\", \"Carga\", \"false\", \"ocDefault\")"),
+            q("RegisterExternalPropName(\"Carga2\", \"Pedidos\", \"[ArrayItemName=\\\"Pedido\\\"]\")"),
+            q("RegisterExternalPropName(\"Carga2\", \"Itens\", \"[ArrayItemName=\\\"int\\\"]\")"),
+            q("RegisterXSClass(\"Carga\", \"DCCargo\", \"Carga\", \"\", \"false\", \"ocDefault\")"),
+            q("RegisterXSClass(\"CargaEspecial2\", \"DCCargo\", \"CargaEspecial2\", \"CargaEspecial\", \"false\", \"ocDefault\")"),
+            q("RegisterXSClass(\"CargaEspecial\", \"DCCargo\", \"CargaEspecial\", \"\", \"false\", \"ocDefault\")"),
+            q("RegisterXSClass(\"Pedido2\", \"DCCargo\", \"Pedido2\", \"Pedido\", \"false\", \"ocDefault\")"),
+            q("RegisterXSClass(\"Pedido\", \"DCCargo\", \"Pedido\", \"\", \"false\", \"ocDefault\")"),
+            q("RegisterXSClass(\"Nota2\", \"DCCargo\", \"Nota2\", \"NotaFiscal\", \"false\", \"ocDefault\")"),
+            q("RegisterXSClass(\"NotaFiscalElemento\", \"DCCargo\", \"NotaFiscalElemento\", \"NotaFiscal\", \"false\", \"ocDefault\")"),
+            q("RegisterXSInfo(\"ArrayOfPedido\", \"DCCargo\", \"ArrayOfPedido\", \"\")"),
+            q("RegisterXSInfo(\"ArrayOfint\", \"http://schemas.microsoft.com/2003/10/Serialization/Arrays\", \"ArrayOfint\", \"\")"),
+            q("RegisterXSInfo(\"StreamBody\", \"http://schemas.microsoft.com/Message\", \"StreamBody\", \"\")"),
+            q("RegisterXSInfo(\"Situacao\", \"DCEnums\", \"Situacao\", \"\")"),
+        };
+        for (auto &line : expected)
+            line.replace(QStringLiteral("DC"), dc);
+        const QStringList got = callsOf(fixtureUnit());
+        for (int i = 0; i < std::min(got.size(), expected.size()); ++i)
+            QCOMPARE(got.at(i), expected.at(i));
+        QCOMPARE(got.size(), expected.size());
+    }
+
+    void dataContractMemberFlags()
+    {
+        const auto unit = ContractUnit::load(QStringLiteral("t.wsc"), fixtureUnit(), NamespaceRoots::standard());
+        const auto *carga = static_cast<const RecordClass *>(unit->type(QStringLiteral("Carga2")));
+        QStringList flags;
+        for (const auto &m : carga->ownMembers())
+            flags.append(m.name + QLatin1Char('=') + (m.flags ? QString::number(*m.flags) : QStringLiteral("none")));
+        QCOMPARE(flags, (QStringList{q("Codigo=4"), q("Numero=none"), q("Peso=1"), q("Data=1"), q("Situacao=1"),
+                                     q("Pedidos=5"), q("Itens=5"), q("Nota=5"), q("Observacao=5")}));
+    }
+
+    void ravexRulesAndExplicitElements()
+    {
+        const QByteArray text = R"(
+unit Partner order=2 memberflags=ravex
+ns p {partner.ravex}/svc
+record Retorno2 ns=p xml=Retorno
+  Id: Integer
+  Mensagem: string
+  Valor: TXSDecimal (4)
+  Itens: ArrayOfItem item=-
+  Outros: ArrayOfItem
+record Item ns=p
+  Codigo: string
+element Retorno of Retorno2
+array ArrayOfItem ns=p of Item
+)";
+        const QString ns = q("http://www.ravex.com.br/svc");
+        QCOMPARE(callsOf(text), (QStringList{
+            q("RegisterXSClass(\"Retorno2\", \"NS\", \"Retorno2\", \"Retorno\", \"false\", \"ocDefault\")").replace(q("NS"), ns),
+            q("RegisterExternalPropName(\"Retorno2\", \"Outros\", \"[ArrayItemName=\\\"Item\\\"]\")"),
+            q("RegisterXSClass(\"Item\", \"NS\", \"Item\", \"\", \"false\", \"ocDefault\")").replace(q("NS"), ns),
+            q("RegisterXSClass(\"Retorno\", \"NS\", \"Retorno\", \"\", \"false\", \"ocDefault\")").replace(q("NS"), ns),
+            q("RegisterXSInfo(\"ArrayOfItem\", \"NS\", \"ArrayOfItem\", \"\")").replace(q("NS"), ns),
+        }));
+        const auto unit = ContractUnit::load(QStringLiteral("t.wsc"), text, NamespaceRoots::standard());
+        const auto *r = static_cast<const RecordClass *>(unit->type(q("Retorno2")));
+        QCOMPARE(r->ownMembers().at(0).flags, std::optional<int>());
+        QCOMPARE(r->ownMembers().at(1).flags, std::optional<int>(1));
+        QCOMPARE(r->ownMembers().at(2).flags, std::optional<int>(4));
+        QCOMPARE(r->ownMembers().at(3).flags, std::optional<int>(1));
+        const auto *element = static_cast<const RecordClass *>(unit->type(q("Retorno")));
+        QCOMPARE(element->base(), r);
+    }
+
+    void rootsComeFromOneTable()
+    {
+        NamespaceRoots roots = NamespaceRoots::standard();
+        roots.set(QStringLiteral("svc"), QStringLiteral("urn:test/"));
+        const QByteArray text = R"(
+unit U order=1 memberflags=plain
+ns svc {svc}
+port P guid={11111111-2222-3333-4444-555555555555} ns=svc encoding="utf-8" action="{svc}P/%operationName%" style=rpc details=none
+  op A() -> T
+text T ns=svc
+)";
+        QCOMPARE(callsOf(text, roots), (QStringList{
+            q("RegisterInterface(\"P\", \"urn:test/\", \"utf-8\", \"\", \"\")"),
+            q("RegisterDefaultSOAPAction(\"P\", \"urn:test/P/%operationName%\")"),
+            q("RegisterXSInfo(\"T\", \"urn:test/\", \"T\", \"\")"),
+        }));
+    }
+
+    void failuresNameFileAndLine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+
+        const QByteArray head = "unit U order=1 memberflags=plain\nns n urn:n\n";
+        const QByteArray port = "port P guid={11111111-2222-3333-4444-555555555555} ns=n encoding=\"\" action=\"\" style=document details=";
+        QTest::newRow("no unit line") << QByteArray("ns n urn:n\n") << 1 << q("must start with a unit line");
+        QTest::newRow("second unit line") << head + "unit V order=2 memberflags=plain\n" << 3 << q("a second unit line");
+        QTest::newRow("unknown declaration") << head + "struct X ns=n\n" << 3 << q("unknown declaration");
+        QTest::newRow("unknown member rule") << QByteArray("unit U order=1 memberflags=loose\n") << 1 << q("memberflags=");
+        QTest::newRow("order not a number") << QByteArray("unit U order=x memberflags=plain\n") << 1 << q("order=");
+        QTest::newRow("unresolved member type") << head + "record R ns=n\n  a: Nope\n" << 4 << q("unresolved type Nope");
+        QTest::newRow("unresolved array item") << head + "array A ns=n of Nope\n" << 3 << q("unresolved type Nope");
+        QTest::newRow("unresolved parameter type") << head + port + "none\n  op X(a: Nope)\n" << 4 << q("unresolved type Nope");
+        QTest::newRow("unresolved result type") << head + port + "none\n  op X() -> Nope\n" << 4 << q("unresolved type Nope");
+        QTest::newRow("unresolved base") << head + "record R ns=n base=Nope\n" << 3 << q("unresolved type Nope");
+        QTest::newRow("base is no record") << head + "record R ns=n base=A\narray A ns=n of string\n" << 3 << q("not a record class");
+        QTest::newRow("derives from itself") << head + "record R ns=n base=S\nrecord S ns=n base=R\n" << 3 << q("derives from itself");
+        QTest::newRow("unknown alias") << head + "record R ns=m\n" << 3 << q("unknown namespace alias");
+        QTest::newRow("unknown root") << QByteArray("unit U order=1 memberflags=plain\nns n {nowhere}x\n") << 2 << q("unknown namespace root {nowhere}");
+        QTest::newRow("malformed member") << head + "record R ns=n\n  a Integer\n" << 4 << q("malformed member");
+        QTest::newRow("member given twice") << head + "record R ns=n\n  a: Integer\n  a: string\n" << 5 << q("given twice");
+        QTest::newRow("item on a non-array") << head + "record R ns=n\n  a: string item=\"x\"\n" << 4 << q("not an array");
+        QTest::newRow("class declared twice") << head + "record R ns=n\ntext R ns=n\n" << 4 << q("declared twice");
+        QTest::newRow("built-in name") << head + "text Integer ns=n\n" << 3 << q("built-in");
+        QTest::newRow("malformed guid") << head + "port P guid={xyz} ns=n encoding=\"\" action=\"\" style=rpc details=none\n" << 3 << q("malformed guid");
+        QTest::newRow("missing style") << head + "port P guid={11111111-2222-3333-4444-555555555555} ns=n encoding=\"\" action=\"\" details=none\n" << 3 << q("missing style=");
+        QTest::newRow("unknown key") << head + "record R ns=n colour=red\n" << 3 << q("unknown key");
+        QTest::newRow("operation not indented") << head + port + "none\nop X()\n" << 4 << q("must be indented");
+        QTest::newRow("malformed parameter") << head + port + "none\n  op X(a Integer)\n" << 4 << q("malformed parameter");
+        QTest::newRow("method without explicit details") << head + port + "none\n  op X()\n    method info='' flags=1\n" << 5 << q("details=explicit");
+        QTest::newRow("explicit details without method") << head + port + "explicit\n  op X()\n" << 4 << q("needs a method line");
+        QTest::newRow("param of no parameter") << head + port + "explicit\n  op X(a: string)\n    method info='' flags=1\n    param b info='' flags=8\n" << 6 << q("neither a parameter");
+        QTest::newRow("malformed info string") << head + port + "explicit\n  op X()\n    method info='[ReturnName=x]' flags=1\n" << 5 << q("malformed info string");
+        QTest::newRow("exception without data contract") << head + port + "none\n  op X(a: string {noreg})\n" << 4 << q("needs details=datacontract");
+        QTest::newRow("explicit flags missing") << QByteArray("unit U order=1 memberflags=explicit\nns n urn:n\nrecord R ns=n\n  a: string\n") << 4 << q("needs its flags");
+        QTest::newRow("unclosed quote") << head + "port P guid={11111111-2222-3333-4444-555555555555} ns=n encoding=\"utf-8 action=\"\" style=rpc details=none\n" << 3 << q("unclosed quote");
+        QTest::newRow("enumeration value twice") << head + "enum E ns=n = A B A\n" << 3 << q("given twice");
+        QTest::newRow("element of nothing") << head + "element E of Nope\n" << 3 << q("unresolved type Nope");
+        QTest::newRow("element class equal to type class") << head + "record R ns=n element=R\n" << 3 << q("must differ");
+    }
+
+    void failuresNameFileAndLine()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        try {
+            ContractUnit::load(QStringLiteral("bad.wsc"), text, NamespaceRoots::standard());
+            QFAIL("the file was accepted");
+        } catch (const ContractError &e) {
+            QCOMPARE(e.file(), QStringLiteral("bad.wsc"));
+            QCOMPARE(e.line(), line);
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+            QVERIFY(e.message().startsWith(QStringLiteral("bad.wsc:%1: ").arg(line)));
+        }
+    }
+
+    void unitOrdersMustBeDistinct()
+    {
+        const auto roots = NamespaceRoots::standard();
+        UnitList units{ContractUnit::load(q("b.wsc"), "unit B order=2 memberflags=plain\n", roots),
+                       ContractUnit::load(q("a.wsc"), "unit A order=1 memberflags=plain\n", roots)};
+        sortUnits(units);
+        QCOMPARE(units.front()->name(), q("A"));
+        units.push_back(ContractUnit::load(q("c.wsc"), "unit C order=2 memberflags=plain\n", roots));
+        QVERIFY_THROWS_EXCEPTION(ContractError, sortUnits(units));
+    }
+
+    void everyEmbeddedFileLoads()
+    {
+        const QStringList files = embeddedUnitFiles();
+        QCOMPARE(files.size(), 7);
+        UnitList units;
+        for (const auto &f : files) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            units.push_back(ContractUnit::load(f, file.readAll(), NamespaceRoots::standard()));
+            QVERIFY2(!units.back()->steps().empty(), qPrintable(f));
+        }
+        sortUnits(units);
+        // A file is named after its unit.
+        for (const auto &u : units)
+            QCOMPARE(QFileInfo(u->fileName()).completeBaseName(), u->name());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContractLoader)
+#include "tst_contractloader.moc"
