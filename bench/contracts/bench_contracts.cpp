@@ -1,0 +1,109 @@
+// Registration at load: parsing the contract files, building the unit and
+// making its registration calls, for a generated data-contract unit shaped
+// like the large ones (type and element pairs, arrays, enumerations,
+// operations with derived details), sized by its number of record members.
+
+#include "contracts/services/ContractUnit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace contracts;
+using korvo::soap::Runtime;
+
+namespace {
+
+// About 18 members per type class; for every 1,000 members: 55 type classes
+// (110 classes with their elements), 46 arrays, 23 enumerations and 28
+// operations. That is the proportion of the full set (about 10,000
+// members, 1,100 record classes, 460 other types, 281 operations).
+QByteArray generatedUnit(int members)
+{
+    const int records = std::max(1, members / 18);
+    const int scale = std::max(1, members / 1000);
+    QByteArray text = "unit Big order=5 pairs=on memberflags=datacontract\n"
+                      "ns svc {svc}\nns car {dc}Carga\nns dud {dc}DUD.WebService\nns arr {ms-arrays}\n"
+                      "port IBig guid={84AE44A1-D31A-3469-0250-07F89224BC94} ns=svc encoding=\"utf-8\" "
+                      "action=\"{svc}IBig/%operationName%\" style=document details=datacontract\n";
+    for (int o = 0; o < 28 * scale; ++o) {
+        text += "  op Op" + QByteArray::number(o) + "(codigo: string, protocolo: Integer, item: R"
+                + QByteArray::number(o % records) + "x2, lista: ArrayOfRec" + QByteArray::number(o % records)
+                + ", estado: Enum" + QByteArray::number(o % (23 * scale)) + ") -> R0x2\n";
+    }
+    int written = 0;
+    for (int r = 0; r < records; ++r) {
+        text += "record R" + QByteArray::number(r) + "x2 ns=car\n";
+        for (int m = 0; m < 18 && written < members; ++m, ++written) {
+            const QByteArray name = "  Campo" + QByteArray::number(m);
+            switch (m % 6) {
+            case 0: text += name + ": string\n"; break;
+            case 1: text += name + ": Integer\n"; break;
+            case 2: text += name + ": TXSDateTime\n"; break;
+            case 3: text += name + ": Enum" + QByteArray::number(r % (23 * scale)) + "\n"; break;
+            case 4: text += name + ": ArrayOfRec" + QByteArray::number((r + 1) % records) + "\n"; break;
+            default: text += name + ": R" + QByteArray::number((r + 1) % records) + "x2\n"; break;
+            }
+        }
+    }
+    for (int a = 0; a < records; ++a)
+        text += "array ArrayOfRec" + QByteArray::number(a) + " ns=car of R" + QByteArray::number(a) + "x2\n";
+    for (int e = 0; e < 23 * scale; ++e)
+        text += "enum Enum" + QByteArray::number(e) + " ns=car = A B C D E F G\n";
+    return text;
+}
+
+void loadAndRegister(benchmark::State &state)
+{
+    const int members = int(state.range(0));
+    const QByteArray text = generatedUnit(members);
+    const NamespaceRoots roots = NamespaceRoots::standard();
+    for (auto _ : state) {
+        auto rt = std::make_unique<Runtime>();
+        ContractUnit::registerWith(ContractUnit::load(QStringLiteral("big.wsc"), text, roots), *rt);
+        benchmark::DoNotOptimize(rt->log.size());
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+    state.counters["members"] = members;
+    state.counters["s_per_1000_members"] = benchmark::Counter(
+        double(state.iterations()) * double(members) / 1000.0,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void registerOnly(benchmark::State &state)
+{
+    const int members = int(state.range(0));
+    const auto unit = ContractUnit::load(QStringLiteral("big.wsc"), generatedUnit(members), NamespaceRoots::standard());
+    for (auto _ : state) {
+        auto rt = std::make_unique<Runtime>();
+        ContractUnit::registerWith(unit, *rt);
+        benchmark::DoNotOptimize(rt->log.size());
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+    state.counters["members"] = members;
+    state.counters["calls"] = double(unit->steps().size());
+}
+
+void embeddedUnits(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto rt = std::make_unique<Runtime>();
+        registerUnits(loadEmbeddedUnits(), *rt);
+        benchmark::DoNotOptimize(rt->log.size());
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(loadAndRegister)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(registerOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(embeddedUnits)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
