@@ -49,9 +49,10 @@ void check(bool ok, const OracleError &error)
         throw Error(error.text);
 }
 
-void storePassword(Session &s, const char *table, const QString &name, const QString &password)
+void storePassword(Session &s, const char *table, const QString &name, const QString &password,
+                   int iterations = 0)
 {
-    const PasswordHash h = hashPassword(password);
+    const PasswordHash h = hashPassword(password, iterations);
     OracleError error;
     const SqlText sql{QStringLiteral("INSERT OR REPLACE INTO KORVO.%1 (NOME, SAL, HASH, ITERACOES) "
                                      "VALUES (?1, ?2, ?3, ?4)")
@@ -76,6 +77,9 @@ Credentials createDatabase(const QString &dir, const CreateOptions &options)
         throw Error(QStringLiteral("%1 is not a directory").arg(dir));
     if (!QDir().mkpath(dir))
         throw Error(QStringLiteral("cannot create the directory %1").arg(dir));
+    const std::shared_ptr<DirectoryState> state = directoryState(QFileInfo(dir).canonicalFilePath());
+    if (options.scratch)
+        state->scratch = true;
     std::unique_ptr<Session> s = openSession(dir);
 
     Credentials c;
@@ -83,8 +87,9 @@ Credentials createDatabase(const QString &dir, const CreateOptions &options)
     c.userName = QStringLiteral("RUMENLINK");
     c.password = generatePassword(20);
     c.rolePassword = generatePassword(29);
-    storePassword(*s, "USUARIO_BANCO", c.userName, c.password);
-    storePassword(*s, "PAPEL_BANCO", QStringLiteral("KORVO_USER"), c.rolePassword);
+    const int iterations = options.scratch ? 2 : 0;
+    storePassword(*s, "USUARIO_BANCO", c.userName, c.password, iterations);
+    storePassword(*s, "PAPEL_BANCO", QStringLiteral("KORVO_USER"), c.rolePassword, iterations);
 
     OracleError error;
     if (options.demo) {

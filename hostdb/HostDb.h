@@ -40,6 +40,9 @@ struct CreateOptions
     bool demo = false;        // the demo catalogues, suppliers and companies
     int extraSuppliers = 0;   // generated suppliers on top (benchmarks, --rows N)
     bool writeSettings = true; // write settingsFile(dir), mode 0600
+    // A throwaway database (tests): writes are not synced to disk and the
+    // passwords are hashed with few iterations.
+    bool scratch = false;
 };
 
 // Error raised by the helpers below; what() holds the database's text.

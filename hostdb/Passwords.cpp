@@ -30,13 +30,13 @@ QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterat
 
 } // namespace
 
-PasswordHash hashPassword(const QString &password)
+PasswordHash hashPassword(const QString &password, int iterations)
 {
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), 4);
     PasswordHash h;
     h.salt = salt.toHex();
-    h.iterations = defaultIterations;
+    h.iterations = iterations > 0 ? iterations : defaultIterations;
     h.hash = pbkdf2(password.toUtf8(), salt, h.iterations).toHex();
     return h;
 }

@@ -13,7 +13,8 @@ struct PasswordHash
     int iterations = 0;
 };
 
-PasswordHash hashPassword(const QString &password);
+// iterations 0: the default strength.
+PasswordHash hashPassword(const QString &password, int iterations = 0);
 bool verifyPassword(const QString &password, const PasswordHash &stored);
 
 // Random text of upper-case letters and digits, from the system's generator.

@@ -336,7 +336,10 @@ std::unique_ptr<Session> Session::open(const QString &directory, const QString &
                                                        QString::fromUtf8(sqlite3_errmsg(s->m_db))));
             return nullptr;
         }
-        const QByteArray wal = "PRAGMA " + schema.toLatin1() + ".journal_mode = WAL";
+        // WAL: readers never block the other connections' writers.
+        const QByteArray wal = "PRAGMA " + schema.toLatin1()
+            + (s->m_shared->scratch ? ".synchronous = OFF" : ".synchronous = NORMAL") + "; PRAGMA "
+            + schema.toLatin1() + ".journal_mode = WAL";
         if (!execScript(s->m_db, wal.constData(), error))
             return nullptr;
     }

@@ -31,6 +31,7 @@ struct DirectoryState
     QMutex mutex;
     bool observing = false;
     QList<ObservedStatement> statements;
+    bool scratch = false; // a test's throwaway database: no syncing to disk
 };
 
 std::shared_ptr<DirectoryState> directoryState(const QString &directory);

@@ -79,10 +79,20 @@ TempHostDb::TempHostDb(Data data)
     if (!d->dir.isValid())
         throw Error(QStringLiteral("cannot create a temporary directory: ") + d->dir.errorString());
     registerDriver();
+    // Held for the fixture's life: the observer and the scratch flag live in it.
+    d->shared = directoryState(QFileInfo(d->dir.path()).canonicalFilePath());
     CreateOptions options;
     options.demo = data == Data::Demo;
+    options.scratch = true;
     d->credentials = createDatabase(d->dir.path(), options);
-    d->shared = directoryState(QFileInfo(d->dir.path()).canonicalFilePath());
+    if (data == Data::Small) {
+        // Filled before the test's connection opens, so that it starts on the
+        // default company like any new session.
+        OracleError error;
+        std::unique_ptr<Session> filler = Session::open(d->dir.path(), {}, {}, &error);
+        if (!filler || !fillBaseData(*filler, &error))
+            throw Error(error.text);
+    }
     {
         QMutexLocker lock(&d->shared->mutex);
         d->shared->observing = true;
@@ -94,11 +104,6 @@ TempHostDb::TempHostDb(Data data)
     if (!db.open())
         throw Error(db.lastError().databaseText());
     d->connections << d->connection;
-    if (data == Data::Small) {
-        OracleError error;
-        if (!fillBaseData(*d->session(), &error))
-            throw Error(error.text);
-    }
 }
 
 TempHostDb::~TempHostDb()
