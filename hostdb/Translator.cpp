@@ -187,10 +187,11 @@ void mapNames(Nodes &nodes)
         if (mapped)
             continue;
         const bool qualified = i > 0 && nodes[i - 1].isOp(".");
-        if (!qualified && n.isWord("SYSDATE") && (i + 1 >= nodes.size() || !nodes[i + 1].group))
-            nodes.insert(i + 1, emptyGroup());
+        // Before the insert below, which moves the list and leaves n dangling.
         if (!qualified && n.isWord("MINUS"))
             n.tok.text = QStringLiteral("EXCEPT");
+        if (!qualified && n.isWord("SYSDATE") && (i + 1 >= nodes.size() || !nodes[i + 1].group))
+            nodes.insert(i + 1, emptyGroup());
     }
 }
 
