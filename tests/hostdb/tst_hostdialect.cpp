@@ -1,2 +1,245 @@
+// The Oracle dialect as the module relies on it, as (Oracle text, behaviour)
+// rows: what a statement answers, or the Oracle error it raises.
+
+#include "hostdb/Translator.h"
+#include "hostdb/testing/TempHostDb.h"
+#include "rowcompare.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
-QTEST_APPLESS_MAIN(QObject)
+
+using hostdb::TempHostDb;
+
+namespace {
+
+QString s(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+class tst_HostDialect : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answer_data();
+    void answer();
+    void error_data();
+    void error();
+    void columnNames_data();
+    void columnNames();
+    void bindNames();
+    void raisedApplicationErrorKeepsItsText();
+};
+
+void tst_HostDialect::answer_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("expected");
+
+    // Literals, quoted names and comments are never rewritten.
+    QTest::newRow("quote inside a literal") << s("select 'it''s' from dual") << QVariant(s("it's"));
+    QTest::newRow("clause words inside a literal")
+        << s("select 'f.c(+) = p.c and rownum = 1 from dual; delete x' from dual")
+        << QVariant(s("f.c(+) = p.c and rownum = 1 from dual; delete x"));
+    QTest::newRow("placeholder inside a literal") << s("select ':empresa' from dual") << QVariant(s(":empresa"));
+    QTest::newRow("package name inside a literal")
+        << s("select 'korvo.pkg_korvo.get_empresa' from dual") << QVariant(s("korvo.pkg_korvo.get_empresa"));
+    QTest::newRow("lower case inside a literal stays") << s("select 'sysdate Nelore' from dual") << QVariant(s("sysdate Nelore"));
+    QTest::newRow("block comment with clause words")
+        << s("select /* where rownum = 1 ; */ 'x' from dual") << QVariant(s("x"));
+    QTest::newRow("line comment") << s("select 'a' -- delete korvo_pec.raca\n from dual") << QVariant(s("a"));
+    QTest::newRow("anchor comments around nothing")
+        << s("select count(*) from korvo_pec.raca\n/* Clausula WHERE */\n/* Clausula ORDER BY */") << QVariant(6);
+
+    // The empty text is NULL.
+    QTest::newRow("empty literal is null") << s("select nvl('', 'vazio') from dual") << QVariant(s("vazio"));
+    QTest::newRow("empty literal compares as null") << s("select count(*) from dual where '' is null") << QVariant(1);
+    QTest::newRow("a blank is not empty") << s("select count(*) from dual where ' ' is null") << QVariant(0);
+
+    // LIKE tells case apart; UPPER and LOWER change a-z / A-Z only.
+    QTest::newRow("LIKE with lower-case pattern") << s("select count(*) from dual where 'Nelore' like 'nel%'") << QVariant(0);
+    QTest::newRow("LIKE with matching case") << s("select count(*) from dual where 'Nelore' like 'Nel%'") << QVariant(1);
+    QTest::newRow("LIKE: asterisks are plain") << s("select count(*) from dual where 'X*BDE*a' like '*BDE*%'") << QVariant(0);
+    QTest::newRow("UPPER leaves accented letters") << s("select upper('ação ç') from dual") << QVariant(s("AçãO ç"));
+    QTest::newRow("LOWER leaves accented letters") << s("select lower('AÇÃO Ab') from dual") << QVariant(s("aÇÃo ab"));
+
+    // Functions.
+    QTest::newRow("NVL") << s("select nvl(null, 3) from dual") << QVariant(3);
+    QTest::newRow("RPAD pads") << s("select rpad('ab', 5, '*') from dual") << QVariant(s("ab***"));
+    QTest::newRow("RPAD cuts") << s("select rpad('abcdef', 3) from dual") << QVariant(s("abc"));
+    QTest::newRow("RPAD of a blank") << s("select length(rpad(' ', 40)) from dual") << QVariant(40);
+    QTest::newRow("TO_DATE with time")
+        << s("select to_date('31/12/2024 23:59:58', 'DD/MM/YYYY HH24:MI:SS') from dual")
+        << QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
+    QTest::newRow("TO_DATE: punctuation need not match the mask")
+        << s("select to_date('01/02/2020', 'DD-MM-YYYY') from dual") << QVariant(QDateTime(QDate(2020, 2, 1), QTime(0, 0)));
+    QTest::newRow("TO_DATE of null") << s("select count(*) from dual where to_date('', 'DD/MM/YYYY') is null") << QVariant(1);
+    QTest::newRow("SYSDATE compares with dates")
+        << s("select count(*) from dual where sysdate > to_date('01/01/2000', 'DD/MM/YYYY')") << QVariant(1);
+    QTest::newRow("TO_CHAR of a date")
+        << s("select to_char(to_date('05/03/2021', 'DD/MM/YYYY'), 'YYYY-MM-DD') from dual") << QVariant(s("2021-03-05"));
+
+    // ROWNUM limits.
+    QTest::newRow("ROWNUM <= 3") << s("select count(*) from (select 1 from korvo_pec.raca where rownum <= 3)") << QVariant(3);
+    QTest::newRow("ROWNUM < 3") << s("select count(*) from (select 1 from korvo_pec.raca where rownum < 3)") << QVariant(2);
+    QTest::newRow("3 >= ROWNUM") << s("select count(*) from (select 1 from korvo_pec.raca where 3 >= rownum)") << QVariant(3);
+    QTest::newRow("ROWNUM = 2 is never true") << s("select count(*) from (select 1 from korvo_pec.raca where rownum = 2)") << QVariant(0);
+    QTest::newRow("ROWNUM with other conditions")
+        << s("select count(*) from (select 1 from korvo_pec.raca where id_raca > 2 and rownum <= 10)") << QVariant(4);
+    QTest::newRow("ROWNUM after an inner sort")
+        << s("select descricao from (select descricao from korvo_pec.raca order by descricao desc) where rownum = 1")
+        << QVariant(s("Senepol"));
+
+    // (+) outer joins of comma-joined tables.
+    QTest::newRow("(+) with the optional table first")
+        << s("select count(*) from korvo_mat.fornecedor f, korvo_pec.parametro_ordem_compra_gado p where f.codigo_fornecedor(+) = p.niceplanet_fornecedor")
+        << QVariant(2);
+    QTest::newRow("(+) keeps rows without a match")
+        << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca(+)") << QVariant(6);
+    QTest::newRow("plain comma join drops them")
+        << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca") << QVariant(3);
+
+    // Names.
+    QTest::newRow("unquoted names ignore case")
+        << s("select Descricao from Korvo_Pec.Raca where Id_Raca = 1") << QVariant(s("Nelore"));
+    QTest::newRow("quoted upper-case name finds an unquoted column")
+        << s("select \"DESCRICAO\" from korvo_pec.raca where \"ID_RACA\" = 2") << QVariant(s("Angus"));
+    QTest::newRow("package function in a condition")
+        << s("select razao_social from korvo_fis.empresa where codigo_empresa = korvo.pkg_korvo.get_empresa")
+        << QVariant(s("Frigorífico Korvo Carnes Ltda"));
+    QTest::newRow("package function with empty argument list")
+        << s("select korvo.pkg_korvo.get_empresa() from dual") << QVariant(1);
+    QTest::newRow("MINUS") << s("select id_raca from korvo_pec.raca minus select id_raca from korvo_pec.raca where id_raca > 1")
+                           << QVariant(1);
+    QTest::newRow("a trailing semicolon is tolerated") << s("select 7 from dual;") << QVariant(7);
+}
+
+void tst_HostDialect::answer()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, expected);
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    QVERIFY(q.next());
+    QVERIFY2(hostdbtest::sameValue(q.value(0), expected),
+             qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(expected)));
+}
+
+void tst_HostDialect::error_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text"); // start of the database text
+
+    QTest::newRow("unknown table") << s("select * from korvo_pec.nao_existe") << 942
+                                   << s("ORA-00942: table or view does not exist");
+    QTest::newRow("unknown column") << s("select nao_existe from dual") << 904
+                                    << s("ORA-00904: \"NAO_EXISTE\": invalid identifier");
+    QTest::newRow("unknown package function") << s("select korvo.pkg_korvo.nao_existe from dual") << 904 << s("ORA-00904: ");
+    QTest::newRow("unknown column in an update")
+        << s("update korvo_pec.raca set nao_existe = 1") << 904 << s("ORA-00904: ");
+    QTest::newRow("unterminated literal") << s("select 'abc from dual") << 1756 << s("ORA-01756: ");
+    QTest::newRow("unterminated quoted name") << s("select 1 \"abc from dual") << 1740 << s("ORA-01740: ");
+    QTest::newRow("missing parenthesis") << s("select (1 from dual") << 907 << s("ORA-00907: ");
+    QTest::newRow("invalid statement") << s("selec 1 from dual") << 900 << s("ORA-00900: ");
+    QTest::newRow("unknown procedure in a block") << s("BEGIN korvo.nao_existe; END;") << 6550
+                                                  << s("ORA-06550: line 1, column 7:\nPLS-00201: identifier 'KORVO.NAO_EXISTE' must be declared");
+    QTest::newRow("wrong argument count") << s("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(1, 2); END;") << 6550
+                                          << s("ORA-06550: line 1, column 7:\nPLS-00306: ");
+    QTest::newRow("a function called as a procedure") << s("BEGIN korvo.pkg_korvo.get_empresa; END;") << 6550 << s("ORA-06550: ");
+    QTest::newRow("wrong role password") << s("SET ROLE KORVO_USER IDENTIFIED BY WRONG") << 1979
+                                         << s("ORA-01979: missing or invalid password for role 'KORVO_USER'");
+    QTest::newRow("role without its password") << s("SET ROLE KORVO_USER") << 1979 << s("ORA-01979: ");
+    QTest::newRow("unknown role") << s("SET ROLE NAO_EXISTE IDENTIFIED BY X") << 1919 << s("ORA-01919: ");
+    QTest::newRow("duplicate key") << s("insert into korvo_pec.tb_raca values (1, 'XXX', 'Outra')") << 1 << s("ORA-00001: ");
+    QTest::newRow("null into a required column") << s("insert into korvo_pec.tb_raca (id_tb_raca) values (50)") << 1400
+                                                  << s("ORA-01400: cannot insert NULL into (\"TB_RACA\".\"CODIGO\")");
+    QTest::newRow("empty text into a required column")
+        << s("insert into korvo_pec.tb_raca (id_tb_raca, codigo) values (50, '')") << 1400 << s("ORA-01400: ");
+    QTest::newRow("day past the month's end") << s("select to_date('31/02/2020', 'DD/MM/YYYY') from dual") << 1847 << s("ORA-01847: ");
+    QTest::newRow("month 13") << s("select to_date('01/13/2020', 'DD/MM/YYYY') from dual") << 1843 << s("ORA-01843: ");
+    QTest::newRow("ISO text against a day-first mask") << s("select to_date('2020-02-01', 'DD/MM/YYYY') from dual") << 1843 << s("ORA-01843: ");
+    QTest::newRow("letters where digits belong") << s("select to_date('aa/02/2020', 'DD/MM/YYYY') from dual") << 1858 << s("ORA-01858: ");
+    QTest::newRow("text left over") << s("select to_date('01/02/2020 10', 'DD/MM/YYYY') from dual") << 1830 << s("ORA-01830: ");
+}
+
+void tst_HostDialect::error()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY(!q.exec(sql));
+    const QSqlError e = q.lastError();
+    QCOMPARE(e.nativeErrorCode(), QString::number(code));
+    QVERIFY2(e.databaseText().startsWith(text), qPrintable(e.databaseText()));
+    QCOMPARE(e.type(), QSqlError::StatementError);
+}
+
+void tst_HostDialect::columnNames_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("unquoted alias comes back upper case")
+        << s("select descricao as descricao_raca, codigo_raca cod from korvo_pec.raca") << QStringList{s("DESCRICAO_RACA"), s("COD")};
+    QTest::newRow("plain columns come back upper case")
+        << s("select r.id_raca, r.descricao from korvo_pec.raca r") << QStringList{s("ID_RACA"), s("DESCRICAO")};
+    QTest::newRow("quoted alias as written")
+        << s("select codigo \"Código\", descricao \"Descrição\" from korvo_pec.tb_raca") << QStringList{s("Código"), s("Descrição")};
+    QTest::newRow("keywords inside a quoted alias")
+        << s("select 1 \"from dual where rownum = 1\" from dual") << QStringList{s("from dual where rownum = 1")};
+    QTest::newRow("a double quote inside a quoted alias")
+        << s("select 1 \"a\"\"b\" from dual") << QStringList{s("a\"b")};
+    QTest::newRow("star over a subquery keeps its aliases")
+        << s("select * from (select codigo \"Código\", descricao descr from korvo_pec.tb_raca)") << QStringList{s("Código"), s("DESCR")};
+    QTest::newRow("T.* over a subquery")
+        << s("SELECT T.*  FROM (select 0 sel, codigo from korvo_pec.tb_raca) T ") << QStringList{s("SEL"), s("CODIGO")};
+    QTest::newRow("expression without alias")
+        << s("select count(*), 1 from dual") << QStringList{s("COUNT(*)"), s("1")};
+}
+
+void tst_HostDialect::columnNames()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, names);
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    QStringList actual;
+    for (int i = 0; i < q.record().count(); ++i)
+        actual << q.record().fieldName(i);
+    QCOMPARE(actual, names);
+}
+
+void tst_HostDialect::bindNames()
+{
+    // Oracle bind names ignore case: :a and :A are one placeholder.
+    const hostdb::Translation t = hostdb::translate(s("select :a, :b, :A, ':c' from dual where x = :old_id_raca"));
+    QCOMPARE(t.kind, hostdb::Translation::Sql);
+    QCOMPARE(t.sql.binds, (QStringList{s("A"), s("B"), s("OLD_ID_RACA")}));
+    QVERIFY(t.sql.sql.contains(s("?1,?2,?1,':c'")));
+}
+
+void tst_HostDialect::raisedApplicationErrorKeepsItsText()
+{
+    TempHostDb db;
+    // Triggers are written in the engine's own dialect.
+    db.exec(s("CREATE TRIGGER korvo_pec.trg_raca_bloqueia BEFORE UPDATE ON raca "
+              "BEGIN SELECT RAISE(ABORT, 'ORA-20001: Raça bloqueada para alteração'); END"));
+    QSqlQuery q(db.database());
+    QVERIFY(!q.exec(s("UPDATE korvo_pec.raca SET id_tb_raca = 1 WHERE id_raca = 3")));
+    QCOMPARE(q.lastError().databaseText(), s("ORA-20001: Raça bloqueada para alteração"));
+    QCOMPARE(q.lastError().nativeErrorCode(), s("20001"));
+    QCOMPARE(db.scalar(s("select nvl(id_tb_raca, 0) from korvo_pec.raca where id_raca = 3")).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_HostDialect)
+#include "tst_hostdialect.moc"
