@@ -287,7 +287,8 @@ void Parser::parse(const QByteArray &bytes)
         }
         QStringList tokens;
         QString error;
-        const QString keyword = body.section(QLatin1Char(' '), 0, 0);
+        const int blank = int(body.indexOf(QLatin1Char(' ')));
+        const QStringView keyword = blank < 0 ? QStringView(body) : QStringView(body).left(blank);
 
         if (unit.isEmpty() && keyword != QLatin1String("unit"))
             fail(line, QStringLiteral("the file must start with a unit line"));
@@ -295,7 +296,7 @@ void Parser::parse(const QByteArray &bytes)
         if (!indented) {
             if (keyword == QLatin1String("op") || keyword == QLatin1String("method")
                 || keyword == QLatin1String("param"))
-                fail(line, QStringLiteral("\"%1\" must be indented under its block").arg(keyword));
+                fail(line, QStringLiteral("\"%1\" must be indented under its block").arg(keyword.toString()));
             if (!splitTokens(body, &tokens, &error))
                 fail(line, error);
             m_block = Block::None;
@@ -314,7 +315,7 @@ void Parser::parse(const QByteArray &bytes)
             else if (keyword == QLatin1String("array")) parseArray(tokens, line);
             else if (keyword == QLatin1String("enum")) parseEnum(tokens, line);
             else if (keyword == QLatin1String("text")) parseText(tokens, line);
-            else fail(line, QStringLiteral("unknown declaration \"%1\"").arg(keyword));
+            else fail(line, QStringLiteral("unknown declaration \"%1\"").arg(keyword.toString()));
             continue;
         }
 
@@ -324,7 +325,7 @@ void Parser::parse(const QByteArray &bytes)
             parseOp(body.mid(2).trimmed(), line);
         } else if (keyword == QLatin1String("method") || keyword == QLatin1String("param")) {
             if (m_block != Block::Op)
-                fail(line, QStringLiteral("\"%1\" outside an operation").arg(keyword));
+                fail(line, QStringLiteral("\"%1\" outside an operation").arg(keyword.toString()));
             if (!splitTokens(body, &tokens, &error))
                 fail(line, error);
             if (keyword == QLatin1String("method"))
@@ -542,29 +543,61 @@ void Parser::parseRecord(const QStringList &tokens, int line)
 
 void Parser::parseMember(const QString &text, int line)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^([A-Za-z_][A-Za-z0-9_]*)\\s*:\\s*([A-Za-z_][A-Za-z0-9_]*)"
-        "(?:\\s+\\((req|\\d+)\\))?(?:\\s+item=(-|\"[^\"]*\"))?$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        fail(line, QStringLiteral("malformed member \"%1\"").arg(text));
+    // <name>: <Type> [(<n>)|(req)] [item="<name>"|item=-]
+    auto malformed = [&]() { fail(line, QStringLiteral("malformed member \"%1\"").arg(text)); };
+    auto isName = [](QStringView s) {
+        if (s.isEmpty() || !(s.front().isLetter() || s.front() == QLatin1Char('_')))
+            return false;
+        for (QChar c : s) {
+            if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
+                return false;
+        }
+        return true;
+    };
+    const QStringView all(text);
+    const int colon = int(all.indexOf(QLatin1Char(':')));
+    if (colon <= 0)
+        malformed();
     MemberDecl d;
     d.line = line;
-    d.name = m.captured(1);
-    d.type = m.captured(2);
-    if (m.hasCaptured(3)) {
+    const QStringView name = all.left(colon).trimmed();
+    QStringView rest = all.mid(colon + 1).trimmed();
+    int end = int(rest.indexOf(QLatin1Char(' ')));
+    const QStringView type = end < 0 ? rest : rest.left(end);
+    rest = end < 0 ? QStringView() : rest.mid(end + 1).trimmed();
+    if (!isName(name) || !isName(type))
+        malformed();
+    d.name = name.toString();
+    d.type = type.toString();
+    if (rest.startsWith(QLatin1Char('('))) {
+        const int close = int(rest.indexOf(QLatin1Char(')')));
+        if (close < 0)
+            malformed();
+        const QStringView mark = rest.mid(1, close - 1);
         d.marked = true;
-        if (m.captured(3) != QLatin1String("req"))
-            d.flags = m.captured(3).toInt();
-    }
-    if (m.hasCaptured(4)) {
-        if (m.captured(4) == QLatin1String("-")) {
-            d.item = MemberDecl::Item::None;
-        } else {
-            d.item = MemberDecl::Item::Named;
-            d.itemName = m.captured(4).mid(1, m.captured(4).size() - 2);
+        if (mark != QLatin1String("req")) {
+            bool ok = false;
+            d.flags = mark.toInt(&ok);
+            if (!ok || *d.flags < 0 || mark.startsWith(QLatin1Char('+')) || mark.startsWith(QLatin1Char('-')))
+                malformed();
         }
+        rest = rest.mid(close + 1).trimmed();
     }
+    if (rest.startsWith(QLatin1String("item="))) {
+        const QStringView item = rest.mid(5);
+        if (item == QLatin1String("-")) {
+            d.item = MemberDecl::Item::None;
+        } else if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"'))
+                   && item.count(QLatin1Char('"')) == 2) {
+            d.item = MemberDecl::Item::Named;
+            d.itemName = item.mid(1, item.size() - 2).toString();
+        } else {
+            malformed();
+        }
+        rest = QStringView();
+    }
+    if (!rest.isEmpty())
+        malformed();
     auto &record = types.last();
     for (const auto &other : std::as_const(record.members)) {
         if (other.name == d.name)
@@ -941,6 +974,10 @@ void UnitBuilder::build()
     }
 
     // The registration sequence: port types, operation details, types.
+    size_t expected = size_t(m_p.types.size()) * 2 + size_t(m_p.ports.size()) * 3;
+    for (const auto &pd : m_p.ports)
+        expected += size_t(pd.ops.size()) * 4;
+    u.m_steps.reserve(expected);
     for (int i = 0; i < m_p.ports.size(); ++i) {
         const auto &pd = m_p.ports.at(i);
         const PortType *port = u.m_ports[size_t(i)].get();

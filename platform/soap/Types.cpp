@@ -1,5 +1,7 @@
 #include "platform/soap/Types.h"
 
+#include <QHash>
+
 #include <array>
 #include <utility>
 
@@ -37,11 +39,16 @@ QString builtinName(Builtin b)
 
 std::optional<Builtin> builtinFromName(const QString &name)
 {
-    for (const auto &entry : kBuiltins) {
-        if (name == QString::fromUtf16(entry.name))
-            return entry.builtin;
-    }
-    return std::nullopt;
+    static const QHash<QString, Builtin> byName = [] {
+        QHash<QString, Builtin> h;
+        for (const auto &entry : kBuiltins)
+            h.insert(QString::fromUtf16(entry.name), entry.builtin);
+        return h;
+    }();
+    const auto it = byName.constFind(name);
+    if (it == byName.cend())
+        return std::nullopt;
+    return *it;
 }
 
 bool TypeRef::isValue() const
@@ -96,11 +103,8 @@ bool RecordClass::derivesFrom(const RecordClass *other) const
 
 const Operation *PortType::operation(const QString &name) const
 {
-    for (const auto &op : m_operations) {
-        if (op.name == name)
-            return &op;
-    }
-    return nullptr;
+    const auto it = m_index.constFind(name);
+    return it == m_index.cend() ? nullptr : &m_operations.at(*it);
 }
 
 } // namespace korvo::soap

@@ -2,6 +2,7 @@
 
 #include "platform/app/Errors.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -187,13 +188,19 @@ public:
     QUuid guid() const { return m_guid; }
     const QList<Operation> &operations() const { return m_operations; }
     const Operation *operation(const QString &name) const;
-    void addOperation(Operation op) { m_operations.append(std::move(op)); }
+    void addOperation(Operation op)
+    {
+        if (!m_index.contains(op.name))
+            m_index.insert(op.name, int(m_operations.size()));
+        m_operations.append(std::move(op));
+    }
 
 private:
     QString m_unit;
     QString m_name;
     QUuid m_guid;
     QList<Operation> m_operations;
+    QHash<QString, int> m_index;   // first operation of each name
 };
 
 } // namespace korvo::soap
