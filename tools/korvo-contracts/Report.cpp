@@ -300,7 +300,7 @@ Report maps()
         QJsonArray entries;
         for (int i = 0; i < t.table->count(); ++i) {
             const auto &m = t.table->mapping(i);
-            auto shown = [](const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
+            auto shown = [](const QString &s) -> QString { return QLatin1Char('"') + s + QLatin1Char('"'); };
             rows.append({QStringLiteral("   ") + QString::number(i + 1), shown(t.table->key(i)),
                          shown(m.NomeColunaDataSet()), shown(m.NomeColunaAPI()),
                          json::tipoCampoName(m.TipoDoCampoJSON())});
