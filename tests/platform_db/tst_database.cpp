@@ -2,6 +2,7 @@
 
 #include "platform/app/Errors.h"
 #include "platform/db/AttachedDriver.h"
+#include "platform/db/UpdateSql.h"
 
 #include <QSignalSpy>
 #include <QSqlDriver>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void letGoNeverClosesTheHost();
     void attachRefusesNoHandle();
     void attachToHostDb();
+    void cachedLinkWrittenOnHostDb();
 };
 
 void TestDatabase::aliasIgnoresCase_data()
@@ -335,6 +337,58 @@ void TestDatabase::attachToHostDb()
     db.detach();
     QVERIFY(host.database().isOpen());
     QVERIFY(host.scalar(QStringLiteral("SELECT 1 FROM DUAL")).isValid());
+#else
+    QSKIP("hostdb is not built in this tree yet");
+#endif
+}
+
+void TestDatabase::cachedLinkWrittenOnHostDb()
+{
+#ifdef KORVO_HAVE_HOSTDB
+    // The breed tab's query and modify statement, as the parameters window
+    // holds them, on the host's database.
+    hostdb::TempHostDb host;
+    Database db;
+    db.setDatabaseName(QStringLiteral("Data_Base"));
+    db.attach(host.driver());
+    const QVariant link = host.scalar(QStringLiteral("SELECT MIN(id_tb_raca) FROM korvo_pec.tb_raca"));
+    QVERIFY(link.isValid());
+    korvo::UpdateSql update;
+    update.setModifySql(QStringLiteral(
+        "UPDATE korvo_pec.raca SET id_tb_raca = :id_tb_raca WHERE id_raca = :old_id_raca"));
+    Query q;
+    q.setSqlText(QStringLiteral(
+        "SELECT r.id_raca, r.codigo_raca, r.descricao AS descricao_raca, r.id_tb_raca, tr.codigo AS codigo_rumenlink, "
+        "tr.descricao AS descricao_rumenlink FROM korvo_pec.raca r LEFT JOIN korvo_pec.tb_raca tr "
+        "ON r.id_tb_raca = tr.id_tb_raca ORDER BY r.id_raca"));
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&update);
+    q.afterPost = [](Query &query) { query.applyUpdates(); };
+    q.open();
+    QCOMPARE(q.fieldName(3), QStringLiteral("ID_TB_RACA"));
+    QVERIFY(!q.isEmpty());
+    const QVariant id = q.value(QStringLiteral("ID_RACA"));
+
+    host.clearStatements();
+    q.edit();
+    q.setValue(QStringLiteral("ID_TB_RACA"), link.toString());   // the validator sets text
+    q.setValue(QStringLiteral("DESCRICAO_RUMENLINK"), QStringLiteral("x"));
+    q.post();
+    QVERIFY(!q.updatesPending());
+    auto sent = host.statements();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().text, update.modifySql());
+    QCOMPARE(sent.first().binds.value(QStringLiteral("old_id_raca")).toInt(), id.toInt());
+    QCOMPARE(sent.first().binds.value(QStringLiteral("id_tb_raca")).toString(), link.toString());
+    QCOMPARE(host.scalar(QStringLiteral("SELECT id_tb_raca FROM korvo_pec.raca WHERE id_raca = :id"),
+                         {{QStringLiteral("id"), id}}).toString(), link.toString());
+
+    // Cleared: the empty text removes the link.
+    q.edit();
+    q.setValue(QStringLiteral("ID_TB_RACA"), QString());
+    q.post();
+    QCOMPARE(host.scalar(QStringLiteral("SELECT NVL(id_tb_raca, -1) FROM korvo_pec.raca WHERE id_raca = :id"),
+                         {{QStringLiteral("id"), id}}).toInt(), -1);
 #else
     QSKIP("hostdb is not built in this tree yet");
 #endif
