@@ -61,8 +61,9 @@ QString generatePassword(int length)
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString out;
     out.reserve(length);
+    // A letter first, so the text is also a valid unquoted identifier.
     for (int i = 0; i < length; ++i)
-        out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+        out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(i == 0 ? 26 : 36)]);
     return out;
 }
 

@@ -17,7 +17,8 @@ struct PasswordHash
 PasswordHash hashPassword(const QString &password, int iterations = 0);
 bool verifyPassword(const QString &password, const PasswordHash &stored);
 
-// Random text of upper-case letters and digits, from the system's generator.
+// Random text of upper-case letters and digits (a letter first), from the
+// system's generator.
 QString generatePassword(int length);
 
 } // namespace hostdb

@@ -638,9 +638,17 @@ Translation translateSetRole(const Nodes &nodes)
     if (i < nodes.size() && nodes[i].isWord("IDENTIFIED")) {
         if (i + 2 >= nodes.size() || !nodes[i + 1].isWord("BY") || nodes[i + 2].group)
             return failed(OracleError::make(988, QStringLiteral("missing or invalid password(s)")));
-        t.password = nodes[i + 2].tok.text;
+        i += 2;
+        if (nodes[i].tok.kind == Token::Quoted) {
+            t.password = nodes[i++].tok.text;
+        } else {
+            // An unquoted password of letters and digits may split into a
+            // number and a word ("1ABC"): take it whole.
+            while (i < nodes.size() && !nodes[i].group
+                   && (nodes[i].tok.kind == Token::Word || nodes[i].tok.kind == Token::Number))
+                t.password += nodes[i++].tok.text;
+        }
         t.hasPassword = true;
-        i += 3;
     }
     while (i < nodes.size() && nodes[i].isOp(";"))
         ++i;

@@ -156,6 +156,8 @@ void tst_HostDialect::error_data()
     QTest::newRow("wrong role password") << s("SET ROLE KORVO_USER IDENTIFIED BY WRONG") << 1979
                                          << s("ORA-01979: missing or invalid password for role 'KORVO_USER'");
     QTest::newRow("role without its password") << s("SET ROLE KORVO_USER") << 1979 << s("ORA-01979: ");
+    QTest::newRow("password starting with digits")
+        << s("SET ROLE KORVO_USER IDENTIFIED BY 12ABC") << 1979 << s("ORA-01979: ");
     QTest::newRow("unknown role") << s("SET ROLE NAO_EXISTE IDENTIFIED BY X") << 1919 << s("ORA-01919: ");
     QTest::newRow("duplicate key") << s("insert into korvo_pec.tb_raca values (1, 'XXX', 'Outra')") << 1 << s("ORA-00001: ");
     QTest::newRow("null into a required column") << s("insert into korvo_pec.tb_raca (id_tb_raca) values (50)") << 1400

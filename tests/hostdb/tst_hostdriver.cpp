@@ -37,6 +37,7 @@ private Q_SLOTS:
     void login();
     void setRole_data();
     void setRole();
+    void rolePasswordStartingWithDigits();
     void namedPlaceholders_data();
     void namedPlaceholders();
     void emptyBindIsNull_data();
@@ -150,6 +151,7 @@ void tst_HostDriver::setRole_data()
     QTest::newRow("right password") << s("SET ROLE KORVO_USER IDENTIFIED BY %1") << 0;
     QTest::newRow("lower-case role name") << s("set role korvo_user identified by %1") << 0;
     QTest::newRow("wrong password") << s("SET ROLE KORVO_USER IDENTIFIED BY X%1") << 1979;
+    QTest::newRow("quoted password") << s("SET ROLE KORVO_USER IDENTIFIED BY \"%1\"") << 0;
     QTest::newRow("password in lower case") << s("SET ROLE KORVO_USER IDENTIFIED BY \"%1x\"") << 1979;
 }
 
@@ -168,6 +170,16 @@ void tst_HostDriver::setRole()
     QCOMPARE(ok, code == 0);
     if (!ok)
         QCOMPARE(q.lastError().nativeErrorCode(), QString::number(code));
+}
+
+void tst_HostDriver::rolePasswordStartingWithDigits()
+{
+    TempHostDb db;
+    hostdb::setRolePassword(db.directory(), s("KORVO_USER"), s("12AB34CD"));
+    QSqlQuery q(db.database());
+    QVERIFY2(q.exec(s("SET ROLE KORVO_USER IDENTIFIED BY 12AB34CD")), qPrintable(q.lastError().text()));
+    QVERIFY(!q.exec(s("SET ROLE KORVO_USER IDENTIFIED BY 12AB34C")));
+    QCOMPARE(q.lastError().nativeErrorCode(), s("1979"));
 }
 
 void tst_HostDriver::namedPlaceholders_data()
