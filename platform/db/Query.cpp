@@ -24,9 +24,10 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
+// An update statement of blanks or comments only is no statement: skipped.
 bool isBlank(const QString &sql)
 {
-    return sql.trimmed().isEmpty();
+    return sqlIsEmpty(sql);
 }
 
 bool isNumeric(QMetaType type)

@@ -64,6 +64,27 @@ QList<SqlParamToken> sqlParamTokens(const QString &sql)
     return tokens;
 }
 
+bool sqlIsEmpty(const QString &sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? n : end + 1;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 QStringList sqlParamNames(const QString &sql)
 {
     QStringList names;

@@ -19,6 +19,9 @@ struct SqlParamToken
 // ":1" is the parameter "1".
 QList<SqlParamToken> sqlParamTokens(const QString &sql);
 
+// True when the text holds nothing but blanks and comments: no statement.
+bool sqlIsEmpty(const QString &sql);
+
 // Distinct parameter names, compared case-insensitively, first spelling kept.
 QStringList sqlParamNames(const QString &sql);
 

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void applyOfARowNoLongerThereFails();
     void applyWithAnUnknownParameterFails();
     void insertAndDeleteAreApplied();
+    void blankStatementsAreSkipped_data();
+    void blankStatementsAreSkipped();
     void cancelUpdatesRestoresTheCache();
     void closeDropsPendingChanges();
     void handlersAndTheirFailures();
@@ -357,6 +359,26 @@ void TestEditing::insertAndDeleteAreApplied()
     QVERIFY(!q.updatesPending());
     QCOMPARE(fx.scalar(QStringLiteral("SELECT group_concat(id_raca) FROM (SELECT id_raca FROM raca ORDER BY 1)")).toString(),
              QStringLiteral("1,3,9"));
+}
+
+void TestEditing::blankStatementsAreSkipped_data()
+{
+    QTest::addColumn<QString>("modify");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one blank") << QStringLiteral(" ");
+    QTest::newRow("comment only") << QStringLiteral("/* kept in the cache */");
+}
+
+void TestEditing::blankStatementsAreSkipped()
+{
+    QFETCH(QString, modify);
+    SqliteFixture fx(2);
+    CachedRaca raca(modify);
+    raca.change(0, QStringLiteral("id_tb_raca"), 40);
+    raca.query.applyUpdates();
+    QVERIFY(!raca.query.updatesPending());
+    QCOMPARE(raca.query.value(QStringLiteral("id_tb_raca")).toInt(), 40);
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT id_tb_raca FROM raca WHERE id_raca = 1")).toInt(), 10);
 }
 
 void TestEditing::cancelUpdatesRestoresTheCache()

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void names_data();
     void names();
     void positions();
+    void emptyStatement_data();
+    void emptyStatement();
 };
 
 void TestSqlParams::names_data()
@@ -66,6 +68,26 @@ void TestSqlParams::positions()
     QCOMPARE(tokens.at(1).name, QStringLiteral("Y"));
     QCOMPARE(tokens.at(1).position, sql.indexOf(QStringLiteral(":Y")));
     QCOMPARE(tokens.at(2).position, sql.lastIndexOf(QStringLiteral(":x")));
+}
+
+void TestSqlParams::emptyStatement_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("nothing") << QString() << true;
+    QTest::newRow("one blank") << QStringLiteral(" ") << true;
+    QTest::newRow("comment only") << QStringLiteral("/* nothing to write */") << true;
+    QTest::newRow("comments and lines") << QStringLiteral("-- a\n  /* b */\n") << true;
+    QTest::newRow("statement after a comment") << QStringLiteral("/* x */ DELETE t") << false;
+    QTest::newRow("unterminated comment") << QStringLiteral("/* x") << true;
+    QTest::newRow("a word") << QStringLiteral("x") << false;
+}
+
+void TestSqlParams::emptyStatement()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, empty);
+    QCOMPARE(korvo::sqlIsEmpty(sql), empty);
 }
 
 QTEST_GUILESS_MAIN(TestSqlParams)
