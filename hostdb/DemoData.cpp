@@ -91,7 +91,7 @@ bool addSupplier(Session &s, qint64 code, const QString &name, const QString &fa
                   QStringLiteral("INSERT INTO KORVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, "
                                  "NOME_FANTASIA, CNPJ, CIDADE, UF, ATIVO, DATA_CADASTRO) "
                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 1, ?7)"),
-                  {code, name, fantasy, cnpj(12345678000LL + code * 7919), city, uf, registered},
+                  {code, name, fantasy, cnpj(((12345678 + code * 7919) % 100000000) * 10000 + 1), city, uf, registered},
                   error);
 }
 
@@ -207,10 +207,10 @@ bool fillBaseData(Session &s, OracleError *error)
             {QStringLiteral("INSERT INTO KORVO_PEC.MOTIVO_ENTRADA_DIF VALUES (?1, ?2, ?3, ?4)"), {5, QStringLiteral("MC"), QStringLiteral("Morte no curral"), none}},
 
             {QStringLiteral("INSERT INTO KORVO_FIS.EMPRESA VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
-             {1, QStringLiteral("Frigorífico Korvo Carnes Ltda"), QStringLiteral("Korvo Carnes"), cnpj(45123987000LL),
+             {1, QStringLiteral("Frigorífico Korvo Carnes Ltda"), QStringLiteral("Korvo Carnes"), cnpj(451239870001LL),
               QStringLiteral("Campo Grande"), QStringLiteral("MS"), logo(qRgb(128, 0, 0), qRgb(230, 180, 40))}},
             {QStringLiteral("INSERT INTO KORVO_FIS.EMPRESA VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
-             {2, QStringLiteral("Frigorífico Vale do Ivinhema S.A."), QStringLiteral("Vale do Ivinhema"), cnpj(7654321000LL),
+             {2, QStringLiteral("Frigorífico Vale do Ivinhema S.A."), QStringLiteral("Vale do Ivinhema"), cnpj(76543210001LL),
               QStringLiteral("Naviraí"), QStringLiteral("MS"), logo(qRgb(0, 80, 40), qRgb(250, 250, 250))}},
 
             {QStringLiteral("UPDATE KORVO.PARAMETRO_SERVIDOR SET VALOR = ?1 WHERE NOME = 'EMPRESA_PADRAO'"), {1}},
@@ -267,12 +267,14 @@ bool fillSuppliers(Session &s, int count, OracleError *error)
     const int cityCount = int(std::size(cities));
     for (int i = 0; i < count; ++i) {
         const qint64 code = next + i;
-        const QString base = QString::fromUtf8(supplierNames[(code / prefixes) % names]);
+        const qint64 n = code - 2000;
+        // Distinct names from the parts; a number only once they run out.
+        const QString base = QString::fromUtf8(supplierNames[(n / prefixes) % names]);
         const QString name = QStringLiteral("%1 %2 %3")
-                                 .arg(QString::fromUtf8(supplierPrefixes[code % prefixes]), base,
-                                      QString::fromUtf8(supplierSuffixes[(code / 7) % suffixes]));
+                                 .arg(QString::fromUtf8(supplierPrefixes[n % prefixes]), base,
+                                      QString::fromUtf8(supplierSuffixes[(n / (prefixes * names)) % suffixes]));
         const auto &city = cities[(code / 3) % cityCount];
-        const QString unique = code >= prefixes * names ? QStringLiteral(" %1").arg(code) : QString();
+        const QString unique = n >= prefixes * names * suffixes ? QStringLiteral(" %1").arg(code) : QString();
         if (!addSupplier(s, code, name + unique, base, QString::fromUtf8(city.city),
                          QString::fromUtf8(city.uf), error)) {
             sqlite3_exec(s.db(), "ROLLBACK", nullptr, nullptr, nullptr);

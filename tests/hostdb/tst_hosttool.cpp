@@ -1,2 +1,146 @@
+// korvo-hostdb as a user runs it: create a demo database, query it, and
+// fail clearly on a bad directory or a failing statement.
+
+#include "hostdb/HostDb.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
-QTEST_APPLESS_MAIN(QObject)
+
+namespace {
+
+QString s(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KORVO_HOSTDB_TOOL), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+} // namespace
+
+class tst_HostTool : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void demoDatabaseAnswersTheCurrentCompany();
+    void printsColumnsAndRows();
+    void failures_data();
+    void failures();
+    void generatedSuppliers();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+    Run m_create;
+};
+
+void tst_HostTool::initTestCase()
+{
+    QVERIFY(QFile::exists(QStringLiteral(KORVO_HOSTDB_TOOL)));
+    m_db = m_dir.filePath(s("demo"));
+    m_create = tool({s("create"), m_db, s("--demo")});
+    QCOMPARE(m_create.status, 0);
+}
+
+void tst_HostTool::demoDatabaseAnswersTheCurrentCompany()
+{
+    const Run r = tool({s("sql"), m_db, s("select korvo.pkg_korvo.get_empresa empresa from dual")});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0).trimmed(), s("EMPRESA"));
+    QCOMPARE(lines.value(2).trimmed(), s("1"));
+    // The generated credentials went to the settings file, not to the screen.
+    const QMap<QString, QString> settings = hostdb::readSettings(hostdb::settingsFile(m_db));
+    QVERIFY(!settings.value(s("PASSWORD")).isEmpty());
+    QVERIFY(!m_create.out.contains(settings.value(s("PASSWORD"))));
+    QVERIFY(!m_create.out.contains(settings.value(s("ROLE PASSWORD"))));
+    QCOMPARE(QFile::permissions(hostdb::settingsFile(m_db))
+                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+}
+
+void tst_HostTool::printsColumnsAndRows()
+{
+    const Run r = tool({s("sql"), m_db,
+                        s("SELECT tr.codigo AS \"Código\", tr.descricao AS \"Descrição\" FROM korvo_pec.tb_raca tr "
+                          "WHERE tr.codigo IN ('ANG', 'NEL') ORDER BY tr.codigo ASC")});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    QVERIFY(lines.value(0).startsWith(s("Código")));
+    QVERIFY(lines.value(0).contains(s("Descrição")));
+    QVERIFY(lines.value(2).startsWith(s("ANG")));
+    QVERIFY(lines.value(2).contains(s("Angus")));
+    QVERIFY(lines.value(3).startsWith(s("NEL")));
+    QVERIFY(r.out.contains(s("(2 rows)")));
+
+    const Run update = tool({s("sql"), m_db, s("update korvo_pec.raca set id_tb_raca = 4 where id_raca = 4")});
+    QCOMPARE(update.status, 0);
+    QVERIFY(update.out.contains(s("1 row(s) changed")));
+}
+
+void tst_HostTool::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no arguments") << QStringList() << 2 << s("usage:");
+    QTest::newRow("unknown command") << QStringList{s("drop")} << 2 << s("usage:");
+    QTest::newRow("sql without a statement") << QStringList{s("sql"), s("@DB@")} << 2 << s("usage:");
+    QTest::newRow("missing directory") << QStringList{s("sql"), s("@DIR@/nao-existe"), s("select 1 from dual")} << 1
+                                       << s("holds no host database");
+    QTest::newRow("unknown table") << QStringList{s("sql"), s("@DB@"), s("select * from korvo_pec.nada")} << 1
+                                   << s("ORA-00942: table or view does not exist");
+    QTest::newRow("bad syntax") << QStringList{s("sql"), s("@DB@"), s("selec 1 from dual")} << 1
+                                << s("ORA-00900: invalid SQL statement");
+    QTest::newRow("create over a file") << QStringList{s("create"), s("@DB@/korvo.db")} << 1 << s("is not a directory");
+    QTest::newRow("bad row count") << QStringList{s("create"), s("@DIR@/x"), s("--rows"), s("muitas")} << 2 << s("--rows");
+}
+
+void tst_HostTool::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    for (QString &a : args)
+        a.replace(s("@DB@"), m_db).replace(s("@DIR@"), m_dir.path());
+    const Run r = tool(args);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+void tst_HostTool::generatedSuppliers()
+{
+    const QString db = m_dir.filePath(s("rows"));
+    QCOMPARE(tool({s("create"), db, s("--rows"), s("40")}).status, 0);
+    const Run r = tool({s("sql"), db, s("select count(*) n, count(distinct razao_social) d, count(distinct cnpj) c from korvo_mat.fornecedor")});
+    QCOMPARE(r.status, 0);
+    const QStringList cells = r.out.split(QLatin1Char('\n')).value(2).split(QLatin1Char('|'));
+    QCOMPARE(cells.size(), 3);
+    for (const QString &cell : cells)
+        QCOMPARE(cell.trimmed(), s("40"));
+}
+
+QTEST_GUILESS_MAIN(tst_HostTool)
+#include "tst_hosttool.moc"

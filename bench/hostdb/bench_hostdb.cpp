@@ -1,0 +1,159 @@
+// Reading 100,000 supplier rows: through the Qt SQL driver (forward-only
+// QSqlQuery, every value as a QVariant) and through the SQLite C API on the
+// same file with the same conversions to Qt values.
+//
+//   build/<preset>/bench/hostdb/bench_hostdb
+
+#include "hostdb/HostDb.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int supplierRows = 100000;
+
+const char oracleRead[] = "select codigo_fornecedor, razao_social, nome_fantasia, cnpj, cidade, uf, ativo, "
+                          "data_cadastro from korvo_mat.fornecedor";
+const char sqliteRead[] = "SELECT CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF, ATIVO, "
+                          "DATA_CADASTRO FROM FORNECEDOR";
+
+struct Data
+{
+    QTemporaryDir dir;
+    Data()
+    {
+        hostdb::CreateOptions options;
+        options.writeSettings = false;
+        options.scratch = true;
+        hostdb::createDatabase(dir.path(), options);
+        hostdb::generateSuppliers(dir.path(), supplierRows);
+        hostdb::registerDriver();
+        QSqlDatabase db = QSqlDatabase::addDatabase(hostdb::driverName(), QStringLiteral("bench"));
+        db.setDatabaseName(dir.path());
+        db.open();
+    }
+};
+
+Data &data()
+{
+    static Data d;
+    return d;
+}
+
+QDateTime parseDate(const char *t, int n)
+{
+    if (n != 19)
+        return {};
+    auto num = [t](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i)
+            v = v * 10 + (t[at + i] - '0');
+        return v;
+    };
+    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
+}
+
+void ReadSuppliersThroughDriver(benchmark::State &state)
+{
+    data();
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench"));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QLatin1String(oracleRead));
+        qint64 checksum = 0;
+        while (q.next()) {
+            checksum += q.value(0).toLongLong();
+            for (int i = 1; i <= 5; ++i)
+                checksum += q.value(i).toString().size();
+            checksum += q.value(6).toLongLong();
+            checksum += q.value(7).toDateTime().date().day();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+}
+
+void ReadSuppliersThroughSqliteApi(benchmark::State &state)
+{
+    data();
+    sqlite3 *db = nullptr;
+    const QByteArray file = data().dir.filePath(QStringLiteral("korvo_mat.db")).toUtf8();
+    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sqliteRead, -1, &stmt, nullptr);
+        qint64 checksum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            checksum += QVariant(qlonglong(sqlite3_column_int64(stmt, 0))).toLongLong();
+            for (int i = 1; i <= 5; ++i) {
+                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+                checksum += QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i))).toString().size();
+            }
+            checksum += QVariant(qlonglong(sqlite3_column_int64(stmt, 6))).toLongLong();
+            const auto *d = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 7));
+            checksum += QVariant(parseDate(d, sqlite3_column_bytes(stmt, 7))).toDateTime().date().day();
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(checksum);
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+}
+
+// For reference: stepping and touching the raw column data, no Qt values.
+void ReadSuppliersRawSqlite(benchmark::State &state)
+{
+    data();
+    sqlite3 *db = nullptr;
+    const QByteArray file = data().dir.filePath(QStringLiteral("korvo_mat.db")).toUtf8();
+    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sqliteRead, -1, &stmt, nullptr);
+        qint64 checksum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            checksum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 6);
+            for (int i = 1; i <= 5; ++i) {
+                sqlite3_column_text(stmt, i);
+                checksum += sqlite3_column_bytes(stmt, i);
+            }
+            sqlite3_column_text(stmt, 7);
+            checksum += sqlite3_column_bytes(stmt, 7);
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(checksum);
+    }
+    sqlite3_close(db);
+}
+
+} // namespace
+
+BENCHMARK(ReadSuppliersThroughDriver)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSuppliersThroughSqliteApi)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSuppliersRawSqlite)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
