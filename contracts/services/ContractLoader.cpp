@@ -690,7 +690,7 @@ private:
     void addStep(Call::Kind kind, const PortType *port, const TypeDesc *type, const QString &a = {},
                  const QString &b = {}, const QString &c = {}, int flags = 0)
     {
-        m_unit.m_steps.push_back(ContractUnit::Step{kind, port, type, a, b, c, flags});
+        m_unit.m_steps.emplace_back(ContractUnit::Step{kind, port, type, a, b, c, flags});
     }
     void emitRecord(const RecordClass *cls, const TypeDecl &decl);
     void emitDerivedDetails(const PortType *port, const OpDecl &op);
@@ -974,9 +974,13 @@ void UnitBuilder::build()
     }
 
     // The registration sequence: port types, operation details, types.
-    size_t expected = size_t(m_p.types.size()) * 2 + size_t(m_p.ports.size()) * 3;
-    for (const auto &pd : m_p.ports)
-        expected += size_t(pd.ops.size()) * 4;
+    size_t expected = size_t(m_p.ports.size()) * 3;
+    for (const auto &pd : m_p.ports) {
+        for (const auto &od : pd.ops)
+            expected += size_t(od.params.size()) + size_t(od.paramInfos.size()) + 2;
+    }
+    for (const auto &t : m_p.types)
+        expected += 2 + size_t(t.members.size());
     u.m_steps.reserve(expected);
     for (int i = 0; i < m_p.ports.size(); ++i) {
         const auto &pd = m_p.ports.at(i);

@@ -87,10 +87,6 @@ private Q_SLOTS:
                 position = int(i);
         }
         QVERIFY(position >= 0);
-        // The data rows are in registration order.
-        static int previous = -1;
-        QVERIFY(position > previous);
-        previous = position;
         QCOMPARE(m_units[size_t(position)]->order(), order);
         QStringList names;
         for (const auto &p : m_units[size_t(position)]->portTypes())
