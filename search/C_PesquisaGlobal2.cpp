@@ -180,6 +180,15 @@ void TF_PesquisaGlobal2::Localizar1Click()
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
+void TF_PesquisaGlobal2::setVisible(bool visible)
+{
+    WordSearchDialog::setVisible(visible);
+    // Showing a dialog selects the text of a line edit that gets the focus;
+    // this one keeps the text as it was, cursor at the end.
+    if (visible && focusWidget() == Word_Search)
+        Word_Search->deselect();
+}
+
 void TF_PesquisaGlobal2::showEvent(QShowEvent *event)
 {
     if (!m_centred && screen()) {

@@ -30,6 +30,8 @@ public:
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style);
 
+    void setVisible(bool visible) override;
+
     void FormShow();
     void B_PesquisaClick();
     void B_OKClick();

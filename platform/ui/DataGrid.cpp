@@ -275,6 +275,25 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     m_syncing = false;
 }
 
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Rows not read yet are still rows: moving past the last one read reads
+    // on, Ctrl+End reads to the end.
+    if (m_model && m_model->canFetchMore({})) {
+        const int row = currentRow();
+        const int rows = m_model->rowCount();
+        const int page = qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()));
+        if ((action == MoveDown && row >= rows - 1) || (action == MovePageDown && row + page >= rows - 1)
+            || (action == MoveNext && row >= rows - 1)) {
+            m_model->fetchMore({});
+        } else if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
+            while (m_model->canFetchMore({}))
+                m_model->fetchMore({});
+        }
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DataGrid::followQueryRow(int row)
 {
     if (m_syncing || !m_model)

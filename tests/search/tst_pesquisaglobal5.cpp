@@ -1,0 +1,538 @@
+// The global search dialog driven through its real widgets, on a hostdb
+// database; statements are checked against what the database received.
+
+#include "SearchHarness.h"
+
+#include "search/C_PesquisaGlobal5.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+const QString anchorsOnly = QStringLiteral("/* Clausula ORDER BY */");
+
+QString condition(const QString &sent)
+{
+    const QStringList lines = sent.split(u'\n');
+    const int at = int(lines.indexOf(QStringLiteral("/* Clausula WHERE */")));
+    return at >= 0 && at + 1 < lines.size() ? lines.at(at + 1) : QString();
+}
+
+} // namespace
+
+class TestPesquisaGlobal5 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void confirmReturnsTheRequestedFieldOfTheCurrentRow_data();
+    void confirmReturnsTheRequestedFieldOfTheCurrentRow();
+    void cancelOrAnEmptyListGiveNull_data();
+    void cancelOrAnEmptyListGiveNull();
+    void searchKeepsTypedTextLiteral_data();
+    void searchKeepsTypedTextLiteral();
+    void secondSearchReplacesTheCondition();
+    void emptySearchBoxStillSearchesOnEnter();
+    void keysGoToTheFocusedControlsMenuFirst_data();
+    void keysGoToTheFocusedControlsMenuFirst();
+    void singleStyleShowsTheBareList();
+    void titleSortAndSearchKeepEachOther();
+    void orderFieldSortsFromTheStart();
+    void rowidIsNeverShownButCountsInIndexes_data();
+    void rowidIsNeverShownButCountsInIndexes();
+    void stateSurvivesBetweenCalls();
+    void databaseErrorsLeaveTheCallAndRestoreTheCursor();
+
+private:
+    std::unique_ptr<SearchHarness> h;
+    std::unique_ptr<TF_PesquisaGlobal5> dialog;
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *w = dialog->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no child %s", name);
+        return w;
+    }
+    korvo::DataGrid *grid() const { return child<korvo::DataGrid>("DBGrid1"); }
+    QLineEdit *searchBox() const { return child<QLineEdit>("Word_Search"); }
+
+    QVariant open(const QString &sql = supplierSql, int resultField = 1, pgStyle style = pgWordSearch,
+                  const QString &order = {})
+    {
+        return dialog->Open(sql, resultField, 2, 3, style, order);
+    }
+};
+
+void TestPesquisaGlobal5::init()
+{
+    h = std::make_unique<SearchHarness>();
+    dialog = std::make_unique<TF_PesquisaGlobal5>();
+}
+
+void TestPesquisaGlobal5::cleanup()
+{
+    dialog.reset();
+    h.reset();
+}
+
+void TestPesquisaGlobal5::confirmReturnsTheRequestedFieldOfTheCurrentRow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("resultField");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("Enter in the grid") << "enter" << 1 << QVariant(3);
+    QTest::newRow("OK button") << "button" << 1 << QVariant(3);
+    QTest::newRow("double click") << "double" << 1 << QVariant(3);
+    QTest::newRow("menu entry") << "menu" << 1 << QVariant(3);
+    QTest::newRow("second field, text") << "enter" << 2 << QVariant(QStringLiteral("Fazenda D'Ávila"));
+}
+
+void TestPesquisaGlobal5::confirmReturnsTheRequestedFieldOfTheCurrentRow()
+{
+    QFETCH(QString, how);
+    QFETCH(int, resultField);
+    QFETCH(QVariant, expected);
+
+    h->answerWith([&](QDialog *) {
+        QCOMPARE(SearchHarness::shownCodes(grid()).size(), 10);
+        grid()->setFocus();
+        SearchHarness::key(Qt::Key_Down);
+        SearchHarness::key(Qt::Key_Down);
+        if (how == u"enter") {
+            SearchHarness::key(Qt::Key_Return);
+        } else if (how == u"button") {
+            child<QToolButton>("B_OK")->click();
+        } else if (how == u"double") {
+            const QRect cell = grid()->visualRect(grid()->model()->index(2, 1));
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        } else {
+            child<QMenu>("PopupMenu1")->findChild<QAction *>(QStringLiteral("OK1"))->trigger();
+        }
+    });
+    const QVariant result = open(supplierSql + QStringLiteral(" order by 1"), resultField);
+    QVERIFY(!h->stillOpen);
+    QCOMPARE(result.toString(), expected.toString());
+    if (resultField == 1)
+        QVERIFY(result.typeId() != QMetaType::QString);
+    QCOMPARE(h->sent().first(), wrapped(supplierSql + QStringLiteral(" order by 1"), {anchorsOnly}));
+    QVERIFY2(!dialog->query()->isActive(), "the query stays open after the call");
+}
+
+void TestPesquisaGlobal5::cancelOrAnEmptyListGiveNull_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("sql");
+
+    QTest::newRow("Esc") << "esc" << supplierSql;
+    QTest::newRow("Cancela button") << "button" << supplierSql;
+    QTest::newRow("window closed") << "close" << supplierSql;
+    QTest::newRow("OK over an empty list") << "ok" << supplierSql + QStringLiteral(" where 1 = 0");
+}
+
+void TestPesquisaGlobal5::cancelOrAnEmptyListGiveNull()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, sql);
+    h->answerWith([&](QDialog *d) {
+        grid()->setFocus();
+        if (how == u"esc")
+            SearchHarness::key(Qt::Key_Escape);
+        else if (how == u"button")
+            child<QToolButton>("B_Cancela")->click();
+        else if (how == u"close")
+            d->close();
+        else
+            SearchHarness::key(Qt::Key_Return);
+    });
+    const QVariant result = open(sql);
+    QVERIFY(!h->stillOpen);
+    QVERIFY(result.isNull());
+}
+
+void TestPesquisaGlobal5::searchKeepsTypedTextLiteral_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("expectedCondition");
+    QTest::addColumn<QList<int>>("found");
+
+    const QString upperName = QStringLiteral("WHERE Upper(\"Razão Social\") ");
+    QTest::newRow("contains, upper")
+        << "fazenda" << 1 << "Contendo" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%FAZENDA%' ") << QList<int>{1, 3, 6, 10};
+    QTest::newRow("quote stays literal")
+        << "d'Ávila" << 1 << "Contendo" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%D''ÁVILA%' ") << QList<int>{3};
+    QTest::newRow("quote cannot widen the search")
+        << "x' OR '1'='1" << 1 << "=" << "RadioIdentico"
+        << "WHERE \"Razão Social\" = 'x'' OR ''1''=''1' " << QList<int>{};
+    QTest::newRow("percent is a wildcard")
+        << "100%" << 1 << "Contendo" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%100%%' ") << QList<int>{4};
+    QTest::newRow("underscore is a wildcard")
+        << "agro_norte" << 1 << "Iniciado" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE 'AGRO_NORTE%' ") << QList<int>{5, 9};
+    QTest::newRow("line comment stays inside")
+        << "-- sul" << 1 << "Contendo" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%-- SUL%' ") << QList<int>{7};
+    QTest::newRow("block comment stays inside")
+        << "/* velho */" << 1 << "Finalizado" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%/* VELHO */' ") << QList<int>{8};
+    QTest::newRow("lower case mode")
+        << "FAZENDA" << 1 << "Iniciado" << "RadioMinuscula"
+        << "WHERE Lower(\"Razão Social\") LIKE 'fazenda%' " << QList<int>{1, 3, 6, 10};
+    QTest::newRow("as typed is case-sensitive")
+        << "fazenda" << 1 << "Iniciado" << "RadioIdentico"
+        << "WHERE \"Razão Social\" LIKE 'fazenda%' " << QList<int>{6};
+    QTest::newRow("ends with")
+        << "ltda" << 1 << "Finalizado" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%LTDA' ") << QList<int>{1, 9};
+    QTest::newRow("blanks trimmed")
+        << "  rio verde  " << 1 << "Contendo" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%RIO VERDE%' ") << QList<int>{10};
+    QTest::newRow("code column, equal")
+        << "4" << 0 << "=" << "RadioMaiuscula"
+        << "WHERE Upper(\"Código\") = '4' " << QList<int>{4};
+    QTest::newRow("code column, greater")
+        << "8" << 0 << ">" << "RadioIdentico"
+        << "WHERE \"Código\" > '8' " << QList<int>{9, 10};
+    QTest::newRow("nothing found")
+        << "zzz" << 1 << "Contendo" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%ZZZ%' ") << QList<int>{};
+}
+
+void TestPesquisaGlobal5::searchKeepsTypedTextLiteral()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, field);
+    QFETCH(QString, op);
+    QFETCH(QString, mode);
+    QFETCH(QString, expectedCondition);
+    QFETCH(QList<int>, found);
+
+    const QString sql = supplierSql + QStringLiteral(" order by 1");
+    QList<int> shown;
+    bool gridHasFocus = false;
+    h->answerWith([&](QDialog *d) {
+        h->host.clearStatements();
+        child<QComboBox>("ComboBox1")->setCurrentIndex(field);
+        child<QComboBox>("ComboBox2")->setCurrentText(op);
+        child<QRadioButton>(mode.toLatin1().constData())->setChecked(true);
+        QTest::keyClicks(searchBox(), typed);
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        if (d->isVisible()) {
+            shown = SearchHarness::shownCodes(grid());
+            gridHasFocus = grid()->hasFocus();
+        }
+    });
+    const QVariant result = open(sql);
+
+    QCOMPARE(h->lastSent(), wrapped(sql, {expectedCondition, anchorsOnly}));
+    QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'\n')));
+    if (found.size() == 1) {
+        QVERIFY2(!h->stillOpen, "a single row confirms at once");
+        QCOMPARE(result.toInt(), found.first());
+    } else {
+        QVERIFY(h->stillOpen);
+        QVERIFY(result.isNull());
+        QCOMPARE(shown, found);
+        QVERIFY2(gridHasFocus, "Enter in the search box moves on to the grid");
+    }
+}
+
+void TestPesquisaGlobal5::secondSearchReplacesTheCondition()
+{
+    const QString sql = supplierSql + QStringLiteral(" order by 1");
+    int currentRow = -1;
+    h->answerWith([&](QDialog *) {
+        QTest::keyClicks(searchBox(), QStringLiteral("fazenda"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        searchBox()->setFocus();
+        searchBox()->selectAll();
+        QTest::keyClicks(searchBox(), QStringLiteral("agro"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        currentRow = dialog->query()->row();
+    });
+    open(sql);
+    QVERIFY(h->stillOpen);
+    QCOMPARE(h->lastSent(), wrapped(sql, {QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%AGRO%' "),
+                                          anchorsOnly}));
+    QCOMPARE(h->lastSent().count(QStringLiteral("\nWHERE ")), 1);
+    QCOMPARE(currentRow, 0);
+}
+
+void TestPesquisaGlobal5::emptySearchBoxStillSearchesOnEnter()
+{
+    // Second column of this list may be null: LIKE '%%' leaves those out.
+    const QString sql = QStringLiteral("select f.codigo_fornecedor \"Código\", f.nome_fantasia \"Fantasia\" "
+                                       "from korvo_mat.fornecedor f order by 1");
+    bool enabledBefore = true;
+    QList<int> shown;
+    h->answerWith([&](QDialog *) {
+        searchBox()->clear();
+        enabledBefore = child<QToolButton>("B_Localiza")->isEnabled();
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        shown = SearchHarness::shownCodes(grid());
+    });
+    open(sql);
+    QVERIFY2(!enabledBefore, "the search button is off while the box is empty");
+    QCOMPARE(h->lastSent(), wrapped(sql, {QStringLiteral("WHERE Upper(\"Fantasia\") LIKE '%%' "), anchorsOnly}));
+    QCOMPARE(shown, (QList<int>{1, 2, 4, 6, 8, 9, 10}));
+
+    // Typing turns the button on, emptying the box off again.
+    h->answerWith([&](QDialog *) {
+        QTest::keyClicks(searchBox(), QStringLiteral("a"));
+        enabledBefore = child<QToolButton>("B_Localiza")->isEnabled();
+        QTest::keyClick(searchBox(), Qt::Key_Backspace);
+        QVERIFY(!child<QToolButton>("B_Localiza")->isEnabled());
+    });
+    open(sql);
+    QVERIFY(enabledBefore);
+}
+
+void TestPesquisaGlobal5::keysGoToTheFocusedControlsMenuFirst_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("Enter in the search box") << "Word_Search" << int(Qt::Key_Return) << "search, grid";
+    QTest::newRow("keypad Enter in the search box") << "Word_Search" << int(Qt::Key_Enter) << "search, grid";
+    QTest::newRow("Esc in the search box") << "Word_Search" << int(Qt::Key_Escape) << "cancel";
+    QTest::newRow("F3 in the search box") << "Word_Search" << int(Qt::Key_F3) << "search, stay";
+    QTest::newRow("Enter in the grid") << "DBGrid1" << int(Qt::Key_Return) << "confirm";
+    QTest::newRow("Esc in the grid") << "DBGrid1" << int(Qt::Key_Escape) << "cancel";
+    QTest::newRow("F3 in the grid") << "DBGrid1" << int(Qt::Key_F3) << "search, stay";
+    QTest::newRow("Enter in the column list") << "ComboBox1" << int(Qt::Key_Return) << "confirm";
+    QTest::newRow("Esc on a case radio") << "RadioIdentico" << int(Qt::Key_Escape) << "cancel";
+}
+
+void TestPesquisaGlobal5::keysGoToTheFocusedControlsMenuFirst()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+
+    bool searched = false;
+    QString focusAfter;
+    h->answerWith([&](QDialog *d) {
+        QTest::keyClicks(searchBox(), QStringLiteral("a"));   // several rows: no auto-confirm
+        h->host.clearStatements();
+        QWidget *target = d->findChild<QWidget *>(focus);
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key(key));
+        searched = h->lastSent().contains(QStringLiteral("\nWHERE "));
+        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    });
+    const QVariant result = open();
+
+    if (outcome == u"confirm") {
+        QVERIFY(!h->stillOpen);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(result.toInt(), 1);
+    } else if (outcome == u"cancel") {
+        QVERIFY(!h->stillOpen);
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    } else {
+        QVERIFY(h->stillOpen);
+        QVERIFY(searched);
+        QCOMPARE(focusAfter, outcome == u"search, grid" ? QStringLiteral("DBGrid1") : focus);
+    }
+}
+
+void TestPesquisaGlobal5::singleStyleShowsTheBareList()
+{
+    bool panelShown = true, buttonShown = true, searchEnabled = true, gridFocused = false;
+    h->answerWith([&](QDialog *) {
+        panelShown = child<QWidget>("Panel1")->isVisible();
+        buttonShown = child<QToolButton>("B_Localiza")->isVisible();
+        searchEnabled = child<QMenu>("PopupMenu1")->findChild<QAction *>(QStringLiteral("Pesquisar1"))->isEnabled();
+        gridFocused = grid()->hasFocus();
+        h->host.clearStatements();
+        SearchHarness::key(Qt::Key_F3);   // a disabled entry does nothing
+        QVERIFY(h->sent().isEmpty());
+        SearchHarness::key(Qt::Key_Down);
+        SearchHarness::key(Qt::Key_Return);
+    });
+    const QVariant result = open(supplierSql + QStringLiteral(" order by 1"), 1, pgSingle);
+    QVERIFY(!panelShown);
+    QVERIFY(!buttonShown);
+    QVERIFY(!searchEnabled);
+    QVERIFY(gridFocused);
+    QCOMPARE(dialog->tag(), 0);
+    QCOMPARE(result.toInt(), 2);
+
+    // Back to the word search: everything returns.
+    h->answerWith([&](QDialog *) {
+        panelShown = child<QWidget>("Panel1")->isVisible();
+        buttonShown = child<QToolButton>("B_Localiza")->isVisible();
+        gridFocused = grid()->hasFocus();
+    });
+    open();
+    QVERIFY(panelShown);
+    QVERIFY(buttonShown);
+    QVERIFY(!gridFocused);
+    QCOMPARE(dialog->tag(), 1);
+}
+
+void TestPesquisaGlobal5::titleSortAndSearchKeepEachOther()
+{
+    const QString cond = QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%FAZENDA%' ");
+    QStringList statements;
+    QList<int> afterNameSort;
+    h->answerWith([&](QDialog *) {
+        QTest::keyClicks(searchBox(), QStringLiteral("fazenda"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        SearchHarness::clickTitle(grid(), 0);
+        statements << h->lastSent();
+        SearchHarness::clickTitle(grid(), 1);
+        SearchHarness::clickTitle(grid(), 1);
+        statements << h->lastSent();
+        afterNameSort = SearchHarness::shownCodes(grid());
+        searchBox()->setFocus();
+        searchBox()->selectAll();
+        QTest::keyClicks(searchBox(), QStringLiteral("agro"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        statements << h->lastSent();
+    });
+    open();
+    QCOMPARE(statements.size(), 3);
+    QCOMPARE(statements.at(0), wrapped(supplierSql, {cond, anchorsOnly, QStringLiteral("ORDER BY \"Código\"")}));
+    QCOMPARE(statements.at(1), wrapped(supplierSql, {cond, anchorsOnly, QStringLiteral("ORDER BY \"Razão Social\"")}));
+    QCOMPARE(statements.at(2), wrapped(supplierSql, {QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%AGRO%' "),
+                                                     anchorsOnly, QStringLiteral("ORDER BY \"Razão Social\"")}));
+    // "FAZENDA RIO VERDE" < "Fazenda Boa Vista Ltda" < "Fazenda D'Ávila" < "fazenda santa rita"
+    QCOMPARE(afterNameSort, (QList<int>{10, 1, 3, 6}));
+}
+
+void TestPesquisaGlobal5::orderFieldSortsFromTheStart()
+{
+    QList<int> shown;
+    h->answerWith([&](QDialog *) { shown = SearchHarness::shownCodes(grid()); });
+    open(supplierSql, 1, pgWordSearch, QStringLiteral("  Razão Social "));
+    QCOMPARE(h->sent().first(), wrapped(supplierSql, {anchorsOnly, QStringLiteral("ORDER BY \"Razão Social\"")}));
+    QCOMPARE(shown.mid(0, 3), (QList<int>{9, 5, 2}));   // binary order: "Agro-" < "Agro_" < "Agrop"
+}
+
+void TestPesquisaGlobal5::rowidIsNeverShownButCountsInIndexes_data()
+{
+    QTest::addColumn<QString>("rowidName");
+    QTest::newRow("upper case") << "ROWID";
+    QTest::newRow("mixed case") << "RowId";
+}
+
+void TestPesquisaGlobal5::rowidIsNeverShownButCountsInIndexes()
+{
+    QFETCH(QString, rowidName);
+    const QString sql = QStringLiteral("select f.codigo_fornecedor * 100 \"%1\", f.codigo_fornecedor \"Código\", "
+                                       "f.razao_social \"Razão Social\" from korvo_mat.fornecedor f "
+                                       "order by 2").arg(rowidName);
+    QStringList listed;
+    bool rowidColumnShown = true;
+    int visibleColumns = 0;
+    h->answerWith([&](QDialog *) {
+        auto *fields = child<QComboBox>("ComboBox1");
+        for (int i = 0; i < fields->count(); ++i)
+            listed << fields->itemText(i);
+        rowidColumnShown = grid()->isColumnVisible(0);
+        for (int c = 0; c < grid()->model()->columnCount(); ++c)
+            visibleColumns += grid()->isColumnVisible(c) ? 1 : 0;
+        // The column stays hidden across a search and a sort.
+        QTest::keyClicks(searchBox(), QStringLiteral("a"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        SearchHarness::clickTitle(grid(), 2);
+        rowidColumnShown = rowidColumnShown || grid()->isColumnVisible(0);
+        grid()->setFocus();
+        SearchHarness::key(Qt::Key_Return);
+    });
+    const QVariant result = dialog->Open(sql, 1, 3, 3, pgWordSearch, {});
+    QCOMPARE(listed, (QStringList{QStringLiteral("Código"), QStringLiteral("Razão Social")}));
+    QVERIFY(!rowidColumnShown);
+    QCOMPARE(visibleColumns, 2);
+    // Sorted by name, the first "a" row is "Agro-Norte Ltda" (9).
+    QCOMPARE(result.toInt(), 900);
+}
+
+void TestPesquisaGlobal5::stateSurvivesBetweenCalls()
+{
+    h->answerWith([&](QDialog *d) {
+        QTest::keyClicks(searchBox(), QStringLiteral("norte"));
+        child<QRadioButton>("RadioIdentico")->setChecked(true);
+        d->resize(700, 500);
+    });
+    open();
+
+    QString text, selected;
+    bool identico = false;
+    QSize size;
+    bool focusInBox = false;
+    h->answerWith([&](QDialog *d) {
+        text = searchBox()->text();
+        selected = searchBox()->selectedText();
+        focusInBox = searchBox()->hasFocus();
+        identico = child<QRadioButton>("RadioIdentico")->isChecked();
+        size = d->size();
+    });
+    h->host.clearStatements();
+    open();
+    QCOMPARE(text, QStringLiteral("norte"));
+    QCOMPARE(selected, text);
+    QVERIFY(focusInBox);
+    QVERIFY(identico);
+    QCOMPARE(size, QSize(700, 500));
+    // A new call starts with the full list: the old text is not applied.
+    QCOMPARE(h->sent().first(), wrapped(supplierSql, {anchorsOnly}));
+}
+
+void TestPesquisaGlobal5::databaseErrorsLeaveTheCallAndRestoreTheCursor()
+{
+    h->answerWith([&](QDialog *) { QFAIL("the dialog must not show when its statement fails"); });
+    bool thrown = false;
+    try {
+        open(QStringLiteral("select nothing from korvo_mat.no_such_table"));
+    } catch (const korvo::DatabaseError &) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(h->runs, 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // A search that the database refuses (its table renamed away under the
+    // open list): the error reaches the hook, the cursor comes back, the
+    // dialog stays, and the next search replaces the faulty condition.
+    bool cursorAfterError = true;
+    h->answerWith([&](QDialog *) {
+        SearchHarness::shownCodes(grid());   // every row read: the table is free
+        h->host.exec(QStringLiteral("ALTER TABLE korvo_mat.fornecedor RENAME TO fornecedor_fora"));
+        QTest::keyClicks(searchBox(), QStringLiteral("x"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        cursorAfterError = QGuiApplication::overrideCursor() != nullptr;
+        h->host.exec(QStringLiteral("ALTER TABLE korvo_mat.fornecedor_fora RENAME TO fornecedor"));
+        searchBox()->setFocus();
+        searchBox()->selectAll();
+        QTest::keyClicks(searchBox(), QStringLiteral("fazenda"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+    });
+    open();
+    QCOMPARE(h->errors.size(), 1);
+    QVERIFY(!cursorAfterError);
+    QVERIFY(h->stillOpen);
+    QCOMPARE(h->lastSent().count(QStringLiteral("\nWHERE ")), 1);
+    QVERIFY(h->lastSent().contains(QStringLiteral("\nWHERE Upper(\"Razão Social\") LIKE '%FAZENDA%' ")));
+}
+
+QTEST_MAIN(TestPesquisaGlobal5)
+#include "tst_pesquisaglobal5.moc"
