@@ -323,6 +323,10 @@ bool HostResult::run(const QString &text, bool prepared)
         fail(t->error.text, t->error.code, t->error.detail);
         return false;
     case Translation::Sql:
+        if (!prepared && !t->sql.binds.isEmpty()) {
+            fail(QStringLiteral("ORA-01008: not all variables bound"), 1008);
+            return false;
+        }
         return runQuery(s, *t, binds);
     case Translation::Block:
         if (!s->runBlock(*t, binds, &error)) {

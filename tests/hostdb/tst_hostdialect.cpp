@@ -144,6 +144,7 @@ void tst_HostDialect::error_data()
     QTest::newRow("unknown package function") << s("select korvo.pkg_korvo.nao_existe from dual") << 904 << s("ORA-00904: ");
     QTest::newRow("unknown column in an update")
         << s("update korvo_pec.raca set nao_existe = 1") << 904 << s("ORA-00904: ");
+    QTest::newRow("placeholder without a value") << s("select :x from dual") << 1008 << s("ORA-01008: not all variables bound");
     QTest::newRow("unterminated literal") << s("select 'abc from dual") << 1756 << s("ORA-01756: ");
     QTest::newRow("unterminated quoted name") << s("select 1 \"abc from dual") << 1740 << s("ORA-01740: ");
     QTest::newRow("missing parenthesis") << s("select (1 from dual") << 907 << s("ORA-00907: ");
