@@ -9,6 +9,8 @@
 #include "platform/soap/RecordWriter.h"
 
 #include <QTest>
+
+#include <functional>
 #include <QXmlStreamReader>
 
 using namespace korvo::soap;
@@ -353,6 +355,49 @@ private Q_SLOTS:
             q("RegisterXSInfo(\"ObterDadosNFeResult\", \"http://tempuri.org/\", \"ObterDadosNFeResult\", \"\")"),
             q("RegisterXSInfo(\"ObterListagemNFeResult\", \"http://tempuri.org/\", \"ObterListagemNFeResult\", \"\")")}));
         QCOMPARE(m_rt.rem.find(q("http://tempuri.org/"), q("ObterDadosNFeResult"))->type->kind(), TypeKind::Text);
+    }
+
+    // Units declare shared types each under their own class names; one
+    // namespace and XML name must mean the same type in all of them.
+    void sharedKeysHaveEqualMembers()
+    {
+        std::function<QString(const TypeRef &)> key = [&](const TypeRef &t) -> QString {
+            if (t.isBuiltin())
+                return builtinName(t.builtin);
+            const TypeEntry *e = m_rt.rem.entryOf(t.type);
+            if (!e)
+                return q("unregistered ") + t.type->qualifiedName();
+            return e->ns + QLatin1Char('|') + e->xmlName();
+        };
+        auto shape = [&](const TypeDesc *t) -> QString {
+            switch (t->kind()) {
+            case TypeKind::Record: {
+                QStringList members;
+                for (const auto &m : static_cast<const RecordClass *>(t)->allMembers())
+                    members.append(m.name + QLatin1Char(':') + key(m.type) + QLatin1Char(':')
+                                   + (m.flags ? QString::number(*m.flags) : q("none")));
+                return q("record ") + members.join(QLatin1Char(','));
+            }
+            case TypeKind::Array: return q("array of ") + key(static_cast<const ArrayType *>(t)->item());
+            case TypeKind::Enum: return q("enum ") + static_cast<const EnumType *>(t)->values().join(QLatin1Char(','));
+            case TypeKind::Text: return q("text");
+            }
+            return {};
+        };
+        int checked = 0;
+        for (const auto &entry : m_rt.rem.entries()) {
+            const auto all = m_rt.rem.findAll(entry->ns, entry->xmlName());
+            if (all.first() != entry.get())
+                continue;
+            // Every type a member or an array names is registered itself.
+            QVERIFY2(!shape(entry->type).contains(q("unregistered")), qPrintable(shape(entry->type)));
+            for (const TypeEntry *other : all) {
+                QVERIFY2(shape(other->type) == shape(entry->type),
+                         qPrintable(other->type->qualifiedName() + q(" differs from ") + entry->type->qualifiedName()));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, int(m_rt.rem.entries().size()));
     }
 
     // The module's own entry points, on the process-wide registries.
