@@ -36,6 +36,8 @@ public:
     enum class State { Inactive, Browse, Edit, Insert };
     // What the cache holds for a row compared with the database.
     enum class UpdateStatus { Unmodified, Modified, Inserted };
+    Q_ENUM(State)
+    Q_ENUM(UpdateStatus)
 
     explicit Query(QObject *parent = nullptr);
     ~Query() override;

@@ -94,6 +94,8 @@ void TestEditing::editKeepsOldValueUntilApplied()
     QCOMPARE(q.updateStatus(), Query::UpdateStatus::Modified);
     QVERIFY(q.updatesPending());
     QCOMPARE(states.count(), 2);
+    QCOMPARE(states.at(0).at(0).value<Query::State>(), Query::State::Edit);
+    QCOMPARE(states.at(1).at(0).value<Query::State>(), Query::State::Browse);
     QVERIFY(changed.count() >= 2);
     // Nothing reached the database: the cache holds the change.
     QCOMPARE(fx.scalar(QStringLiteral("SELECT descricao FROM raca WHERE id_raca = 1")).toString(),
