@@ -43,7 +43,9 @@ void ensureReady()
 void installErrorHook()
 {
     // The error window's Translate becomes the hook here once it joins the
-    // load sequence; until then escaped errors show the plain error box.
+    // load sequence (see LoadSequence.cpp):
+    //   s_app->setExceptionHook([](std::exception_ptr e) { F_Erro->Translate(e); });
+    // Until then escaped errors show the plain error box.
 }
 
 int languageOf(const QString &value)

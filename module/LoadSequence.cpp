@@ -3,18 +3,9 @@
 #include "data/U_Datamodule_Library.h"
 #include "platform/app/Application.h"
 
-#if __has_include("search/C_PesquisaGlobal.h")
 #include "search/C_PesquisaGlobal.h"
-#define KORVO_HAS_PESQUISA_GLOBAL 1
-#endif
-#if __has_include("search/C_PesquisaGlobal2.h")
 #include "search/C_PesquisaGlobal2.h"
-#define KORVO_HAS_PESQUISA_GLOBAL2 1
-#endif
-#if __has_include("search/C_PesquisaGlobal5.h")
 #include "search/C_PesquisaGlobal5.h"
-#define KORVO_HAS_PESQUISA_GLOBAL5 1
-#endif
 
 namespace rumenlink {
 
@@ -51,15 +42,9 @@ void releaseFrom(T *&reference)
 const QList<ModuleObject> &moduleObjects()
 {
     static const QList<ModuleObject> objects = {
-#ifdef KORVO_HAS_PESQUISA_GLOBAL
         KORVO_MODULE_OBJECT(TF_PesquisaGlobal, F_PesquisaGlobal, true),
-#endif
-#ifdef KORVO_HAS_PESQUISA_GLOBAL2
         KORVO_MODULE_OBJECT(TF_PesquisaGlobal2, F_PesquisaGlobal2, true),
-#endif
-#ifdef KORVO_HAS_PESQUISA_GLOBAL5
         KORVO_MODULE_OBJECT(TF_PesquisaGlobal5, F_PesquisaGlobal5, true),
-#endif
         // 4th, not released by LibExit (it goes at unload):
         //   KORVO_MODULE_OBJECT(TF_PesquisaGlobal5Report, F_PesquisaGlobal5Report, false),
         // 5th, released 4th; DBSync makes its Translate the exception hook:
