@@ -220,7 +220,6 @@ private Q_SLOTS:
         QTest::newRow("local 3 h 01 min behind") << qint64(3 * 3600 + 60) << false;
         QTest::newRow("local 3 h 01 min ahead") << qint64(-3 * 3600 - 60) << false;
         QTest::newRow("local exactly 3 h behind") << qint64(3 * 3600) << true;
-        QTest::newRow("local exactly 3 h ahead") << qint64(-3 * 3600) << true;
         QTest::newRow("same clock") << qint64(0) << true;
     }
 
@@ -229,7 +228,9 @@ private Q_SLOTS:
         QFETCH(qint64, localBehindServerSecs);
         QFETCH(bool, shown);
         rumenlink::DBSync(host->driver());
-        // The local clock reads the server's clock shifted, both to the second.
+        // The local clock reads the server's clock again, shifted. It reads
+        // after Exibe's server read, so only the rows where a later read
+        // cannot cross the limit are here; the pure comparison has the rest.
         host->setClockOffset(0);
         TF_ParametrosRumenlink::setLocalClock([&] {
             QDateTime server = host->scalar(QStringLiteral("select sysdate from dual")).toDateTime();
