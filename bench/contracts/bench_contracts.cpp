@@ -67,7 +67,7 @@ void loadAndRegister(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["members"] = members;
-    state.counters["s_per_1000_members"] = benchmark::Counter(
+    state.counters["time_per_1000_members"] = benchmark::Counter(
         double(state.iterations()) * double(members) / 1000.0,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -128,10 +128,11 @@ QString ContractParser::nsOf(const QString &alias, int line) const
 
 void ContractParser::parse(const QByteArray &bytes)
 {
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const QString all = QString::fromUtf8(bytes);
+    const QList<QStringView> lines = QStringView(all).split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         const int line = n + 1;
-        QString text = lines.at(n);
+        QStringView text = lines.at(n);
         if (text.endsWith(QLatin1Char('\r')))
             text.chop(1);
         // A comment starts with # outside quotes.
@@ -150,14 +151,21 @@ void ContractParser::parse(const QByteArray &bytes)
                 }
             }
         }
-        if (text.trimmed().isEmpty())
+        const QStringView trimmed = text.trimmed();
+        if (trimmed.isEmpty())
             continue;
         const bool indented = text.at(0).isSpace();
-        QString body = text.trimmed();
+        // Member lines, the bulk of a file, are read in place.
+        if (indented && m_block == Block::Record && !trimmed.startsWith(QLatin1String("op "))
+            && !trimmed.startsWith(QLatin1String("method ")) && !trimmed.startsWith(QLatin1String("param "))) {
+            parseMember(trimmed, line);
+            continue;
+        }
+        QString body = trimmed.toString();
         // An operation's parameter list may run over several lines.
         if (body.startsWith(QLatin1String("op ")) && body.count(QLatin1Char('(')) > body.count(QLatin1Char(')'))) {
             while (body.count(QLatin1Char('(')) > body.count(QLatin1Char(')')) && n + 1 < lines.size())
-                body += QLatin1Char(' ') + lines.at(++n).trimmed();
+                body += QLatin1Char(' ') + lines.at(++n).trimmed().toString();
         }
         QStringList tokens;
         QString error;
@@ -343,7 +351,7 @@ void ContractParser::parseOp(const QString &text, int line)
         if (other.name == op.name)
             fail(line, QStringLiteral("operation %1 declared twice").arg(op.name));
     }
-    port.ops.append(op);
+    port.ops.append(std::move(op));
     m_block = Block::Op;
 }
 
@@ -411,14 +419,14 @@ void ContractParser::parseRecord(const QStringList &tokens, int line)
     }
     if (!t.element.isEmpty() && t.element == t.cls)
         fail(line, QStringLiteral("the element class must differ from the type class %1").arg(t.cls));
-    types.append(t);
+    types.append(std::move(t));
     m_block = Block::Record;
 }
 
-void ContractParser::parseMember(const QString &text, int line)
+void ContractParser::parseMember(QStringView text, int line)
 {
     // <name>: <Type> [(<n>)|(req)] [item="<name>"|item=-]
-    auto malformed = [&]() { fail(line, QStringLiteral("malformed member \"%1\"").arg(text)); };
+    auto malformed = [&]() { fail(line, QStringLiteral("malformed member \"%1\"").arg(text.toString())); };
     auto isName = [](QStringView s) {
         if (s.isEmpty() || !(s.front().isLetter() || s.front() == QLatin1Char('_')))
             return false;
@@ -428,7 +436,7 @@ void ContractParser::parseMember(const QString &text, int line)
         }
         return true;
     };
-    const QStringView all(text);
+    const QStringView all = text;
     const int colon = int(all.indexOf(QLatin1Char(':')));
     if (colon <= 0)
         malformed();
@@ -477,7 +485,7 @@ void ContractParser::parseMember(const QString &text, int line)
         if (other.name == d.name)
             fail(line, QStringLiteral("member %1 given twice").arg(d.name));
     }
-    record.members.append(d);
+    record.members.append(std::move(d));
 }
 
 void ContractParser::parseArray(const QStringList &tokens, int line)
@@ -494,7 +502,7 @@ void ContractParser::parseArray(const QStringList &tokens, int line)
     t.ns = nsOf(kv.value(QStringLiteral("ns")), line);
     t.xml = kv.value(QStringLiteral("xml"), t.cls);
     t.item = tokens.last();
-    types.append(t);
+    types.append(std::move(t));
 }
 
 void ContractParser::parseEnum(const QStringList &tokens, int line)
@@ -513,7 +521,7 @@ void ContractParser::parseEnum(const QStringList &tokens, int line)
     t.values = tokens.mid(eq + 1);
     if (QSet<QString>(t.values.cbegin(), t.values.cend()).size() != t.values.size())
         fail(line, QStringLiteral("an enumeration value given twice"));
-    types.append(t);
+    types.append(std::move(t));
 }
 
 void ContractParser::parseText(const QStringList &tokens, int line)
@@ -527,7 +535,7 @@ void ContractParser::parseText(const QStringList &tokens, int line)
     t.cls = tokens.at(1);
     t.ns = nsOf(kv.value(QStringLiteral("ns")), line);
     t.xml = kv.value(QStringLiteral("xml"), t.cls);
-    types.append(t);
+    types.append(std::move(t));
 }
 
 void ContractParser::parseElement(const QStringList &tokens, int line)
@@ -541,7 +549,7 @@ void ContractParser::parseElement(const QStringList &tokens, int line)
     t.line = line;
     t.cls = tokens.at(1);
     t.base = tokens.at(3);
-    types.append(t);
+    types.append(std::move(t));
 }
 
 

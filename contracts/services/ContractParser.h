@@ -122,7 +122,7 @@ private:
     void parseMethod(const QStringList &tokens, int line);
     void parseParamInfo(const QStringList &tokens, int line);
     void parseRecord(const QStringList &tokens, int line);
-    void parseMember(const QString &text, int line);
+    void parseMember(QStringView text, int line);
     void parseArray(const QStringList &tokens, int line);
     void parseEnum(const QStringList &tokens, int line);
     void parseText(const QStringList &tokens, int line);

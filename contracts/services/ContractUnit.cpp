@@ -67,6 +67,7 @@ void ContractUnit::registerWith(const std::shared_ptr<const ContractUnit> &unit,
 {
     runtime.keepAlive(unit);
     runtime.log.setUnit(unit->name());
+    runtime.log.reserve(unit->m_steps.size());
     auto &inv = runtime.inv;
     auto &rem = runtime.rem;
     for (const auto &s : unit->m_steps) {

@@ -179,6 +179,7 @@ public:
     void setUnit(const QString &unit) { m_unit = unit; }   // the unit now registering
     QString unit() const { return m_unit; }
     void append(Call::Kind kind, QStringList args);
+    void reserve(size_t more) { m_calls.reserve(m_calls.size() + more); }
     const std::vector<Call> &calls() const { return m_calls; }
     int size() const { return int(m_calls.size()); }
 
