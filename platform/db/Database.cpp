@@ -93,7 +93,7 @@ void Database::attach(QSqlDriver *hostDriver)
         throw DatabaseError(QStringLiteral("No connection handle to attach to"));
     if (!hostDriver->isOpen())
         throw DatabaseError(QStringLiteral("The connection handle is not open"));
-    if (isAttached() && d->host == hostDriver)
+    if (isAttached() && d->host == hostDriver && QSqlDatabase::database(d->attachedName, false).isOpen())
         return;
     close();
     d->host = hostDriver;

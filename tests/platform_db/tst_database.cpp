@@ -301,6 +301,15 @@ void TestDatabase::letGoNeverClosesTheHost()
             QCOMPARE(db->handle(), nullptr);
         }
     }
+    if (db) {
+        // Attaching again after any of these works on the same session.
+        db->attach(host.db.driver());
+        Query again;
+        again.setSqlText(QStringLiteral("SELECT COUNT(*) FROM only_here"));
+        again.open();
+        QCOMPARE(again.value(0).toInt(), 2);
+        db->detach();
+    }
 }
 
 void TestDatabase::attachRefusesNoHandle()
