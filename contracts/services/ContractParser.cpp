@@ -216,9 +216,17 @@ void ContractParser::parse(const QByteArray &bytes)
                 parseParamInfo(tokens, line);
         } else if (m_block == Block::Record) {
             parseMember(body, line);
+        } else if (m_block == Block::Enum) {
+            if (!splitTokens(body, &tokens, &error))
+                fail(line, error);
+            addEnumValues(tokens, line);
         } else {
-            fail(line, QStringLiteral("indented line outside a port or record"));
+            fail(line, QStringLiteral("indented line outside a port, record or enumeration"));
         }
+    }
+    for (const auto &t : std::as_const(types)) {
+        if (t.kind == TypeDecl::Kind::Enum && t.values.isEmpty())
+            fail(t.line, QStringLiteral("enumeration %1 has no values").arg(t.cls));
     }
     if (unit.isEmpty())
         fail(0, QStringLiteral("no unit line"));
@@ -508,8 +516,9 @@ void ContractParser::parseArray(const QStringList &tokens, int line)
 void ContractParser::parseEnum(const QStringList &tokens, int line)
 {
     // enum <Class> ns=<alias> [xml=<Xml>] = v0 v1 ...
+    // Long lists go on on indented lines below.
     const int eq = int(tokens.indexOf(QStringLiteral("=")));
-    if (tokens.size() < 4 || eq < 3 || eq == tokens.size() - 1 || !identifier().match(tokens.at(1)).hasMatch())
+    if (tokens.size() < 3 || eq < 3 || !identifier().match(tokens.at(1)).hasMatch())
         fail(line, QStringLiteral("expected: enum <Class> ns=<alias> [xml=<Xml>] = <values>"));
     const auto kv = keyValues(tokens.mid(0, eq), 2, line, {QStringLiteral("ns"), QStringLiteral("xml")});
     TypeDecl t;
@@ -518,10 +527,19 @@ void ContractParser::parseEnum(const QStringList &tokens, int line)
     t.cls = tokens.at(1);
     t.ns = nsOf(kv.value(QStringLiteral("ns")), line);
     t.xml = kv.value(QStringLiteral("xml"), t.cls);
-    t.values = tokens.mid(eq + 1);
-    if (QSet<QString>(t.values.cbegin(), t.values.cend()).size() != t.values.size())
-        fail(line, QStringLiteral("an enumeration value given twice"));
     types.append(std::move(t));
+    m_block = Block::Enum;
+    addEnumValues(tokens.mid(eq + 1), line);
+}
+
+void ContractParser::addEnumValues(const QStringList &values, int line)
+{
+    auto &e = types.last();
+    for (const auto &v : values) {
+        if (e.values.contains(v))
+            fail(line, QStringLiteral("enumeration value %1 given twice").arg(v));
+        e.values.append(v);
+    }
 }
 
 void ContractParser::parseText(const QStringList &tokens, int line)

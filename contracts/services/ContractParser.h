@@ -125,13 +125,14 @@ private:
     void parseMember(QStringView text, int line);
     void parseArray(const QStringList &tokens, int line);
     void parseEnum(const QStringList &tokens, int line);
+    void addEnumValues(const QStringList &values, int line);
     void parseText(const QStringList &tokens, int line);
     void parseElement(const QStringList &tokens, int line);
 
     QString m_file;
     const NamespaceRoots &m_roots;
     QHash<QString, QString> m_ns;
-    enum class Block { None, Port, Op, Record } m_block = Block::None;
+    enum class Block { None, Port, Op, Record, Enum } m_block = Block::None;
 };
 
 } // namespace contracts

@@ -5,6 +5,8 @@
 
 #include "contracts/ContractError.h"
 #include "contracts/services/ContractUnit.h"
+#include "platform/soap/Record.h"
+#include "platform/soap/RecordWriter.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -126,6 +128,48 @@ array ArrayOfItem ns=p of Item
         QCOMPARE(element->base(), r);
     }
 
+    void enumerationsKeepTheirValues()
+    {
+        const QByteArray text = "unit U order=1 memberflags=datacontract\n"
+                                "ns n {dc}Dominio.Enumeradores\n"
+                                "enum TipoEmbarcacao ns=n = Balsa Rebocador\n"
+                                "  Lan\xc3\xa7""amentoDeLinhas\n"
+                                "  Poupan\xc3\xa7""a Outro\n"
+                                "record Navio ns=n\n"
+                                "  Tipo: TipoEmbarcacao\n";
+        Runtime rt;
+        const auto unit = ContractUnit::load(q("t.wsc"), text, NamespaceRoots::standard());
+        ContractUnit::registerWith(unit, rt);
+        const auto *e = static_cast<const EnumType *>(unit->type(q("TipoEmbarcacao")));
+        QCOMPARE(e->values(), (QStringList{q("Balsa"), q("Rebocador"), q("Lan\u00e7amentoDeLinhas"),
+                                           q("Poupan\u00e7a"), q("Outro")}));
+        Record r(*static_cast<const RecordClass *>(unit->type(q("Navio"))));
+        r.setValue(q("Tipo"), 2);
+        QCOMPARE(r.enumValue(q("Tipo")), q("Lan\u00e7amentoDeLinhas"));
+        const QByteArray xml = RecordWriter(rt.rem).toXml(r).toUtf8();
+        QVERIFY2(xml.contains(":Tipo>Lan\xc3\xa7""amentoDeLinhas</"), xml.constData());
+    }
+
+    void ravexRecordWritesRequiredValues()
+    {
+        const QByteArray text = "unit Partner order=2 memberflags=ravex\n"
+                                "ns p {partner.ravex}/sivirafull/Service.asmx\n"
+                                "record Retorno2 ns=p xml=Retorno\n"
+                                "  Id: Integer\n"
+                                "  Mensagem: string\n"
+                                "  Identificador: string\n";
+        Runtime rt;
+        const auto unit = ContractUnit::load(q("t.wsc"), text, NamespaceRoots::standard());
+        ContractUnit::registerWith(unit, rt);
+        Record r(*static_cast<const RecordClass *>(unit->type(q("Retorno2"))));
+        r.setValue(q("Identificador"), QString());
+        const QString xml = RecordWriter(rt.rem).toXml(r);
+        QVERIFY2(xml.contains(q(":Id>0</")), qPrintable(xml));     // required, even when 0
+        QVERIFY2(!xml.contains(q("Mensagem")), qPrintable(xml));  // optional, never assigned
+        QVERIFY2(xml.contains(q("Identificador")), qPrintable(xml));
+        QVERIFY(xml.contains(q("http://www.ravex.com.br/sivirafull/Service.asmx")));
+    }
+
     void rootsComeFromOneTable()
     {
         NamespaceRoots roots = NamespaceRoots::standard();
@@ -184,6 +228,9 @@ text T ns=svc
         QTest::newRow("explicit flags missing") << QByteArray("unit U order=1 memberflags=explicit\nns n urn:n\nrecord R ns=n\n  a: string\n") << 4 << q("needs its flags");
         QTest::newRow("unclosed quote") << head + "port P guid={11111111-2222-3333-4444-555555555555} ns=n encoding=\"utf-8 action=\"\" style=rpc details=none\n" << 3 << q("unclosed quote");
         QTest::newRow("enumeration value twice") << head + "enum E ns=n = A B A\n" << 3 << q("given twice");
+        QTest::newRow("enumeration value twice further down") << head + "enum E ns=n = A B\n  C A\n" << 4 << q("A given twice");
+        QTest::newRow("enumeration without values") << head + "enum E ns=n =\n" << 3 << q("has no values");
+        QTest::newRow("indented line after a text type") << head + "text T ns=n\n  a: string\n" << 4 << q("indented line outside");
         QTest::newRow("element of nothing") << head + "element E of Nope\n" << 3 << q("unresolved type Nope");
         QTest::newRow("element class equal to type class") << head + "record R ns=n element=R\n" << 3 << q("must differ");
     }
