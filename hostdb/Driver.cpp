@@ -472,8 +472,10 @@ bool HostResult::isNull(int i)
 
 bool HostResult::fetchNext()
 {
+    if (at() == QSql::AfterLastRow)
+        return false;
     if (!m_streaming)
-        return fetch(at() < 0 ? 0 : at() + 1);
+        return fetch(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
     if (m_firstPending) {
         m_firstPending = false;
         setAt(0);
