@@ -11,7 +11,6 @@
 #include "platform/i18n/LanguageDispatcher.h"
 #include "rumenlink/U_ParametrosRumenlink.h"
 
-#include <QSet>
 
 namespace rumenlink {
 
@@ -73,9 +72,14 @@ void libraryUnload()
     if (!s_app)
         return;
     const QList<ModuleObject> &objects = moduleObjects();
-    // Windows opened by the exports (a modeless parameters window) first,
-    // then what LibExit would release, in its order, then the rest.
-    delete F_ParametrosRumenlink.data();
+    // Windows opened by the exports (modeless parameters windows) first,
+    // newest first, then what LibExit would release, in its order, then the
+    // rest.
+    const QList<QObject *> owned = s_app->owned();
+    for (auto it = owned.crbegin(); it != owned.crend(); ++it) {
+        if (qobject_cast<TF_ParametrosRumenlink *>(*it))
+            delete *it;
+    }
     for (const ModuleObject &object : objects) {
         if (object.releasedByLibExit && object.exists())
             object.destroy();

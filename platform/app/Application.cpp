@@ -83,6 +83,15 @@ int Application::ownedCount() const
                              [](const QPointer<QObject> &p) { return !p.isNull(); }));
 }
 
+QList<QObject *> Application::owned() const
+{
+    QList<QObject *> objects;
+    for (const QPointer<QObject> &p : m_owned)
+        if (p)
+            objects << p.data();
+    return objects;
+}
+
 void Application::setExceptionHook(ExceptionHook hook)
 {
     m_hook = std::move(hook);

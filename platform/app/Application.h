@@ -48,6 +48,8 @@ public:
     void adopt(QObject *object);
     bool owns(const QObject *object) const;
     int ownedCount() const;
+    // The objects still owned, oldest first.
+    QList<QObject *> owned() const;
 
     // The exception hook. Unset, an escaped exception shows a plain error
     // box with its message. The silent abort never reaches it.

@@ -295,12 +295,16 @@ private Q_SLOTS:
         QTRY_VERIFY(!first);
         QCOMPARE(F_ParametrosRumenlink.data(), second.data());
 
-        // LibExit leaves a modeless window alone; unloading takes it.
+        rumenlink::Ex_F_ParametrosRumenlink(false);
+        QPointer<TF_ParametrosRumenlink> third = F_ParametrosRumenlink.data();
+
+        // LibExit leaves modeless windows alone; unloading takes them all.
         rumenlink::LibExit();
-        QVERIFY(second);
+        QVERIFY(second && third);
         QVERIFY(second->isVisible());
         rumenlink::libraryUnload();
         QVERIFY(!second);
+        QVERIFY(!third);
         QVERIFY(!F_ParametrosRumenlink);
     }
 
