@@ -90,9 +90,11 @@ public:
         setSectionsClickable(false);
     }
 
+    // Fixed width; the base class would measure the text of every row's
+    // section on each layout, which costs more than reading the rows.
     QSize sizeHint() const override
     {
-        return QSize(14, QHeaderView::sizeHint().height());
+        return QSize(14, defaultSectionSize());
     }
 
 protected:
@@ -135,6 +137,7 @@ DataGrid::DataGrid(QWidget *parent)
     setVerticalHeader(new IndicatorHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setMinimumSectionSize(MinColumnWidth / 2);
+    horizontalHeader()->setStretchLastSection(true);
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -173,6 +176,12 @@ void DataGrid::setQuery(Query *query)
     // The query may have read further than the model announced (navigation);
     // the row follows once the model knows it.
     m_queryConnections << connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_fitPending) {
+            // Widths from the first page of rows, not from the single row
+            // read at open.
+            m_fitPending = false;
+            fitColumns();
+        }
         if (m_query && m_query->isActive() && currentRow() != m_query->row())
             followQueryRow(m_query->row());
     });
@@ -317,6 +326,7 @@ void DataGrid::modelWasReset()
     for (int c = 0; c < m_model->columnCount(); ++c)
         setColumnHidden(c, m_hiddenFields.contains(fieldName(c)));
     fitColumns();
+    m_fitPending = m_model->rowCount() > 0 && m_model->canFetchMore({});
     if (m_query && m_query->isActive() && m_query->row() >= 0)
         followQueryRow(m_query->row());
 }

@@ -70,6 +70,7 @@ private:
     QPointer<QMenu> m_popup;
     QSet<QString> m_hiddenFields;
     bool m_syncing = false;
+    bool m_fitPending = false;
     QList<QMetaObject::Connection> m_queryConnections;
 };
 
