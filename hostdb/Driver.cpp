@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <climits>
+
 namespace hostdb {
 
 namespace {
@@ -230,6 +232,11 @@ void HostResult::sessionClosing()
         sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
     m_session = nullptr;
+    // A closed connection's cursors are gone, rows read ahead included.
+    m_rows.clear();
+    m_streaming = false;
+    m_firstPending = false;
+    setActive(false);
 }
 
 Session *HostResult::liveSession()
@@ -387,31 +394,30 @@ bool HostResult::runQuery(Session *s, const Translation &t, const Binds &binds)
     }
     m_stmt = stmt;
     m_stmtSql = t.sql.sql;
-    m_firstPending = rc == SQLITE_ROW;
-    if (rc == SQLITE_DONE)
-        release();
-
-    if (isForwardOnly()) {
+    // Rows are read ahead: all of them for random access, the first chunk
+    // when forward-only. A statement read to its end is released at once, so
+    // no read stays open on the connection and it keeps seeing what other
+    // connections commit; only a long forward-only read streams from SQLite.
+    const int readAhead = isForwardOnly() ? 256 : INT_MAX;
+    int step = rc;
+    while (step == SQLITE_ROW && m_rows.size() < readAhead) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(value(i));
+        m_rows.append(row);
+        step = sqlite3_step(m_stmt);
+    }
+    if (step == SQLITE_ROW) {
         m_streaming = true;
+        m_firstPending = true; // the statement stands on the first unread row
+    } else if (step != SQLITE_DONE) {
+        error = s->lastError();
+        release();
+        m_rows.clear();
+        fail(error.text, error.code, error.detail);
+        return false;
     } else {
-        // Random access: read every row now, so no read stays open on the
-        // connection while the caller browses.
-        int step = m_stmt ? SQLITE_ROW : SQLITE_DONE;
-        while (step == SQLITE_ROW) {
-            QVariantList row;
-            row.reserve(columns);
-            for (int i = 0; i < columns; ++i)
-                row.append(value(i));
-            m_rows.append(row);
-            step = sqlite3_step(m_stmt);
-        }
-        if (step != SQLITE_DONE) {
-            error = s->lastError();
-            release();
-            m_rows.clear();
-            fail(error.text, error.code, error.detail);
-            return false;
-        }
         release();
     }
     setActive(true);
@@ -452,40 +458,41 @@ QVariant HostResult::data(int i)
 {
     if (i < 0 || i >= m_types.size() || at() < 0)
         return {};
-    if (m_streaming)
-        return m_stmt ? value(i) : QVariant();
-    if (at() >= m_rows.size())
-        return {};
-    return m_rows.at(at()).at(i);
+    if (at() < m_rows.size())
+        return m_rows.at(at()).at(i);
+    return m_stmt ? value(i) : QVariant();
 }
 
 bool HostResult::isNull(int i)
 {
     if (i < 0 || i >= m_types.size() || at() < 0)
         return true;
-    if (m_streaming)
-        return !m_stmt || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
-    if (at() >= m_rows.size())
-        return true;
-    return m_rows.at(at()).at(i).isNull();
+    if (at() < m_rows.size())
+        return m_rows.at(at()).at(i).isNull();
+    return !m_stmt || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
 bool HostResult::fetchNext()
 {
     if (at() == QSql::AfterLastRow)
         return false;
+    const int next = at() == QSql::BeforeFirstRow ? 0 : at() + 1;
+    if (next < m_rows.size()) {
+        setAt(next);
+        return true;
+    }
     if (!m_streaming)
-        return fetch(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
+        return false;
     if (m_firstPending) {
         m_firstPending = false;
-        setAt(0);
+        setAt(next);
         return true;
     }
     if (!m_stmt)
         return false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
-        setAt(at() + 1);
+        setAt(next);
         return true;
     }
     if (rc != SQLITE_DONE && m_session) {

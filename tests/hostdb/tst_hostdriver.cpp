@@ -371,6 +371,24 @@ void tst_HostDriver::connectionsSeeEachOthersChanges()
     QVERIFY(reading.next());
     QVERIFY2(q.exec(s("UPDATE korvo_pec.raca SET id_tb_raca = 3 WHERE id_raca = 3")), qPrintable(q.lastError().text()));
     QVERIFY(reading.next());
+
+    // A grid's query left open after its first row does not freeze its
+    // connection's view: later reads see, and writes follow, the other
+    // connection's commits.
+    QSqlQuery grid(own);
+    grid.setForwardOnly(true);
+    QVERIFY(grid.exec(s("select id_raca, id_tb_raca from korvo_pec.raca order by id_raca")));
+    QVERIFY(grid.next());
+    db.exec(s("UPDATE korvo_pec.raca SET id_tb_raca = 8 WHERE id_raca = 6"));
+    QSqlQuery look(own);
+    QVERIFY(look.exec(s("select id_tb_raca from korvo_pec.raca where id_raca = 6")));
+    QVERIFY(look.next());
+    QCOMPARE(look.value(0).toInt(), 8);
+    QVERIFY2(look.exec(s("UPDATE korvo_pec.raca SET id_tb_raca = 7 WHERE id_raca = 6")), qPrintable(look.lastError().text()));
+    int rows = 1;
+    while (grid.next())
+        ++rows;
+    QCOMPARE(rows, 6);
 }
 
 void tst_HostDriver::companyIsPerSession()
