@@ -1,6 +1,7 @@
 // The driver as hosts, the module and tests use it: connections, logins,
 // placeholders, types, reading, sessions, blocks, and the fixture's controls.
 
+#include "hostdb/DemoData.h"
 #include "hostdb/HostDb.h"
 #include "hostdb/testing/TempHostDb.h"
 
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void inconsistencies();
     void closingTheConnectionUnderAnOpenQuery();
     void settingsFileIsPrivate();
+    void demoDataSet();
+    void cnpjCheckDigits_data();
+    void cnpjCheckDigits();
 };
 
 void tst_HostDriver::initTestCase()
@@ -564,6 +568,44 @@ void tst_HostDriver::settingsFileIsPrivate()
         QVERIFY(row[1].toString() != db.credentials().password);
         QVERIFY(row[1].toString() != db.credentials().rolePassword);
     }
+}
+
+void tst_HostDriver::demoDataSet()
+{
+    TempHostDb db(TempHostDb::Data::Demo);
+    QCOMPARE(db.scalar(s("select count(*) from korvo_mat.fornecedor")).toInt(), 30);
+    QCOMPARE(db.scalar(s("select count(distinct cnpj) from korvo_mat.fornecedor")).toInt(), 30);
+    QCOMPARE(db.scalar(s("select count(*) from korvo_fis.inconsistencia_pendente")).toInt(), 2);
+    QCOMPARE(db.scalar(s("select count(*) from korvo_fis.empresa where logotipo is not null")).toInt(), 2);
+    // Every catalogue has linked and unlinked rows.
+    const char *const catalogues[][2] = {{"qualidade_carcaca", "id_tb_acabamento"}, {"raca", "id_tb_raca"},
+                                         {"tipificacao_carcaca", "id_tb_conformacao"}, {"idade", "id_tb_maturidade"},
+                                         {"especie_gado", "id_tb_categoria"}, {"tipificacao_gado", "id_tb_destino"},
+                                         {"motivo_entrada_dif", "id_tb_motivo"}};
+    for (const auto &c : catalogues) {
+        const QString table = s("korvo_pec.") + QLatin1String(c[0]);
+        const QString link = QLatin1String(c[1]);
+        QVERIFY2(db.scalar(s("select count(*) from %1 where %2 is not null").arg(table, link)).toInt() > 0, c[0]);
+        QVERIFY2(db.scalar(s("select count(*) from %1 where %2 is null").arg(table, link)).toInt() > 0, c[0]);
+    }
+    QCOMPARE(db.scalar(s("select descricao from korvo_pec.tb_acabamento where codigo = '4'")).toString(), s("Uniforme"));
+}
+
+void tst_HostDriver::cnpjCheckDigits_data()
+{
+    QTest::addColumn<qint64>("base");
+    QTest::addColumn<QString>("cnpj");
+
+    // Published examples of valid numbers.
+    QTest::newRow("11.222.333/0001-81") << qint64(112223330001LL) << s("11.222.333/0001-81");
+    QTest::newRow("00.000.000/0001-91") << qint64(1LL) << s("00.000.000/0001-91");
+}
+
+void tst_HostDriver::cnpjCheckDigits()
+{
+    QFETCH(qint64, base);
+    QFETCH(QString, cnpj);
+    QCOMPARE(hostdb::cnpj(base), cnpj);
 }
 
 QTEST_GUILESS_MAIN(tst_HostDriver)
