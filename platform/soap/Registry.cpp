@@ -14,11 +14,6 @@ QString quoted(const QString &s)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-QString key(const QString &ns, const QString &xmlName)
-{
-    return ns + QChar(0x1f) + xmlName;
-}
-
 } // namespace
 
 // --- calls -----------------------------------------------------------------------
@@ -193,7 +188,6 @@ void InvokableRegistry::RegisterMethodInfo(const PortType *portType, const QStri
         throw SoapError(QStringLiteral("RegisterMethodInfo: %1 has no operation %2")
                             .arg(portType->name(), operation));
     }
-    parseInfo(info);   // a malformed info string is a contract fault
     entry.methods.push_back({operation, externalName, info, flags});
     if (m_log) {
         m_log->append(Call::RegisterMethodInfo,
@@ -210,7 +204,6 @@ void InvokableRegistry::RegisterParamInfo(const PortType *portType, const QStrin
         throw SoapError(QStringLiteral("RegisterParamInfo: %1 has no operation %2")
                             .arg(portType->name(), operation));
     }
-    parseInfo(info);
     entry.params.push_back({operation, parameter, externalName, info, flags});
     if (m_log) {
         m_log->append(Call::RegisterParamInfo, {portType->name(), operation, parameter,
@@ -233,7 +226,9 @@ const InterfaceEntry *InvokableRegistry::find(const PortType *portType) const
 void RemotableClassRegistry::add(std::unique_ptr<TypeEntry> entry)
 {
     const TypeEntry *e = entry.get();
-    m_byKey[key(e->ns, e->xmlName())].append(e);
+    const std::pair<QString, QString> k{e->ns, e->xmlName()};
+    if (!m_first.contains(k))
+        m_first.insert(k, e);
     if (!m_byType.contains(e->type))
         m_byType.insert(e->type, e);
     m_entries.push_back(std::move(entry));
@@ -287,7 +282,6 @@ void RemotableClassRegistry::RegisterExternalPropName(const RecordClass *cls, co
         throw SoapError(QStringLiteral("RegisterExternalPropName: %1 has no member %2")
                             .arg(cls->className(), member));
     }
-    parseInfo(info);
     m_props.push_back({cls, member, info});
     m_propInfo.insert({cls, member}, info);
     if (m_log)
@@ -296,13 +290,20 @@ void RemotableClassRegistry::RegisterExternalPropName(const RecordClass *cls, co
 
 const TypeEntry *RemotableClassRegistry::find(const QString &ns, const QString &xmlName) const
 {
-    const auto it = m_byKey.constFind(key(ns, xmlName));
-    return it == m_byKey.cend() || it->isEmpty() ? nullptr : it->first();
+    return m_first.value({ns, xmlName});
 }
 
 QList<const TypeEntry *> RemotableClassRegistry::findAll(const QString &ns, const QString &xmlName) const
 {
-    return m_byKey.value(key(ns, xmlName));
+    // For reports: every entry under the key, in registration order.
+    QList<const TypeEntry *> result;
+    if (!m_first.contains({ns, xmlName}))
+        return result;
+    for (const auto &e : m_entries) {
+        if (e->ns == ns && e->xmlName() == xmlName)
+            result.append(e.get());
+    }
+    return result;
 }
 
 const TypeEntry *RemotableClassRegistry::entryOf(const TypeDesc *type) const

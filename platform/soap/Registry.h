@@ -167,7 +167,7 @@ private:
     CallLog *m_log;
     std::vector<std::unique_ptr<TypeEntry>> m_entries;
     std::vector<ExternalProp> m_props;
-    QHash<QString, QList<const TypeEntry *>> m_byKey;   // ns + XML name
+    QHash<std::pair<QString, QString>, const TypeEntry *> m_first;   // (ns, XML name): first registered
     QHash<const TypeDesc *, const TypeEntry *> m_byType;
     QHash<std::pair<const RecordClass *, QString>, QString> m_propInfo;
 };
