@@ -1,0 +1,95 @@
+// korvo-host from the outside: its screenshot, and a clear message with a
+// non-zero exit for everything that can keep it from showing the window.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+};
+
+Run runHost(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(KORVO_HOST_FILE), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
+}
+
+} // namespace
+
+class TestDemoHost : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private Q_SLOTS:
+    void screenshotOfTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("modal") << QStringList();
+        QTest::newRow("modeless, english") << QStringList{QStringLiteral("--modeless"), QStringLiteral("--language"),
+                                                          QStringLiteral("3")};
+    }
+
+    void screenshotOfTheWindow()
+    {
+        QFETCH(QStringList, extra);
+        const QString shot = dir.filePath(QStringLiteral("shot.png"));
+        QFile::remove(shot);
+        const Run run = runHost(QStringList{QStringLiteral("--database"), dir.filePath(QStringLiteral("db")),
+                                            QStringLiteral("--screenshot"), shot} + extra);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY(run.output.contains(QStringLiteral("screenshot saved to")));
+        const QImage image(shot);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size() / image.devicePixelRatio(), QSize(1008, 561));
+    }
+
+    void failuresAreClear_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+
+        const QString db = dir.filePath(QStringLiteral("db"));
+        QTest::newRow("no database option") << QStringList() << 2 << "--database DIR is required";
+        QTest::newRow("language not a number")
+            << QStringList{QStringLiteral("--database"), db, QStringLiteral("--language"), QStringLiteral("pt")}
+            << 2 << "--language needs a number";
+        QTest::newRow("module missing")
+            << QStringList{QStringLiteral("--database"), db, QStringLiteral("--module"), dir.filePath(QStringLiteral("none.so"))}
+            << 4 << "cannot load the module";
+        QTest::newRow("library without the exports")
+            << QStringList{QStringLiteral("--database"), db, QStringLiteral("--module"),
+                           QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")}
+            << 5 << "has no export DBSync";
+        QTest::newRow("database not openable")
+            << QStringList{QStringLiteral("--database"), QStringLiteral(KORVO_HOST_FILE)} << 3 << "cannot";
+    }
+
+    void failuresAreClear()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run run = runHost(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.output.contains(message), qPrintable(run.output));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemoHost)
+#include "tst_demohost.moc"
