@@ -36,25 +36,22 @@ QString UnitBuilder::itemXmlName(const TypeRef &item) const
     }
 }
 
-int UnitBuilder::defaultFlags(const TypeRef &type, bool *none) const
+// The flags a member carries when its line gives none; no value: no flags word.
+std::optional<int> UnitBuilder::defaultFlags(const TypeRef &type) const
 {
-    *none = false;
     const bool value = type.isValue() || (type.type && type.type->kind() == TypeKind::Enum);
     switch (m_p.memberFlags) {
     case MemberFlags::DataContract:
         return value ? ElementFlag::Optional : ElementFlag::Optional | ElementFlag::Nillable;
     case MemberFlags::Ravex:
-        if (value) {
-            *none = true;
-            return 0;
-        }
+        if (value)
+            return std::nullopt;
         return ElementFlag::Optional;
     case MemberFlags::Plain:
     case MemberFlags::Explicit:
         break;
     }
-    *none = true;
-    return 0;
+    return std::nullopt;
 }
 
 void UnitBuilder::emitRecord(const RecordClass *cls, const TypeDecl &decl)
@@ -201,16 +198,12 @@ void UnitBuilder::build()
                 Member m;
                 m.name = md.name;
                 m.type = resolve(md.type, md.line);
-                bool none = false;
-                if (md.marked) {
+                if (md.marked)
                     m.flags = md.flags;
-                } else if (m_p.memberFlags == MemberFlags::Explicit) {
+                else if (m_p.memberFlags == MemberFlags::Explicit)
                     fail(md.line, QStringLiteral("member %1 needs its flags: (n) or (req)").arg(md.name));
-                } else {
-                    const int f = defaultFlags(m.type, &none);
-                    if (!none)
-                        m.flags = f;
-                }
+                else
+                    m.flags = defaultFlags(m.type);
                 const bool isArray = m.type.type && m.type.type->kind() == TypeKind::Array;
                 if (md.item != MemberDecl::Item::Default && !isArray)
                     fail(md.line, QStringLiteral("item= on %1, which is not an array").arg(md.name));

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace contracts {
 
 // Builds a unit from its declarations: declares every class, resolves
@@ -21,9 +23,10 @@ private:
     [[noreturn]] void fail(int line, const QString &what) const { m_p.fail(line, what); }
     korvo::soap::TypeRef resolve(const QString &name, int line) const;
     QString itemXmlName(const korvo::soap::TypeRef &item) const;
-    int defaultFlags(const korvo::soap::TypeRef &type, bool *none) const;
-    void addStep(korvo::soap::Call::Kind kind, const korvo::soap::PortType *port, const korvo::soap::TypeDesc *type, const QString &a = {},
-                 const QString &b = {}, const QString &c = {}, int flags = 0)
+    std::optional<int> defaultFlags(const korvo::soap::TypeRef &type) const;
+    void addStep(korvo::soap::Call::Kind kind, const korvo::soap::PortType *port,
+                 const korvo::soap::TypeDesc *type, const QString &a = {}, const QString &b = {},
+                 const QString &c = {}, int flags = 0)
     {
         m_unit.m_steps.emplace_back(ContractUnit::Step{kind, port, type, a, b, c, flags});
     }

@@ -171,8 +171,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("port");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("signature");
-        const char *wide = "ProviderName: WideString";
-        Q_UNUSED(wide)
         for (const char *port : {"ISDMCep", "ISDM"}) {
             QTest::addRow("%s AS_ApplyUpdates", port) << q(port) << 1
                 << q("AS_ApplyUpdates(ProviderName: WideString, Delta: Variant, MaxErrors: Integer, in-out OwnerData: Variant, out ErrorCount: Integer) -> Variant");
