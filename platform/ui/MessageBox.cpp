@@ -55,7 +55,7 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, Icon icon, const Q
     // Without a display server or an application object there is nobody to
     // answer: the box is recorded and counts as dismissed.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::NoButton;
+        return defaultButton;
 
     QMessageBox box(qtIcon(icon), title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
