@@ -11,7 +11,6 @@
 #include "platform/i18n/LanguageDispatcher.h"
 #include "rumenlink/U_ParametrosRumenlink.h"
 
-
 namespace rumenlink {
 
 namespace {
@@ -19,10 +18,13 @@ namespace {
 korvo::Application *s_app = nullptr;
 bool s_objectsCreated = false;
 
+// After a failed attempt, the next one makes only what is still missing.
 void createObjects()
 {
-    for (const ModuleObject &object : moduleObjects())
-        object.create(*s_app);
+    for (const ModuleObject &object : moduleObjects()) {
+        if (!object.exists())
+            object.create(*s_app);
+    }
     s_objectsCreated = true;
 }
 
