@@ -42,7 +42,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *panel = new QGridLayout(Panel1);
-    panel->setContentsMargins(6, 6, 6, 4);
+    panel->setContentsMargins(4, 6, 4, 4);
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
@@ -67,7 +67,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     B_Pesquisa->setFocusPolicy(Qt::NoFocus);
 
     auto *modes = new QHBoxLayout;
-    modes->setSpacing(12);
+    modes->setSpacing(4);
     modes->addWidget(Label1);
     modes->addWidget(RadioButton1);
     modes->addWidget(RadioButton2);

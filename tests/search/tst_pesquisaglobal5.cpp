@@ -5,6 +5,7 @@
 
 #include "search/C_PesquisaGlobal5.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +54,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<SearchHarness> h;
     std::unique_ptr<TF_PesquisaGlobal5> dialog;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
 
     template<typename T>
     T *child(const char *name) const
@@ -76,10 +78,15 @@ void TestPesquisaGlobal5::init()
 {
     h = std::make_unique<SearchHarness>();
     dialog = std::make_unique<TF_PesquisaGlobal5>();
+    // Every open, search, sort and close of every case checked against the
+    // model contract.
+    modelTester = std::make_unique<QAbstractItemModelTester>(
+        dialog->grid()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 void TestPesquisaGlobal5::cleanup()
 {
+    modelTester.reset();
     dialog.reset();
     h.reset();
 }

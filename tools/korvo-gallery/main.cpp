@@ -29,7 +29,7 @@
 #include <QTextStream>
 #include <QWindow>
 
-#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -75,7 +75,25 @@ QString printable(const QVariant &value)
 
 int main(int argc, char **argv)
 {
-    QApplication qtApp(argc, argv);
+    // Qt takes "-style X" / "--style X" as its widget style: our --style
+    // never reaches the application object.
+    QStringList rawArgs;
+    std::vector<char *> qtArgs;
+    for (int i = 0; i < argc; ++i) {
+        rawArgs << QString::fromLocal8Bit(argv[i]);
+        const QByteArray arg(argv[i]);
+        if (i > 0 && (arg == "--style" || arg == "-style")) {
+            if (i + 1 < argc)
+                rawArgs << QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (i > 0 && (arg.startsWith("--style=") || arg.startsWith("-style=")))
+            continue;
+        qtArgs.push_back(argv[i]);
+    }
+    int qtArgc = int(qtArgs.size());
+    qtArgs.push_back(nullptr);
+    QApplication qtApp(qtArgc, qtArgs.data());
     QApplication::setApplicationName(QStringLiteral("korvo-gallery"));
 
     QCommandLineParser parser;
@@ -100,7 +118,7 @@ int main(int argc, char **argv)
                                               QStringLiteral("save the dialog as a PNG and cancel"),
                                               QStringLiteral("FILE"));
     parser.addOptions({databaseOption, sqlOption, styleOption, orderOption, screenshotOption});
-    parser.process(qtApp);
+    parser.process(rawArgs);
 
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);
