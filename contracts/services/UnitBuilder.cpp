@@ -65,7 +65,8 @@ void UnitBuilder::emitRecord(const RecordClass *cls, const TypeDecl &decl)
         if (!m.type.type || m.type.type->kind() != TypeKind::Array)
             continue;
         const auto *array = static_cast<const ArrayType *>(m.type.type);
-        if (md.item == MemberDecl::Item::None)
+        // A byte stream is one element of raw bytes: it has no items.
+        if (md.item == MemberDecl::Item::None || array->isByteStream())
             continue;
         const QString item = md.item == MemberDecl::Item::Named ? md.itemName : itemXmlName(array->item());
         addStep(Call::RegisterExternalPropName, nullptr, cls, m.name,

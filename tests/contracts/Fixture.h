@@ -48,6 +48,9 @@ record Nota2 ns=car xml=NotaFiscal element=NotaFiscalElemento
   Numero: Integer
   Esquema: IXMLDocument (128)
   Sequencia: Integer (0)
+  Qualquer: Variant
+  Pequeno: SmallInt
+  Bytes: StreamBody
 array ArrayOfPedido ns=car of Pedido2
 array ArrayOfint ns=arr of Integer
 array StreamBody ns=msg of Byte

@@ -278,6 +278,24 @@ private Q_SLOTS:
         QVERIFY(!out.contains(QStringLiteral("Carga/Situacao")));
     }
 
+    void variantsSmallIntegersAndByteStreams()
+    {
+        auto nota = make("Nota2");
+        QVERIFY_THROWS_EXCEPTION(SoapError, nota->setValue(QStringLiteral("Pequeno"), 40000));
+        nota->setValue(QStringLiteral("Pequeno"), -5);
+        nota->setValue(QStringLiteral("Qualquer"), QVariant());
+        nota->setBytes(QStringLiteral("Bytes"), QByteArrayLiteral("\x00\x01rumen"));
+        auto out = written(*nota);
+        QCOMPARE(out.value(QStringLiteral("NotaFiscal/Pequeno")).text, QStringLiteral("-5"));
+        QVERIFY(out.value(QStringLiteral("NotaFiscal/Qualquer")).nil);
+        QCOMPARE(out.value(QStringLiteral("NotaFiscal/Bytes")).text, QStringLiteral("AAFydW1lbg=="));
+        QVERIFY(!out.contains(QStringLiteral("NotaFiscal/Bytes/unsignedByte")));
+        nota->setValue(QStringLiteral("Qualquer"), 3.5);
+        out = written(*nota);
+        QCOMPARE(out.value(QStringLiteral("NotaFiscal/Qualquer")).text, QStringLiteral("3.5"));
+        QVERIFY(m_rt->rem.externalPropInfo(cls("Nota2"), QStringLiteral("Bytes")).isEmpty());
+    }
+
     void nillableNullsAreNil()
     {
         auto carga = make("Carga2");
