@@ -393,6 +393,69 @@ void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_double(ctx, v);
 }
 
+// SUBSTR(text, position [, length]) as Oracle counts: position 0 is 1, a
+// negative position counts from the end, an empty result is NULL.
+void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, argc)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = textArg(argv[0]);
+    qint64 position = sqlite3_value_int64(argv[1]);
+    if (position == 0)
+        position = 1;
+    if (position < 0)
+        position = text.size() + position + 1;
+    if (position < 1 || position > text.size()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 length = text.size() - position + 1;
+    if (argc > 2) {
+        const double wanted = sqlite3_value_double(argv[2]);
+        if (wanted < 1) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        length = std::min<qint64>(length, qint64(wanted));
+    }
+    resultText(ctx, text.mid(int(position - 1), int(length)));
+}
+
+// TRIM / LTRIM / RTRIM of blanks (or of the characters given): an empty
+// result is NULL.
+void trim(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left, bool right)
+{
+    if (anyNull(argc, argv, argc)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = textArg(argv[0]);
+    const QString set = argc > 1 ? textArg(argv[1]) : QStringLiteral(" ");
+    int from = 0, to = int(text.size());
+    while (left && from < to && set.contains(text.at(from)))
+        ++from;
+    while (right && to > from && set.contains(text.at(to - 1)))
+        --to;
+    resultText(ctx, text.mid(from, to - from));
+}
+
+void fnTrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    trim(ctx, argc, argv, true, true);
+}
+
+void fnLtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    trim(ctx, argc, argv, true, false);
+}
+
+void fnRtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    trim(ctx, argc, argv, false, true);
+}
+
 } // namespace
 
 void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *context,
@@ -406,6 +469,13 @@ void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *contex
     for (int argc : {2, 3}) {
         sqlite3_create_function_v2(db, "RPAD", argc, det, nullptr, fnRpad, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(db, "LPAD", argc, det, nullptr, fnLpad, nullptr, nullptr, nullptr);
+    }
+    for (int argc : {2, 3})
+        sqlite3_create_function_v2(db, "SUBSTR", argc, det, nullptr, fnSubstr, nullptr, nullptr, nullptr);
+    for (int argc : {1, 2}) {
+        sqlite3_create_function_v2(db, "TRIM", argc, det, nullptr, fnTrim, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, "LTRIM", argc, det, nullptr, fnLtrim, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, "RTRIM", argc, det, nullptr, fnRtrim, nullptr, nullptr, nullptr);
     }
     for (int argc : {1, 2}) {
         sqlite3_create_function_v2(db, "TO_DATE", argc, SQLITE_UTF8, clock, fnToDate, nullptr,

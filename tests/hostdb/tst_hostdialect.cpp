@@ -73,6 +73,12 @@ void tst_HostDialect::answer_data()
     QTest::newRow("RPAD pads") << s("select rpad('ab', 5, '*') from dual") << QVariant(s("ab***"));
     QTest::newRow("RPAD cuts") << s("select rpad('abcdef', 3) from dual") << QVariant(s("abc"));
     QTest::newRow("RPAD of a blank") << s("select length(rpad(' ', 40)) from dual") << QVariant(40);
+    QTest::newRow("SUBSTR first characters") << s("select substr('Conta contábil', 1, 5) from dual") << QVariant(s("Conta"));
+    QTest::newRow("SUBSTR from position 0 counts from 1") << s("select substr('abc', 0, 2) from dual") << QVariant(s("ab"));
+    QTest::newRow("SUBSTR from the end") << s("select substr('abcdef', -3, 2) from dual") << QVariant(s("de"));
+    QTest::newRow("SUBSTR past the end is null") << s("select nvl(substr('abc', 5), 'nulo') from dual") << QVariant(s("nulo"));
+    QTest::newRow("TRIM of blanks only is null") << s("select nvl(trim('   '), 'nulo') from dual") << QVariant(s("nulo"));
+    QTest::newRow("RTRIM keeps the left") << s("select rtrim('  ab  ') || '|' from dual") << QVariant(s("  ab|"));
     QTest::newRow("TO_DATE with time")
         << s("select to_date('31/12/2024 23:59:58', 'DD/MM/YYYY HH24:MI:SS') from dual")
         << QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
