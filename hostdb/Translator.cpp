@@ -313,9 +313,32 @@ QString fromItemAlias(const Nodes &item)
 
 void rewriteLevel(Nodes &nodes);
 
-// One SELECT of this level: Oracle's (+) outer joins and ROWNUM limits.
-Nodes rewriteSelect(const Nodes &seg)
+// A select-list item that is the bare ROWID pseudo-column keeps that name
+// (the engine would report the key column's name instead).
+Nodes nameRowids(const Nodes &seg)
 {
+    int fromAt = -1;
+    for (int i = 0; i < seg.size() && fromAt < 0; ++i) {
+        if (seg[i].isWord("FROM"))
+            fromAt = i;
+    }
+    const int end = fromAt < 0 ? int(seg.size()) : fromAt;
+    Nodes out = seg.mid(0, 1); // SELECT
+    QList<Nodes> items = splitAtComma(seg.mid(1, end - 1));
+    for (Nodes &item : items) {
+        const bool bare = (item.size() == 1 && item[0].isWord("ROWID"))
+            || (item.size() == 3 && item[0].isWordKind() && item[1].isOp(".") && item[2].isWord("ROWID"));
+        if (bare)
+            item << wordNode(QStringLiteral("AS")) << wordNode(QStringLiteral("ROWID"));
+    }
+    out << joinWith(items, opNode(QStringLiteral(","))) << seg.mid(end);
+    return out;
+}
+
+// One SELECT of this level: Oracle's (+) outer joins and ROWNUM limits.
+Nodes rewriteSelect(const Nodes &input)
+{
+    const Nodes seg = nameRowids(input);
     int fromAt = -1, whereAt = -1;
     for (int i = 0; i < seg.size(); ++i) {
         if (fromAt < 0 && seg[i].isWord("FROM"))

@@ -211,6 +211,11 @@ void tst_HostDialect::columnNames_data()
         << s("select * from (select codigo \"Código\", descricao descr from korvo_pec.tb_raca)") << QStringList{s("Código"), s("DESCR")};
     QTest::newRow("T.* over a subquery")
         << s("SELECT T.*  FROM (select 0 sel, codigo from korvo_pec.tb_raca) T ") << QStringList{s("SEL"), s("CODIGO")};
+    QTest::newRow("ROWID keeps its name")
+        << s("select rowid, r.rowid, r.rowid x, descricao from korvo_pec.raca r")
+        << QStringList{s("ROWID"), s("ROWID"), s("X"), s("DESCRICAO")};
+    QTest::newRow("ROWID through a subquery")
+        << s("select * from (select t.rowid, t.codigo from korvo_pec.tb_raca t)") << QStringList{s("ROWID"), s("CODIGO")};
     QTest::newRow("expression without alias")
         << s("select count(*), 1 from dual") << QStringList{s("COUNT(*)"), s("1")};
 }
