@@ -3,6 +3,7 @@
 #include "hostdb/DemoData.h"
 #include "hostdb/Driver.h"
 #include "hostdb/Passwords.h"
+#include "hostdb/Schema.h"
 #include "hostdb/Session.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlDriverCreator>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 namespace hostdb {
 
@@ -67,6 +70,38 @@ void storePassword(Session &s, const char *table, const QString &name, const QSt
           error);
 }
 
+bool hasCatalogueRows(Session &s)
+{
+    sqlite3_stmt *stmt = nullptr;
+    bool rows = false;
+    if (sqlite3_prepare_v2(s.db(), "SELECT 1 FROM KORVO_PEC.TB_RACA UNION ALL SELECT 1 FROM KORVO_PEC.RACA "
+                                   "UNION ALL SELECT 1 FROM KORVO_FIS.EMPRESA LIMIT 1",
+                           -1, &stmt, nullptr)
+        == SQLITE_OK)
+        rows = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+void writeSettings(const QString &fileName, const Credentials &c)
+{
+    QFile file(fileName);
+    // Owner-only from the first byte: the file holds passwords.
+    if (file.exists())
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw Error(QStringLiteral("cannot write %1").arg(file.fileName()));
+    QTextStream out(&file);
+    out << "SERVER NAME=" << c.serverName << '\n'
+        << "USER NAME=" << c.userName << '\n'
+        << "PASSWORD=" << c.password << '\n'
+        << "ROLE PASSWORD=" << c.rolePassword << '\n';
+    out.flush();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("cannot write %1").arg(file.fileName()));
+}
+
 } // namespace
 
 Credentials createDatabase(const QString &dir, const CreateOptions &options)
@@ -82,40 +117,36 @@ Credentials createDatabase(const QString &dir, const CreateOptions &options)
         state->scratch = true;
     std::unique_ptr<Session> s = openSession(dir);
 
-    Credentials c;
-    c.serverName = QFileInfo(dir).absoluteFilePath();
-    c.userName = QStringLiteral("RUMENLINK");
-    c.password = generatePassword(20);
-    c.rolePassword = generatePassword(29);
-    const int iterations = options.scratch ? 2 : 0;
-    storePassword(*s, "USUARIO_BANCO", c.userName, c.password, iterations);
-    storePassword(*s, "PAPEL_BANCO", QStringLiteral("KORVO_USER"), c.rolePassword, iterations);
-
+    // The data first: a refused demo set leaves the login as it was.
     OracleError error;
     if (options.demo) {
+        if (hasCatalogueRows(*s))
+            throw Error(QStringLiteral("%1 already holds catalogue rows; the demo data set goes into a new database")
+                            .arg(dir));
         check(fillBaseData(*s, &error), error);
         check(fillDemoExtras(*s, &error), error);
     }
     if (options.extraSuppliers > 0)
         check(fillSuppliers(*s, options.extraSuppliers, &error), error);
 
-    if (options.writeSettings) {
-        QFile file(settingsFile(dir));
-        // Owner-only from the first byte: the file holds passwords.
-        if (file.exists())
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw Error(QStringLiteral("cannot write %1").arg(file.fileName()));
-        QTextStream out(&file);
-        out << "SERVER NAME=" << c.serverName << '\n'
-            << "USER NAME=" << c.userName << '\n'
-            << "PASSWORD=" << c.password << '\n'
-            << "ROLE PASSWORD=" << c.rolePassword << '\n';
-        out.flush();
-        if (file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("cannot write %1").arg(file.fileName()));
+    Credentials c;
+    c.serverName = QFileInfo(dir).absoluteFilePath();
+    c.userName = QStringLiteral("RUMENLINK");
+    c.password = generatePassword(20);
+    c.rolePassword = generatePassword(29);
+    const int iterations = options.scratch ? 2 : 0;
+    // New passwords count only once the settings file holds them too.
+    check(execScript(s->db(), "BEGIN", &error), error);
+    try {
+        storePassword(*s, "USUARIO_BANCO", c.userName, c.password, iterations);
+        storePassword(*s, "PAPEL_BANCO", QStringLiteral("KORVO_USER"), c.rolePassword, iterations);
+        if (options.writeSettings)
+            writeSettings(settingsFile(dir), c);
+    } catch (...) {
+        execScript(s->db(), "ROLLBACK", nullptr);
+        throw;
     }
+    check(execScript(s->db(), "COMMIT", &error), error);
     return c;
 }
 

@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -115,6 +118,8 @@ void tst_HostTool::failures_data()
     QTest::newRow("bad syntax") << QStringList{s("sql"), s("@DB@"), s("selec 1 from dual")} << 1
                                 << s("ORA-00900: invalid SQL statement");
     QTest::newRow("create over a file") << QStringList{s("create"), s("@DB@/korvo.db")} << 1 << s("is not a directory");
+    QTest::newRow("demo data twice") << QStringList{s("create"), s("@DB@"), s("--demo")} << 1
+                                     << s("already holds catalogue rows");
     QTest::newRow("bad row count") << QStringList{s("create"), s("@DIR@/x"), s("--rows"), s("muitas")} << 2 << s("--rows");
 }
 
@@ -125,9 +130,29 @@ void tst_HostTool::failures()
     QFETCH(QString, message);
     for (QString &a : args)
         a.replace(s("@DB@"), m_db).replace(s("@DIR@"), m_dir.path());
+    const QByteArray settingsBefore = [this] {
+        QFile f(hostdb::settingsFile(m_db));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     const Run r = tool(args);
     QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    // A failure leaves the demo database's login as it was.
+    QFile f(hostdb::settingsFile(m_db));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), settingsBefore);
+    const QMap<QString, QString> settings = hostdb::readSettings(hostdb::settingsFile(m_db));
+    hostdb::registerDriver();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(hostdb::driverName(), s("check"));
+        db.setDatabaseName(m_db);
+        db.setUserName(settings.value(s("USER NAME")));
+        db.setPassword(settings.value(s("PASSWORD")));
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(s("SET ROLE KORVO_USER IDENTIFIED BY ") + settings.value(s("ROLE PASSWORD"))));
+    }
+    QSqlDatabase::removeDatabase(s("check"));
 }
 
 void tst_HostTool::generatedSuppliers()
