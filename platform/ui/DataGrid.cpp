@@ -167,6 +167,8 @@ void DataGrid::setQuery(Query *query)
 
     if (!m_model)
         return;
+    m_queryConnections << connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+                                  &DataGrid::rememberWidths);
     m_queryConnections << connect(m_model, &QAbstractItemModel::modelReset, this,
                                   &DataGrid::modelWasReset);
     m_queryConnections << connect(query, &Query::closed, this,
@@ -323,12 +325,33 @@ void DataGrid::modelWasReset()
 {
     if (!m_model)
         return;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        setColumnHidden(c, m_hiddenFields.contains(fieldName(c)));
-    fitColumns();
-    m_fitPending = m_model->rowCount() > 0 && m_model->canFetchMore({});
+    QStringList fields;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        fields << fieldName(c);
+        setColumnHidden(c, m_hiddenFields.contains(fields.last()));
+    }
+    if (!fields.isEmpty() && fields == m_widthFields) {
+        for (int c = 0; c < fields.size(); ++c)
+            horizontalHeader()->resizeSection(c, m_widths.at(c));
+        m_fitPending = false;
+    } else if (!fields.isEmpty()) {
+        fitColumns();
+        m_fitPending = m_model->rowCount() > 0 && m_model->canFetchMore({});
+    }
     if (m_query && m_query->isActive() && m_query->row() >= 0)
         followQueryRow(m_query->row());
+}
+
+void DataGrid::rememberWidths()
+{
+    if (!m_model || m_model->columnCount() == 0)
+        return;   // a closed query: keep what the open one had
+    m_widthFields.clear();
+    m_widths.clear();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        m_widthFields << m_model->headerData(c, Qt::Horizontal).toString();
+        m_widths << horizontalHeader()->sectionSize(c);
+    }
 }
 
 void DataGrid::fitColumns()

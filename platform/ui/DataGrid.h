@@ -64,6 +64,7 @@ private:
     void modelWasReset();
     void followQueryRow(int row);
     void fitColumns();
+    void rememberWidths();
 
     QPointer<Query> m_query;
     QueryModel *m_model = nullptr;
@@ -71,6 +72,10 @@ private:
     QSet<QString> m_hiddenFields;
     bool m_syncing = false;
     bool m_fitPending = false;
+    // Column widths by field, kept across a reopen with the same fields (a
+    // search or a sort): the user's widths stay and nothing is measured.
+    QStringList m_widthFields;
+    QList<int> m_widths;
     QList<QMetaObject::Connection> m_queryConnections;
 };
 

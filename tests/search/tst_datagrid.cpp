@@ -89,6 +89,7 @@ private Q_SLOTS:
     void currentRowIsTheQuerysRow_data();
     void currentRowIsTheQuerysRow();
     void hiddenColumnsSurviveTheModelsResetUntilClose();
+    void widthsSurviveAReopenWithTheSameFields();
     void titleClickAndDoubleClickAreSignalled();
     void titleUnderTheMouseIsHot();
     void gridIsReadOnly();
@@ -200,6 +201,27 @@ void TestDataGrid::hiddenColumnsSurviveTheModelsResetUntilClose()
     f.grid->setColumnVisible(0, false);
     f.query->cancelUpdates();
     QVERIFY(!f.grid->isColumnVisible(0));
+}
+
+void TestDataGrid::widthsSurviveAReopenWithTheSameFields()
+{
+    GridFixture f(50);
+    f.query->open();
+    f.show();
+    QHeaderView *titles = f.grid->horizontalHeader();
+    // Fitted to the names read, not to the single row read at open.
+    QVERIFY(titles->sectionSize(1) >= f.grid->fontMetrics().horizontalAdvance(QStringLiteral("Fornecedor 00050")));
+
+    titles->resizeSection(0, 123);
+    f.query->setSqlText(QStringLiteral("select codigo \"Código\", razao \"Razão Social\", rowid_ "
+                                       "\"ROWID\" from fornecedor where codigo > 10"));   // closes
+    f.query->open();
+    QCOMPARE(titles->sectionSize(0), 123);
+
+    // Other fields: measured afresh.
+    f.query->setSqlText(QStringLiteral("select codigo \"Outro\" from fornecedor"));
+    f.query->open();
+    QVERIFY(titles->sectionSize(0) != 123);
 }
 
 void TestDataGrid::titleClickAndDoubleClickAreSignalled()
