@@ -219,6 +219,7 @@ Report typeLookup(const Runtime &rt, const QString &ns, const QString &xmlName)
         const auto *cls = static_cast<const RecordClass *>(t);
         if (cls->base())
             head.append({QStringLiteral("base"), cls->base()->className()});
+        head.append({QStringLiteral("members"), QString::number(cls->memberCount())});
         json.insert(QStringLiteral("base"), cls->base() ? QJsonValue(cls->base()->className()) : QJsonValue());
     } else if (t->kind() == TypeKind::Array) {
         head.append({QStringLiteral("item"), static_cast<const ArrayType *>(t)->item().name()});
@@ -249,7 +250,6 @@ Report typeLookup(const Runtime &rt, const QString &ns, const QString &xmlName)
                                            {QStringLiteral("itemName"), info.isEmpty() ? QJsonValue() : QJsonValue(item)}});
             }
         }
-        r.lines.append(QStringLiteral("members       %1").arg(members.size()));
         r.lines.append(aligned(rows));
         json.insert(QStringLiteral("members"), members);
     }
