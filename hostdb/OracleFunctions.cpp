@@ -456,6 +456,34 @@ void fnRtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     trim(ctx, argc, argv, false, true);
 }
 
+// a || b || c: NULL operands count as the empty text; numbers as Oracle
+// writes them (0.5 is ".5").
+void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QString out;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            out += QString::number(sqlite3_value_int64(argv[i]));
+            break;
+        case SQLITE_FLOAT: {
+            QString n = QString::number(sqlite3_value_double(argv[i]), 'g', 15);
+            if (n.startsWith(QLatin1String("0.")))
+                n.remove(0, 1);
+            else if (n.startsWith(QLatin1String("-0.")))
+                n.remove(1, 1);
+            out += n;
+            break;
+        }
+        default:
+            out += textArg(argv[i]);
+        }
+    }
+    resultText(ctx, out);
+}
+
 } // namespace
 
 void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *context,
@@ -470,6 +498,7 @@ void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *contex
         sqlite3_create_function_v2(db, "RPAD", argc, det, nullptr, fnRpad, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(db, "LPAD", argc, det, nullptr, fnLpad, nullptr, nullptr, nullptr);
     }
+    sqlite3_create_function_v2(db, "HOSTDB_CONCAT", -1, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
     for (int argc : {2, 3})
         sqlite3_create_function_v2(db, "SUBSTR", argc, det, nullptr, fnSubstr, nullptr, nullptr, nullptr);
     for (int argc : {1, 2}) {

@@ -313,6 +313,8 @@ QString fromItemAlias(const Nodes &item)
 
 void rewriteLevel(Nodes &nodes);
 
+SqlText emitNodes(const Nodes &nodes);
+
 // A select-list item that is the bare ROWID pseudo-column keeps that name
 // (the engine would report the key column's name instead).
 Nodes nameRowids(const Nodes &seg)
@@ -330,6 +332,22 @@ Nodes nameRowids(const Nodes &seg)
             || (item.size() == 3 && item[0].isWordKind() && item[1].isOp(".") && item[2].isWord("ROWID"));
         if (bare)
             item << wordNode(QStringLiteral("AS")) << wordNode(QStringLiteral("ROWID"));
+        // A concatenation becomes a function call below; keep Oracle's name
+        // for it ("A||B") when it has no alias.
+        bool concat = false;
+        for (const Node &n : item)
+            concat = concat || n.isOp("||");
+        const int k = int(item.size());
+        const bool aliased = k >= 2 && !item[k - 1].group
+            && (item[k - 1].tok.kind == Token::Word || item[k - 1].tok.kind == Token::Quoted)
+            && (item[k - 2].isWord("AS") || item[k - 2].group
+                || (item[k - 2].tok.kind != Token::Op));
+        if (concat && !aliased) {
+            Node alias;
+            alias.tok.kind = Token::Quoted;
+            alias.tok.text = emitNodes(item).sql;
+            item << wordNode(QStringLiteral("AS")) << alias;
+        }
     }
     out << joinWith(items, opNode(QStringLiteral(","))) << seg.mid(end);
     return out;
@@ -445,6 +463,106 @@ void rewriteLevel(Nodes &nodes)
     nodes = out;
 }
 
+// Oracle's || skips NULL operands ('a' || NULL is 'a'); SQLite's gives NULL.
+// Each chain "x || y || z" becomes HOSTDB_CONCAT(x, y, z). An operand is a
+// product of primaries (|| binds looser than * and / in Oracle); a chain
+// whose operands cannot be told apart (CASE ... END) is left as it is.
+bool stopsOperand(const Node &n)
+{
+    static const char *const words[] = {
+        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "AS", "ON", "WHEN", "THEN", "ELSE",
+        "END", "CASE", "LIKE", "IN", "IS", "BETWEEN", "BY", "ORDER", "GROUP", "HAVING",
+        "DISTINCT", "ALL", "SET", "VALUES", "INTO", "UNION", "MINUS", "EXCEPT", "INTERSECT",
+        "JOIN", "LEFT", "INNER", "OUTER", "ESCAPE", "ASC", "DESC", "LIMIT", "EXISTS"};
+    for (const char *w : words) {
+        if (n.isWord(w))
+            return true;
+    }
+    return false;
+}
+
+int primaryEnd(const Nodes &nodes, int i)
+{
+    if (i >= nodes.size())
+        return -1;
+    if (nodes[i].isOp("-") || nodes[i].isOp("+"))
+        return primaryEnd(nodes, i + 1);
+    const Node &n = nodes[i];
+    if (n.group)
+        return i + 1;
+    switch (n.tok.kind) {
+    case Token::String:
+    case Token::Number:
+    case Token::Bind:
+        return i + 1;
+    case Token::Word:
+    case Token::Quoted: {
+        if (stopsOperand(n))
+            return -1;
+        int j = i + 1;
+        while (j + 1 < nodes.size() && nodes[j].isOp(".") && !nodes[j + 1].group
+               && (nodes[j + 1].tok.kind == Token::Word || nodes[j + 1].tok.kind == Token::Quoted
+                   || nodes[j + 1].isOp("*")))
+            j += 2;
+        if (j < nodes.size() && nodes[j].group && n.tok.kind == Token::Word)
+            ++j; // a function call
+        return j;
+    }
+    default:
+        return -1;
+    }
+}
+
+int operandEnd(const Nodes &nodes, int i)
+{
+    int e = primaryEnd(nodes, i);
+    while (e > 0 && e + 1 < nodes.size() && (nodes[e].isOp("*") || nodes[e].isOp("/"))) {
+        const int next = primaryEnd(nodes, e + 1);
+        if (next < 0)
+            break;
+        e = next;
+    }
+    return e;
+}
+
+void rewriteConcatenation(Nodes &nodes)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            rewriteConcatenation(n.kids);
+    }
+    int i = 0;
+    while (i < nodes.size()) {
+        const int first = operandEnd(nodes, i);
+        if (first < 0) {
+            ++i;
+            continue;
+        }
+        QList<Nodes> operands{nodes.mid(i, first - i)};
+        int j = first;
+        while (j < nodes.size() && nodes[j].isOp("||")) {
+            const int next = operandEnd(nodes, j + 1);
+            if (next < 0) {
+                operands.clear();
+                break;
+            }
+            operands.append(nodes.mid(j + 1, next - j - 1));
+            j = next;
+        }
+        if (operands.size() < 2) {
+            i = operands.isEmpty() ? j + 1 : first;
+            continue;
+        }
+        Node call;
+        call.group = true;
+        call.kids = joinWith(operands, opNode(QStringLiteral(",")));
+        nodes.remove(i, j - i);
+        nodes.insert(i, call);
+        nodes.insert(i, wordNode(QStringLiteral("HOSTDB_CONCAT")));
+        i += 2;
+    }
+}
+
 // ---------------------------------------------------------------- output
 
 class Emitter
@@ -548,6 +666,7 @@ SqlText translateStatement(Nodes nodes)
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
     mapNames(nodes);
     rewriteLevel(nodes);
+    rewriteConcatenation(nodes);
     return emitNodes(nodes);
 }
 

@@ -68,6 +68,20 @@ void tst_HostDialect::answer_data()
     QTest::newRow("UPPER leaves accented letters") << s("select upper('ação ç') from dual") << QVariant(s("AçãO ç"));
     QTest::newRow("LOWER leaves accented letters") << s("select lower('AÇÃO Ab') from dual") << QVariant(s("aÇÃo ab"));
 
+    // || skips NULL operands.
+    QTest::newRow("|| with a null operand") << s("select 'a' || null || 'b' from dual") << QVariant(s("ab"));
+    QTest::newRow("|| of nulls only is null") << s("select nvl(null || '', 'nulo') from dual") << QVariant(s("nulo"));
+    QTest::newRow("|| with a null column")
+        << s("select r.codigo_raca || '-' || tr.codigo from korvo_pec.raca r, korvo_pec.tb_raca tr "
+             "where r.id_tb_raca = tr.id_tb_raca(+) and r.id_raca = 3")
+        << QVariant(s("03-"));
+    QTest::newRow("|| binds looser than *") << s("select 'n' || 2 * 3 from dual") << QVariant(s("n6"));
+    QTest::newRow("|| writes numbers as Oracle") << s("select 'x' || 0.5 || 1 from dual") << QVariant(s("x.51"));
+    QTest::newRow("|| inside function arguments") << s("select upper('a' || lower('B')) from dual") << QVariant(s("AB"));
+    QTest::newRow("|| in a condition")
+        << s("select count(*) from korvo_pec.raca where codigo_raca || descricao = '01Nelore'") << QVariant(1);
+    QTest::newRow("|| sign inside a literal stays") << s("select 'a||b' from dual") << QVariant(s("a||b"));
+
     // Functions.
     QTest::newRow("NVL") << s("select nvl(null, 3) from dual") << QVariant(3);
     QTest::newRow("RPAD pads") << s("select rpad('ab', 5, '*') from dual") << QVariant(s("ab***"));
@@ -216,6 +230,9 @@ void tst_HostDialect::columnNames_data()
         << QStringList{s("ROWID"), s("ROWID"), s("X"), s("DESCRICAO")};
     QTest::newRow("ROWID through a subquery")
         << s("select * from (select t.rowid, t.codigo from korvo_pec.tb_raca t)") << QStringList{s("ROWID"), s("CODIGO")};
+    QTest::newRow("concatenation without alias")
+        << s("select codigo || descricao, codigo || '-' cod from korvo_pec.tb_raca")
+        << QStringList{s("CODIGO||DESCRICAO"), s("COD")};
     QTest::newRow("expression without alias")
         << s("select count(*), 1 from dual") << QStringList{s("COUNT(*)"), s("1")};
 }
