@@ -72,6 +72,21 @@ void loadAndRegister(benchmark::State &state)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void loadOnly(benchmark::State &state)
+{
+    const int members = int(state.range(0));
+    const QByteArray text = generatedUnit(members);
+    const NamespaceRoots roots = NamespaceRoots::standard();
+    for (auto _ : state) {
+        auto unit = ContractUnit::load(QStringLiteral("big.wsc"), text, roots);
+        benchmark::DoNotOptimize(unit->steps().size());
+        state.PauseTiming();
+        unit.reset();
+        state.ResumeTiming();
+    }
+    state.counters["members"] = members;
+}
+
 void registerOnly(benchmark::State &state)
 {
     const int members = int(state.range(0));
@@ -103,6 +118,7 @@ void embeddedUnits(benchmark::State &state)
 } // namespace
 
 BENCHMARK(loadAndRegister)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(registerOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(embeddedUnits)->Unit(benchmark::kMillisecond);
 
