@@ -4,6 +4,21 @@
 
 #include <QByteArray>
 
+// Namespace roots with fixed values, so that these tests do not follow a
+// change of the module's own table.
+inline contracts::NamespaceRoots testRoots()
+{
+    contracts::NamespaceRoots roots;
+    roots.set(QStringLiteral("svc"), QStringLiteral("http://tempuri.org/"));
+    roots.set(QStringLiteral("dc"), QStringLiteral("http://schemas.datacontract.org/2004/07/"));
+    roots.set(QStringLiteral("ms-arrays"), QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays"));
+    roots.set(QStringLiteral("ms-message"), QStringLiteral("http://schemas.microsoft.com/Message"));
+    roots.set(QStringLiteral("partner.ravex"), QStringLiteral("http://www.ravex.com.br"));
+    roots.set(QStringLiteral("partner.safetrace"), QStringLiteral("http://www.safetrace.com.br"));
+    roots.set(QStringLiteral("partner.pamcard"), QStringLiteral("http://webservice.pamcard.com.br"));
+    return roots;
+}
+
 // A small data-contract unit with every kind of member: type and element
 // pairs, a derived record, optional, nillable and required members, arrays
 // of records and of integers, an enumeration, a byte stream.

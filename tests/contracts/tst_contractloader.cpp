@@ -16,7 +16,7 @@ using namespace contracts;
 
 namespace {
 
-QStringList callsOf(const QByteArray &text, const NamespaceRoots &roots = NamespaceRoots::standard())
+QStringList callsOf(const QByteArray &text, const NamespaceRoots &roots = testRoots())
 {
     Runtime rt;
     ContractUnit::registerWith(ContractUnit::load(QStringLiteral("t.wsc"), text, roots), rt);
@@ -85,7 +85,7 @@ private Q_SLOTS:
 
     void dataContractMemberFlags()
     {
-        const auto unit = ContractUnit::load(QStringLiteral("t.wsc"), fixtureUnit(), NamespaceRoots::standard());
+        const auto unit = ContractUnit::load(QStringLiteral("t.wsc"), fixtureUnit(), testRoots());
         const auto *carga = static_cast<const RecordClass *>(unit->type(QStringLiteral("Carga2")));
         QStringList flags;
         for (const auto &m : carga->ownMembers())
@@ -118,7 +118,7 @@ array ArrayOfItem ns=p of Item
             q("RegisterXSClass(\"Retorno\", \"NS\", \"Retorno\", \"\", \"false\", \"ocDefault\")").replace(q("NS"), ns),
             q("RegisterXSInfo(\"ArrayOfItem\", \"NS\", \"ArrayOfItem\", \"\")").replace(q("NS"), ns),
         }));
-        const auto unit = ContractUnit::load(QStringLiteral("t.wsc"), text, NamespaceRoots::standard());
+        const auto unit = ContractUnit::load(QStringLiteral("t.wsc"), text, testRoots());
         const auto *r = static_cast<const RecordClass *>(unit->type(q("Retorno2")));
         QCOMPARE(r->ownMembers().at(0).flags, std::optional<int>());
         QCOMPARE(r->ownMembers().at(1).flags, std::optional<int>(1));
@@ -138,7 +138,7 @@ array ArrayOfItem ns=p of Item
                                 "record Navio ns=n\n"
                                 "  Tipo: TipoEmbarcacao\n";
         Runtime rt;
-        const auto unit = ContractUnit::load(q("t.wsc"), text, NamespaceRoots::standard());
+        const auto unit = ContractUnit::load(q("t.wsc"), text, testRoots());
         ContractUnit::registerWith(unit, rt);
         const auto *e = static_cast<const EnumType *>(unit->type(q("TipoEmbarcacao")));
         QCOMPARE(e->values(), (QStringList{q("Balsa"), q("Rebocador"), q("Lan\u00e7amentoDeLinhas"),
@@ -159,7 +159,7 @@ array ArrayOfItem ns=p of Item
                                 "  Mensagem: string\n"
                                 "  Identificador: string\n";
         Runtime rt;
-        const auto unit = ContractUnit::load(q("t.wsc"), text, NamespaceRoots::standard());
+        const auto unit = ContractUnit::load(q("t.wsc"), text, testRoots());
         ContractUnit::registerWith(unit, rt);
         Record r(*static_cast<const RecordClass *>(unit->type(q("Retorno2"))));
         r.setValue(q("Identificador"), QString());
@@ -172,7 +172,7 @@ array ArrayOfItem ns=p of Item
 
     void rootsComeFromOneTable()
     {
-        NamespaceRoots roots = NamespaceRoots::standard();
+        NamespaceRoots roots = testRoots();
         roots.set(QStringLiteral("svc"), QStringLiteral("urn:test/"));
         const QByteArray text = R"(
 unit U order=1 memberflags=plain
@@ -241,7 +241,7 @@ text T ns=svc
         QFETCH(int, line);
         QFETCH(QString, message);
         try {
-            ContractUnit::load(QStringLiteral("bad.wsc"), text, NamespaceRoots::standard());
+            ContractUnit::load(QStringLiteral("bad.wsc"), text, testRoots());
             QFAIL("the file was accepted");
         } catch (const ContractError &e) {
             QCOMPARE(e.file(), QStringLiteral("bad.wsc"));
@@ -253,7 +253,7 @@ text T ns=svc
 
     void unitOrdersMustBeDistinct()
     {
-        const auto roots = NamespaceRoots::standard();
+        const auto roots = testRoots();
         UnitList units{ContractUnit::load(q("b.wsc"), "unit B order=2 memberflags=plain\n", roots),
                        ContractUnit::load(q("a.wsc"), "unit A order=1 memberflags=plain\n", roots)};
         sortUnits(units);
@@ -270,7 +270,7 @@ text T ns=svc
         for (const auto &f : files) {
             QFile file(f);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            units.push_back(ContractUnit::load(f, file.readAll(), NamespaceRoots::standard()));
+            units.push_back(ContractUnit::load(f, file.readAll(), testRoots()));
             QVERIFY2(!units.back()->steps().empty(), qPrintable(f));
         }
         sortUnits(units);

@@ -20,6 +20,15 @@ namespace {
 
 QString q(const char *s) { return QString::fromUtf8(s); }
 
+// A namespace or action as the module registers it, from the roots table.
+QString x(const char *templ)
+{
+    QString result, error;
+    if (!NamespaceRoots::standard().expand(q(templ), &result, &error))
+        qFatal("%s", qPrintable(error));
+    return result;
+}
+
 QString signature(const Operation &op)
 {
     QStringList params;
@@ -127,17 +136,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::newRow("ISDMCep") << "{FBC15975-7967-BAC4-3087-4AD43087F34B}" << "urn:U_SDM-ISDMCep" << "utf-8"
                                  << false << 9 << "ConsultaCep" << "urn:U_SDM-ISDMCep#ConsultaCep";
-        QTest::newRow("LeitorCarnesWS") << "{A48CE8A4-A109-2C0F-7C19-6F8A7CD753CD}" << "http://www.safetrace.com.br/"
+        QTest::newRow("LeitorCarnesWS") << "{A48CE8A4-A109-2C0F-7C19-6F8A7CD753CD}" << x("{partner.safetrace}/")
                                         << "UTF-8" << true << 1 << "xml" << "";
-        QTest::newRow("InvoiceCareServicesSoap") << "{FD8528D2-28B5-6B58-DB7B-2B480F856475}" << "http://tempuri.org/"
+        QTest::newRow("InvoiceCareServicesSoap") << "{FD8528D2-28B5-6B58-DB7B-2B480F856475}" << x("{svc}")
                                                  << "utf-8" << true << 2 << "ObterListagemNFe"
-                                                 << "http://tempuri.org/ObterListagemNFe";
+                                                 << x("{svc}ObterListagemNFe");
         QTest::newRow("ISDM") << "{6607CE3B-B9F4-6F4A-23F9-A2B5F01AC181}" << "urn:U_SDM-ISDM" << "utf-8" << false
                               << 9 << "XmlArmazenado" << "urn:U_SDM-ISDM#XmlArmazenado";
-        QTest::newRow("VisiLog_Rotas_PRO_WSSoap") << "{9077118E-58D1-808B-0617-66BCB229FBDB}" << "http://tempuri.org/"
+        QTest::newRow("VisiLog_Rotas_PRO_WSSoap") << "{9077118E-58D1-808B-0617-66BCB229FBDB}" << x("{svc}")
                                                   << "utf-8" << true << 3 << "getRotasPer"
-                                                  << "http://tempuri.org/getRotasPer";
-        QTest::newRow("WSTransacional") << "{A6A849BF-5D18-B19D-674A-39B261FB9539}" << "http://webservice.pamcard.com.br"
+                                                  << x("{svc}getRotasPer");
+        QTest::newRow("WSTransacional") << "{A6A849BF-5D18-B19D-674A-39B261FB9539}" << x("{partner.pamcard}")
                                         << "" << true << 1 << "execute" << "";
         QTest::newRow("ATMWebSvrPortType") << "{7B838219-78E4-EEC2-9CDB-E58C0CBE8435}" << "urn:ATMWebSvr"
                                            << "ISO-8859-1" << false << 7 << "averbaATM" << "urn:ATMWebSvr#averbaATM";
@@ -291,7 +300,7 @@ private Q_SLOTS:
             if (in.isStartElement())
                 seen.append(in.namespaceUri().toString() + QLatin1Char('|') + in.name().toString());
         }
-        QCOMPARE(seen, (QStringList{q("http://webservice.pamcard.com.br|requestTO"), q("|context"),
+        QCOMPARE(seen, (QStringList{x("{partner.pamcard}|requestTO"), q("|context"),
                                     q("|fields"), q("|key"), q("|value"),
                                     q("|fields"), q("|key"), q("|value")}));
     }
@@ -350,9 +359,9 @@ private Q_SLOTS:
                 infos.append(c.toString());
         }
         QCOMPARE(infos, (QStringList{
-            q("RegisterXSInfo(\"ObterDadosNFeResult\", \"http://tempuri.org/\", \"ObterDadosNFeResult\", \"\")"),
-            q("RegisterXSInfo(\"ObterListagemNFeResult\", \"http://tempuri.org/\", \"ObterListagemNFeResult\", \"\")")}));
-        QCOMPARE(m_rt.rem.find(q("http://tempuri.org/"), q("ObterDadosNFeResult"))->type->kind(), TypeKind::Text);
+            x("RegisterXSInfo(\"ObterDadosNFeResult\", \"{svc}\", \"ObterDadosNFeResult\", \"\")"),
+            x("RegisterXSInfo(\"ObterListagemNFeResult\", \"{svc}\", \"ObterListagemNFeResult\", \"\")")}));
+        QCOMPARE(m_rt.rem.find(x("{svc}"), q("ObterDadosNFeResult"))->type->kind(), TypeKind::Text);
     }
 
     // Units declare shared types each under their own class names; one

@@ -134,7 +134,10 @@ private Q_SLOTS:
 
     void typeAsJsonKeepsNoFlagsApartFromZero()
     {
-        const Run r = run({QStringLiteral("type"), QStringLiteral("http://webservice.pamcard.com.br"),
+        const QString pamcard = QJsonDocument::fromJson(run({QStringLiteral("roots"), QStringLiteral("--json")}).out.toUtf8())
+                                    .object().value(QStringLiteral("partner.pamcard")).toString();
+        QVERIFY(!pamcard.isEmpty());
+        const Run r = run({QStringLiteral("type"), pamcard,
                            QStringLiteral("requestTO"), QStringLiteral("--json")});
         QCOMPARE(r.exitCode, 0);
         const QJsonArray members = QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("members")).toArray();

@@ -83,7 +83,7 @@ private Q_SLOTS:
     void init()
     {
         m_rt = std::make_unique<Runtime>();
-        m_unit = ContractUnit::load(QStringLiteral("fixture.wsc"), fixtureUnit(), NamespaceRoots::standard());
+        m_unit = ContractUnit::load(QStringLiteral("fixture.wsc"), fixtureUnit(), testRoots());
         ContractUnit::registerWith(m_unit, *m_rt);
     }
 
