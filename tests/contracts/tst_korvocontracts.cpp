@@ -161,9 +161,9 @@ private Q_SLOTS:
         const QStringList lines = a.lines();
         QCOMPARE(lines.size(), 31);
         QCOMPARE(simplified(lines.first()),
-                 QStringLiteral("1 WS_CEP RegisterInterface(\"ISDMCep\", \"urn:U_SDM-ISDMCep\", \"utf-8\", \"\", \"\")"));
+                 QStringLiteral("WS_CEP RegisterInterface(\"ISDMCep\", \"urn:U_SDM-ISDMCep\", \"utf-8\", \"\", \"\")"));
         QCOMPARE(simplified(lines.last()),
-                 QStringLiteral("31 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(\"ATMWebSvrPortType\", \"urn:ATMWebSvr#%operationName%\")"));
+                 QStringLiteral("U_AverbacaoSeguroATM RegisterDefaultSOAPAction(\"ATMWebSvrPortType\", \"urn:ATMWebSvr#%operationName%\")"));
         const QJsonArray json = QJsonDocument::fromJson(run({QStringLiteral("calls"), QStringLiteral("--json")}).out.toUtf8()).array();
         QCOMPARE(json.size(), 31);
     }

@@ -276,7 +276,9 @@ Report calls(const Runtime &rt)
     int seq = 0;
     for (const auto &call : rt.log.calls()) {
         ++seq;
-        rows.append({QString::number(seq), call.unit, call.toString()});
+        // No sequence number in the text: one inserted call leaves the
+        // other lines of a diff unchanged.
+        rows.append({call.unit, call.toString()});
         array.append(QJsonObject{{QStringLiteral("seq"), seq},
                                  {QStringLiteral("unit"), call.unit},
                                  {QStringLiteral("call"), Call::kindName(call.kind)},
