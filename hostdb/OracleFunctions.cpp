@@ -484,6 +484,34 @@ void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, out);
 }
 
+// DECODE(expr, search, result [, search, result]... [, default]): the first
+// search equal to expr (NULL matching NULL) gives its result.
+void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    sqlite3_value *expr = argv[0];
+    auto equal = [](sqlite3_value *a, sqlite3_value *b) {
+        const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+        if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+            return ta == tb;
+        const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
+        const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
+        if (na && nb)
+            return sqlite3_value_double(a) == sqlite3_value_double(b);
+        return textArg(a) == textArg(b);
+    };
+    int i = 1;
+    for (; i + 1 < argc; i += 2) {
+        if (equal(expr, argv[i])) {
+            sqlite3_result_value(ctx, argv[i + 1]);
+            return;
+        }
+    }
+    if (i < argc)
+        sqlite3_result_value(ctx, argv[i]);
+    else
+        sqlite3_result_null(ctx);
+}
+
 } // namespace
 
 void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *context,
@@ -498,6 +526,7 @@ void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *contex
         sqlite3_create_function_v2(db, "RPAD", argc, det, nullptr, fnRpad, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(db, "LPAD", argc, det, nullptr, fnLpad, nullptr, nullptr, nullptr);
     }
+    sqlite3_create_function_v2(db, "DECODE", -1, det, nullptr, fnDecode, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "HOSTDB_CONCAT", -1, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
     for (int argc : {2, 3})
         sqlite3_create_function_v2(db, "SUBSTR", argc, det, nullptr, fnSubstr, nullptr, nullptr, nullptr);

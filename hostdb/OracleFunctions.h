@@ -28,8 +28,8 @@ QString formatOracleDate(const QDateTime &value, const QString &mask);
 // RPAD / LPAD: pads or cuts to length characters (NULL-free arguments).
 QString oraclePad(const QString &text, int length, const QString &pad, bool right);
 
-// Registers SYSDATE, NVL, RPAD, LPAD, SUBSTR, TRIM, LTRIM, RTRIM, TO_DATE,
-// TO_CHAR and TRUNC on a connection. now() gives SYSDATE, dateFormat() the session date mask.
+// Registers SYSDATE, NVL, DECODE, RPAD, LPAD, SUBSTR, TRIM, LTRIM, RTRIM,
+// TO_DATE, TO_CHAR, TRUNC and the NULL-skipping concatenation on a connection. now() gives SYSDATE, dateFormat() the session date mask.
 void registerScalarFunctions(sqlite3 *db, QDateTime (*clock)(void *), void *clockContext,
                              QString (*dateFormat)(void *));
 

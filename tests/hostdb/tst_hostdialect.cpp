@@ -83,6 +83,10 @@ void tst_HostDialect::answer_data()
     QTest::newRow("|| sign inside a literal stays") << s("select 'a||b' from dual") << QVariant(s("a||b"));
 
     // Functions.
+    QTest::newRow("DECODE picks the matching result") << s("select decode(2, 1, 'um', 2, 'dois', 'outro') from dual") << QVariant(s("dois"));
+    QTest::newRow("DECODE default") << s("select decode(7, 1, 'um', 'outro') from dual") << QVariant(s("outro"));
+    QTest::newRow("DECODE matches NULL with NULL") << s("select decode(null, null, 'nulo', 'valor') from dual") << QVariant(s("nulo"));
+    QTest::newRow("DECODE without default is null") << s("select nvl(decode(3, 1, 'um'), 'nada') from dual") << QVariant(s("nada"));
     QTest::newRow("NVL") << s("select nvl(null, 3) from dual") << QVariant(3);
     QTest::newRow("RPAD pads") << s("select rpad('ab', 5, '*') from dual") << QVariant(s("ab***"));
     QTest::newRow("RPAD cuts") << s("select rpad('abcdef', 3) from dual") << QVariant(s("abc"));
