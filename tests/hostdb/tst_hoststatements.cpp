@@ -265,6 +265,20 @@ void tst_HostStatements::statement_data()
         << noBinds << QStringList{s("Código"), s("Descrição")} << QList<int>{S, S} << QVariantList() << true << -1
         << QString() << QVariantList();
 
+    QTest::newRow("multi-select search with the active flag")
+        << none
+        << s("SELECT T.*  FROM (\nselect 0 sel, e.id_especie_gado, e.descricao, e.ativo from korvo_pec.especie_gado e\n) T \n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE '%O%' \n/* Clausula ORDER BY */\n AND ATIVO = 1 ")
+        << noBinds << QStringList{s("SEL"), s("ID_ESPECIE_GADO"), s("DESCRICAO"), s("ATIVO")} << QList<int>{I, I, S, I}
+        << QVariantList{row({0, 1, s("Boi"), 1}), row({0, 3, s("Novilha"), 1}), row({0, 4, s("Touro"), 1})}
+        << true << -1 << QString() << QVariantList();
+    QTest::newRow("older search: where and a title-click sort")
+        << none
+        << s("select codigo_raca, descricao from korvo_pec.raca where descricao like '%r%' order by \"DESCRICAO\" DESC /* ORDER DESC */")
+        << noBinds << QStringList{s("CODIGO_RACA"), s("DESCRICAO")} << QList<int>{S, S}
+        << QVariantList{row({s("01"), s("Nelore")}), row({s("06"), s("Guzerá")}), row({s("05"), s("Cruzamento Industrial")}),
+                        row({s("03"), s("Brahman")})}
+        << true << -1 << QString() << QVariantList();
+
     // --- the monitoring supplier
     QTest::newRow("Q_Fornecedor: outer join and first row")
         << none
