@@ -8,6 +8,7 @@
 #include "platform/soap/Record.h"
 #include "platform/soap/RecordWriter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -265,6 +266,12 @@ text T ns=svc
     void everyEmbeddedFileLoads()
     {
         const QStringList files = embeddedUnitFiles();
+        // Every contract file of the source tree is embedded.
+        QDir sources(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../contracts/services"));
+        QStringList names;
+        for (const auto &f : files)
+            names.append(QFileInfo(f).fileName());
+        QCOMPARE(names, sources.entryList({QStringLiteral("*.wsc")}, QDir::Files, QDir::Name));
         QCOMPARE(files.size(), 7);
         UnitList units;
         for (const auto &f : files) {
