@@ -158,6 +158,8 @@ void DataGrid::setQuery(Query *query)
         disconnect(c);
     m_queryConnections.clear();
     m_hiddenFields.clear();
+    m_widthFields.clear();
+    m_widths.clear();
 
     QueryModel *old = m_model;
     m_query = query;
