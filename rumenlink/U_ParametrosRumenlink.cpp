@@ -97,6 +97,7 @@ void TF_ParametrosRumenlink::FormShow()
 
 void TF_ParametrosRumenlink::FormClose()
 {
+    ++m_closes;
 }
 
 void TF_ParametrosRumenlink::showEvent(QShowEvent *event)

@@ -47,6 +47,7 @@ public:
     void FormClose();
 
     int formShowCount() const { return m_shows; }
+    int formCloseCount() const { return m_closes; }
 
 public Q_SLOTS:
     void done(int result) override;
@@ -59,6 +60,7 @@ private:
 
     korvo::WindowTranslation *m_translation = nullptr;
     int m_shows = 0;
+    int m_closes = 0;
 };
 
 // The window of the last Ex_F_ParametrosRumenlink call; cleared when that

@@ -325,17 +325,36 @@ private Q_SLOTS:
         QTRY_COMPARE(F_ParametrosRumenlink->windowTitle(), QStringLiteral("Parâmetros Integração Rumenlink"));
     }
 
+    void closingRunsFormCloseOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("Esc key") << "escape";
+        QTest::newRow("reject") << "reject";
+        QTest::newRow("accept") << "accept";
+    }
+
     void closingRunsFormCloseOnEveryPath()
     {
+        QFETCH(QString, how);
         rumenlink::DBSync(host->driver());
-        MessageBox::setDialogRunner([](QDialog *dialog) {
-            // The Esc key of a modal dialog.
-            dialog->show();
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            return dialog->result();
-        });
-        rumenlink::Ex_F_ParametrosRumenlink(true);
-        QVERIFY(parameterWindows().isEmpty());
+        rumenlink::Ex_F_ParametrosRumenlink(false);
+        QPointer<TF_ParametrosRumenlink> window = F_ParametrosRumenlink.data();
+        QVERIFY(window);
+        int closesAtFinish = -1;
+        connect(window, &QDialog::finished, this, [&] { closesAtFinish = window->formCloseCount(); });
+
+        if (how == QLatin1String("close"))
+            window->close();
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(window, Qt::Key_Escape);
+        else if (how == QLatin1String("reject"))
+            window->reject();
+        else
+            window->accept();
+
+        QCOMPARE(closesAtFinish, 1);   // once, before the window is done
+        QTRY_VERIFY(!window);          // and then it frees itself
     }
 };
 
