@@ -3,7 +3,9 @@
 #include "platform/soap/Registry.h"
 
 #include <QRegularExpression>
-#include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 using namespace korvo::soap;
 
@@ -15,52 +17,67 @@ namespace {
 
 // Splits on blanks outside quotes ('...' or "..."); the outer quotes of a
 // quoted stretch are dropped, inner ones of the other kind kept.
-bool splitTokens(const QString &text, QStringList *tokens, QString *error)
+bool splitTokens(QStringView text, QStringList *tokens, QString *error)
 {
+    // Unquoted stretches are copied whole; a token is only assembled piece by
+    // piece when it holds a quoted stretch.
     QString current;
     bool inToken = false;
     QChar quote;
-    for (int i = 0; i < text.size(); ++i) {
+    qsizetype start = -1;   // start of the unquoted stretch being read
+    auto flushStretch = [&](qsizetype end) {
+        if (start >= 0)
+            current += text.mid(start, end - start);
+        start = -1;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (!quote.isNull()) {
-            if (c == quote)
+            if (c == quote) {
+                flushStretch(i);
                 quote = QChar();
-            else
-                current += c;
+            } else if (start < 0) {
+                start = i;
+            }
             continue;
         }
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            flushStretch(i);
             quote = c;
             inToken = true;
             continue;
         }
         if (c.isSpace()) {
+            flushStretch(i);
             if (inToken)
                 tokens->append(current);
             current.clear();
             inToken = false;
             continue;
         }
-        current += c;
+        if (start < 0)
+            start = i;
         inToken = true;
     }
     if (!quote.isNull()) {
         *error = QStringLiteral("unclosed quote");
         return false;
     }
+    flushStretch(text.size());
     if (inToken)
         tokens->append(current);
     return true;
 }
 
 // Splits on commas outside quotes and braces.
-QStringList splitTopLevel(const QString &text, QChar sep)
+QVarLengthArray<QStringView, 8> splitTopLevel(QStringView text, QChar sep)
 {
-    QStringList parts;
-    QString current;
+    QVarLengthArray<QStringView, 8> parts;
     QChar quote;
     int depth = 0;
-    for (const QChar c : text) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -71,39 +88,121 @@ QStringList splitTopLevel(const QString &text, QChar sep)
         } else if (c == QLatin1Char('}')) {
             --depth;
         } else if (c == sep && depth == 0) {
-            parts.append(current.trimmed());
-            current.clear();
-            continue;
+            parts.append(text.mid(start, i - start).trimmed());
+            start = i + 1;
         }
-        current += c;
     }
-    if (!current.trimmed().isEmpty() || !parts.isEmpty())
-        parts.append(current.trimmed());
+    const QStringView last = text.mid(start).trimmed();
+    if (!last.isEmpty() || !parts.isEmpty())
+        parts.append(last);
     return parts;
 }
 
-const QRegularExpression &identifier()
+bool isIdentifierStart(char16_t u)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re;
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
 }
+
+bool isIdentifierChar(char16_t u)
+{
+    return isIdentifierStart(u) || (u >= u'0' && u <= u'9');
+}
+
+// [A-Za-z_][A-Za-z0-9_]*
+bool isIdentifier(QStringView s)
+{
+    if (s.isEmpty() || !isIdentifierStart(s.front().unicode()))
+        return false;
+    for (const QChar c : s) {
+        if (!isIdentifierChar(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
+qsizetype skipSpace(QStringView s, qsizetype i)
+{
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+qsizetype identifierEnd(QStringView s, qsizetype i)
+{
+    if (i >= s.size() || !isIdentifierStart(s.at(i).unicode()))
+        return i;
+    while (i < s.size() && isIdentifierChar(s.at(i).unicode()))
+        ++i;
+    return i;
+}
+
+struct ParsedParam
+{
+    Direction direction = Direction::In;
+    QStringView name, type, extra;
+    bool hasExtra = false;
+};
+
+// [in-out |out ]<name> : <Type> [{<extra>}], without the direction word when
+// withDirection is false.
+bool parseParam(QStringView s, bool withDirection, ParsedParam *p)
+{
+    qsizetype i = 0;
+    p->direction = Direction::In;
+    if (withDirection) {
+        if (s.startsWith(u"in-out"))
+            p->direction = Direction::InOut, i = 6;
+        else if (s.startsWith(u"out"))
+            p->direction = Direction::Out, i = 3;
+        else
+            return false;
+        if (i >= s.size() || !s.at(i).isSpace())
+            return false;
+        i = skipSpace(s, i);
+    }
+    qsizetype end = identifierEnd(s, i);
+    if (end == i)
+        return false;
+    p->name = s.mid(i, end - i);
+    i = skipSpace(s, end);
+    if (i >= s.size() || s.at(i) != QLatin1Char(':'))
+        return false;
+    i = skipSpace(s, i + 1);
+    end = identifierEnd(s, i);
+    if (end == i)
+        return false;
+    p->type = s.mid(i, end - i);
+    i = skipSpace(s, end);
+    p->hasExtra = false;
+    if (i == s.size())
+        return true;
+    if (s.at(i) != QLatin1Char('{') || !s.endsWith(QLatin1Char('}')) || s.size() - i < 2)
+        return false;
+    p->extra = s.mid(i + 1, s.size() - i - 2);
+    p->hasExtra = true;
+    return true;
+}
+
 
 } // namespace
 
-QHash<QString, QString> ContractParser::keyValues(const QStringList &tokens, int from, int line,
-                                          const QStringList &allowed) const
+KeyValues ContractParser::keyValues(const QStringList &tokens, qsizetype from, int line,
+                                   std::initializer_list<QStringView> allowed, qsizetype to) const
 {
-    QHash<QString, QString> result;
-    for (int i = from; i < tokens.size(); ++i) {
-        const int eq = int(tokens.at(i).indexOf(QLatin1Char('=')));
+    KeyValues result;
+    if (to < 0)
+        to = tokens.size();
+    for (qsizetype i = from; i < to; ++i) {
+        const QString &token = tokens.at(i);
+        const int eq = int(token.indexOf(QLatin1Char('=')));
         if (eq <= 0)
-            fail(line, QStringLiteral("expected key=value, found \"%1\"").arg(tokens.at(i)));
-        const QString key = tokens.at(i).left(eq);
-        if (!allowed.contains(key))
+            fail(line, QStringLiteral("expected key=value, found \"%1\"").arg(token));
+        const QStringView key = QStringView(token).left(eq);
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
             fail(line, QStringLiteral("unknown key \"%1\"").arg(key));
         if (result.contains(key))
             fail(line, QStringLiteral("key \"%1\" given twice").arg(key));
-        result.insert(key, tokens.at(i).mid(eq + 1));
+        result.pairs.append({key, QStringView(token).mid(eq + 1)});
     }
     return result;
 }
@@ -128,8 +227,8 @@ QString ContractParser::nsOf(const QString &alias, int line) const
 
 void ContractParser::parse(const QByteArray &bytes)
 {
-    const QString all = QString::fromUtf8(bytes);
-    const QList<QStringView> lines = QStringView(all).split(QLatin1Char('\n'));
+    m_text = QString::fromUtf8(bytes);
+    const QList<QStringView> lines = QStringView(m_text).split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         const int line = n + 1;
         QStringView text = lines.at(n);
@@ -215,7 +314,7 @@ void ContractParser::parse(const QByteArray &bytes)
             else
                 parseParamInfo(tokens, line);
         } else if (m_block == Block::Record) {
-            parseMember(body, line);
+            parseMember(trimmed, line);
         } else if (m_block == Block::Enum) {
             if (!splitTokens(body, &tokens, &error))
                 fail(line, error);
@@ -236,20 +335,20 @@ void ContractParser::parseUnit(const QStringList &tokens, int line)
 {
     if (!unit.isEmpty())
         fail(line, QStringLiteral("a second unit line"));
-    if (tokens.size() < 2 || !identifier().match(tokens.at(1)).hasMatch())
+    if (tokens.size() < 2 || !isIdentifier(tokens.at(1)))
         fail(line, QStringLiteral("expected: unit <Name> order=<n> memberflags=<rule>"));
     unit = tokens.at(1);
-    const auto kv = keyValues(tokens, 2, line, {QStringLiteral("order"), QStringLiteral("pairs"),
-                                                QStringLiteral("memberflags")});
+    const auto kv = keyValues(tokens, 2, line, {u"order", u"pairs",
+                                                u"memberflags"});
     bool ok = false;
-    order = kv.value(QStringLiteral("order")).toInt(&ok);
+    order = kv.value(u"order").toInt(&ok);
     if (!ok || order <= 0)
         fail(line, QStringLiteral("order= must be a positive number"));
-    const QString p = kv.value(QStringLiteral("pairs"), QStringLiteral("off"));
+    const QString p = kv.value(u"pairs", QStringLiteral("off"));
     if (p != QLatin1String("on") && p != QLatin1String("off"))
         fail(line, QStringLiteral("pairs= must be on or off"));
     pairs = p == QLatin1String("on");
-    const QString mf = kv.value(QStringLiteral("memberflags"));
+    const QString mf = kv.value(u"memberflags");
     if (mf == QLatin1String("datacontract")) memberFlags = MemberFlags::DataContract;
     else if (mf == QLatin1String("ravex")) memberFlags = MemberFlags::Ravex;
     else if (mf == QLatin1String("plain")) memberFlags = MemberFlags::Plain;
@@ -259,29 +358,29 @@ void ContractParser::parseUnit(const QStringList &tokens, int line)
 
 void ContractParser::parsePort(const QStringList &tokens, int line)
 {
-    if (tokens.size() < 2 || !identifier().match(tokens.at(1)).hasMatch())
+    if (tokens.size() < 2 || !isIdentifier(tokens.at(1)))
         fail(line, QStringLiteral("expected: port <Name> guid=... ns=... encoding=... action=... style=... details=..."));
     const auto kv = keyValues(tokens, 2, line,
-                              {QStringLiteral("guid"), QStringLiteral("ns"), QStringLiteral("encoding"),
-                               QStringLiteral("action"), QStringLiteral("style"), QStringLiteral("details")});
-    for (const char *required : {"guid", "ns", "encoding", "action", "style", "details"}) {
-        if (!kv.contains(QLatin1String(required)))
-            fail(line, QStringLiteral("missing %1=").arg(QLatin1String(required)));
+                              {u"guid", u"ns", u"encoding",
+                               u"action", u"style", u"details"});
+    for (const QStringView required : {u"guid", u"ns", u"encoding", u"action", u"style", u"details"}) {
+        if (!kv.contains(required))
+            fail(line, QStringLiteral("missing %1=").arg(required));
     }
     PortDecl port;
     port.line = line;
     port.name = tokens.at(1);
-    port.guid = QUuid::fromString(kv.value(QStringLiteral("guid")));
+    port.guid = QUuid::fromString(kv.value(u"guid"));
     if (port.guid.isNull())
         fail(line, QStringLiteral("malformed guid"));
-    port.ns = nsOf(kv.value(QStringLiteral("ns")), line);
-    port.encoding = kv.value(QStringLiteral("encoding"));
-    port.action = expand(kv.value(QStringLiteral("action")), line);
-    const QString style = kv.value(QStringLiteral("style"));
+    port.ns = nsOf(kv.value(u"ns"), line);
+    port.encoding = kv.value(u"encoding");
+    port.action = expand(kv.value(u"action"), line);
+    const QString style = kv.value(u"style");
     if (style != QLatin1String("document") && style != QLatin1String("rpc"))
         fail(line, QStringLiteral("style= must be document or rpc"));
     port.document = style == QLatin1String("document");
-    const QString details = kv.value(QStringLiteral("details"));
+    const QString details = kv.value(u"details");
     if (details == QLatin1String("none")) port.details = Details::None;
     else if (details == QLatin1String("datacontract")) port.details = Details::DataContract;
     else if (details == QLatin1String("explicit")) port.details = Details::Explicit;
@@ -304,32 +403,28 @@ void ContractParser::parseOp(const QString &text, int line)
     OpDecl op;
     op.line = line;
     op.name = text.left(open).trimmed();
-    if (!identifier().match(op.name).hasMatch())
+    if (!isIdentifier(op.name))
         fail(line, QStringLiteral("malformed operation name \"%1\"").arg(op.name));
     const QString rest = text.mid(close + 1).trimmed();
     if (!rest.isEmpty()) {
         if (!rest.startsWith(QLatin1String("->")))
             fail(line, QStringLiteral("expected -> <Type> after the parameters"));
         op.result = rest.mid(2).trimmed();
-        if (!identifier().match(op.result).hasMatch())
+        if (!isIdentifier(op.result))
             fail(line, QStringLiteral("malformed result type \"%1\"").arg(op.result));
     }
-    const QString inner = text.mid(open + 1, close - open - 1).trimmed();
+    const QStringView inner = QStringView(text).mid(open + 1, close - open - 1).trimmed();
     if (!inner.isEmpty()) {
-        static const QRegularExpression paramRe(QStringLiteral(
-            "^(?:(in-out|out)\\s+)?([A-Za-z_][A-Za-z0-9_]*)\\s*:\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\{(.*)\\})?$"));
-        for (const QString &part : splitTopLevel(inner, QLatin1Char(','))) {
-            const auto m = paramRe.match(part);
-            if (!m.hasMatch())
+        for (const QStringView part : splitTopLevel(inner, QLatin1Char(','))) {
+            ParsedParam m;
+            if (!parseParam(part, true, &m) && !parseParam(part, false, &m))
                 fail(line, QStringLiteral("malformed parameter \"%1\"").arg(part));
             ParamDecl p;
-            p.direction = m.captured(1) == QLatin1String("in-out") ? Direction::InOut
-                          : m.captured(1) == QLatin1String("out")  ? Direction::Out
-                                                                   : Direction::In;
-            p.name = m.captured(2);
-            p.type = m.captured(3);
-            if (m.hasCaptured(4)) {
-                const QString ex = m.captured(4).trimmed();
+            p.direction = m.direction;
+            p.name = m.name.toString();
+            p.type = m.type.toString();
+            if (m.hasExtra) {
+                const QStringView ex = m.extra.trimmed();
                 if (ex == QLatin1String("noreg")) {
                     p.reg = ParamDecl::Reg::None;
                 } else {
@@ -337,13 +432,13 @@ void ContractParser::parseOp(const QString &text, int line)
                     QString error;
                     if (!splitTokens(ex, &tokens, &error))
                         fail(line, error);
-                    const auto kv = keyValues(tokens, 0, line, {QStringLiteral("info"), QStringLiteral("flags")});
+                    const auto kv = keyValues(tokens, 0, line, {u"info", u"flags"});
                     bool ok = false;
-                    p.flags = kv.value(QStringLiteral("flags")).toInt(&ok);
-                    if (!ok || !kv.contains(QStringLiteral("info")))
+                    p.flags = kv.value(u"flags").toInt(&ok);
+                    if (!ok || !kv.contains(u"info"))
                         fail(line, QStringLiteral("expected {noreg} or {info=\"...\" flags=<n>}"));
                     p.reg = ParamDecl::Reg::Explicit;
-                    p.info = kv.value(QStringLiteral("info"));
+                    p.info = kv.value(u"info");
                     checkInfo(p.info, line);
                 }
             }
@@ -351,7 +446,7 @@ void ContractParser::parseOp(const QString &text, int line)
                 if (other.name == p.name)
                     fail(line, QStringLiteral("parameter %1 given twice").arg(p.name));
             }
-            op.params.append(p);
+            op.params.append(std::move(p));
         }
     }
     auto &port = ports.last();
@@ -371,12 +466,12 @@ void ContractParser::parseMethod(const QStringList &tokens, int line)
     auto &op = port.ops.last();
     if (op.hasMethod || !op.paramInfos.isEmpty())
         fail(line, QStringLiteral("one method line, before the param lines"));
-    const auto kv = keyValues(tokens, 1, line, {QStringLiteral("info"), QStringLiteral("flags")});
+    const auto kv = keyValues(tokens, 1, line, {u"info", u"flags"});
     bool ok = false;
-    op.methodFlags = kv.value(QStringLiteral("flags")).toInt(&ok);
+    op.methodFlags = kv.value(u"flags").toInt(&ok);
     if (!ok)
         fail(line, QStringLiteral("flags= must be a number"));
-    op.methodInfo = kv.value(QStringLiteral("info"));
+    op.methodInfo = kv.value(u"info");
     checkInfo(op.methodInfo, line);
     op.hasMethod = true;
 }
@@ -391,9 +486,9 @@ void ContractParser::parseParamInfo(const QStringList &tokens, int line)
         fail(line, QStringLiteral("a param line before the method line"));
     if (tokens.size() < 2 || tokens.at(1).contains(QLatin1Char('=')))
         fail(line, QStringLiteral("expected: param <name> info='...' flags=<n>"));
-    const auto kv = keyValues(tokens, 2, line, {QStringLiteral("info"), QStringLiteral("flags")});
+    const auto kv = keyValues(tokens, 2, line, {u"info", u"flags"});
     bool ok = false;
-    ParamInfoDecl p{tokens.at(1), kv.value(QStringLiteral("info")), kv.value(QStringLiteral("flags")).toInt(&ok), line};
+    ParamInfoDecl p{tokens.at(1), kv.value(u"info"), kv.value(u"flags").toInt(&ok), line};
     if (!ok)
         fail(line, QStringLiteral("flags= must be a number"));
     checkInfo(p.info, line);
@@ -402,24 +497,24 @@ void ContractParser::parseParamInfo(const QStringList &tokens, int line)
 
 void ContractParser::parseRecord(const QStringList &tokens, int line)
 {
-    if (tokens.size() < 2 || !identifier().match(tokens.at(1)).hasMatch())
+    if (tokens.size() < 2 || !isIdentifier(tokens.at(1)))
         fail(line, QStringLiteral("expected: record <Class> ns=<alias> [xml=] [base=] [element=]"));
-    const auto kv = keyValues(tokens, 2, line, {QStringLiteral("ns"), QStringLiteral("xml"),
-                                                QStringLiteral("base"), QStringLiteral("element")});
+    const auto kv = keyValues(tokens, 2, line, {u"ns", u"xml",
+                                                u"base", u"element"});
     TypeDecl t;
     t.kind = TypeDecl::Kind::Record;
     t.line = line;
     t.cls = tokens.at(1);
-    t.ns = nsOf(kv.value(QStringLiteral("ns")), line);
+    t.ns = nsOf(kv.value(u"ns"), line);
     // In a unit of type and element pairs the type class is the XML name
     // followed by 2.
     QString defaultXml = t.cls;
     if (pairs && defaultXml.endsWith(QLatin1Char('2')) && defaultXml.size() > 1)
         defaultXml.chop(1);
-    t.xml = kv.value(QStringLiteral("xml"), defaultXml);
-    t.base = kv.value(QStringLiteral("base"));
-    if (kv.contains(QStringLiteral("element"))) {
-        t.element = kv.value(QStringLiteral("element"));
+    t.xml = kv.value(u"xml", defaultXml);
+    t.base = kv.value(u"base");
+    if (kv.contains(u"element")) {
+        t.element = kv.value(u"element");
         if (t.element == QLatin1String("-"))
             t.element.clear();
     } else if (pairs) {
@@ -435,15 +530,6 @@ void ContractParser::parseMember(QStringView text, int line)
 {
     // <name>: <Type> [(<n>)|(req)] [item="<name>"|item=-]
     auto malformed = [&]() { fail(line, QStringLiteral("malformed member \"%1\"").arg(text.toString())); };
-    auto isName = [](QStringView s) {
-        if (s.isEmpty() || !(s.front().isLetter() || s.front() == QLatin1Char('_')))
-            return false;
-        for (QChar c : s) {
-            if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
-                return false;
-        }
-        return true;
-    };
     const QStringView all = text;
     const int colon = int(all.indexOf(QLatin1Char(':')));
     if (colon <= 0)
@@ -455,10 +541,10 @@ void ContractParser::parseMember(QStringView text, int line)
     int end = int(rest.indexOf(QLatin1Char(' ')));
     const QStringView type = end < 0 ? rest : rest.left(end);
     rest = end < 0 ? QStringView() : rest.mid(end + 1).trimmed();
-    if (!isName(name) || !isName(type))
+    if (!isIdentifier(name) || !isIdentifier(type))
         malformed();
     d.name = name.toString();
-    d.type = type.toString();
+    d.type = type;
     if (rest.startsWith(QLatin1Char('('))) {
         const int close = int(rest.indexOf(QLatin1Char(')')));
         if (close < 0)
@@ -490,7 +576,7 @@ void ContractParser::parseMember(QStringView text, int line)
         malformed();
     auto &record = types.last();
     for (const auto &other : std::as_const(record.members)) {
-        if (other.name == d.name)
+        if (QStringView(other.name) == name)
             fail(line, QStringLiteral("member %1 given twice").arg(d.name));
     }
     record.members.append(std::move(d));
@@ -500,15 +586,15 @@ void ContractParser::parseArray(const QStringList &tokens, int line)
 {
     // array <Class> ns=<alias> [xml=<Xml>] of <ItemType>
     const int of = int(tokens.indexOf(QStringLiteral("of")));
-    if (tokens.size() < 4 || of != tokens.size() - 2 || !identifier().match(tokens.at(1)).hasMatch())
+    if (tokens.size() < 4 || of != tokens.size() - 2 || !isIdentifier(tokens.at(1)))
         fail(line, QStringLiteral("expected: array <Class> ns=<alias> [xml=<Xml>] of <ItemType>"));
-    const auto kv = keyValues(tokens.mid(0, of), 2, line, {QStringLiteral("ns"), QStringLiteral("xml")});
+    const auto kv = keyValues(tokens, 2, line, {u"ns", u"xml"}, of);
     TypeDecl t;
     t.kind = TypeDecl::Kind::Array;
     t.line = line;
     t.cls = tokens.at(1);
-    t.ns = nsOf(kv.value(QStringLiteral("ns")), line);
-    t.xml = kv.value(QStringLiteral("xml"), t.cls);
+    t.ns = nsOf(kv.value(u"ns"), line);
+    t.xml = kv.value(u"xml", t.cls);
     t.item = tokens.last();
     types.append(std::move(t));
 }
@@ -518,15 +604,15 @@ void ContractParser::parseEnum(const QStringList &tokens, int line)
     // enum <Class> ns=<alias> [xml=<Xml>] = v0 v1 ...
     // Long lists go on on indented lines below.
     const int eq = int(tokens.indexOf(QStringLiteral("=")));
-    if (tokens.size() < 3 || eq < 3 || !identifier().match(tokens.at(1)).hasMatch())
+    if (tokens.size() < 3 || eq < 3 || !isIdentifier(tokens.at(1)))
         fail(line, QStringLiteral("expected: enum <Class> ns=<alias> [xml=<Xml>] = <values>"));
-    const auto kv = keyValues(tokens.mid(0, eq), 2, line, {QStringLiteral("ns"), QStringLiteral("xml")});
+    const auto kv = keyValues(tokens, 2, line, {u"ns", u"xml"}, eq);
     TypeDecl t;
     t.kind = TypeDecl::Kind::Enum;
     t.line = line;
     t.cls = tokens.at(1);
-    t.ns = nsOf(kv.value(QStringLiteral("ns")), line);
-    t.xml = kv.value(QStringLiteral("xml"), t.cls);
+    t.ns = nsOf(kv.value(u"ns"), line);
+    t.xml = kv.value(u"xml", t.cls);
     types.append(std::move(t));
     m_block = Block::Enum;
     addEnumValues(tokens.mid(eq + 1), line);
@@ -544,15 +630,15 @@ void ContractParser::addEnumValues(const QStringList &values, int line)
 
 void ContractParser::parseText(const QStringList &tokens, int line)
 {
-    if (tokens.size() < 2 || !identifier().match(tokens.at(1)).hasMatch())
+    if (tokens.size() < 2 || !isIdentifier(tokens.at(1)))
         fail(line, QStringLiteral("expected: text <Class> ns=<alias> [xml=<Xml>]"));
-    const auto kv = keyValues(tokens, 2, line, {QStringLiteral("ns"), QStringLiteral("xml")});
+    const auto kv = keyValues(tokens, 2, line, {u"ns", u"xml"});
     TypeDecl t;
     t.kind = TypeDecl::Kind::Text;
     t.line = line;
     t.cls = tokens.at(1);
-    t.ns = nsOf(kv.value(QStringLiteral("ns")), line);
-    t.xml = kv.value(QStringLiteral("xml"), t.cls);
+    t.ns = nsOf(kv.value(u"ns"), line);
+    t.xml = kv.value(u"xml", t.cls);
     types.append(std::move(t));
 }
 
@@ -560,7 +646,7 @@ void ContractParser::parseElement(const QStringList &tokens, int line)
 {
     // element <Class> of <TypeClass>
     if (tokens.size() != 4 || tokens.at(2) != QLatin1String("of")
-        || !identifier().match(tokens.at(1)).hasMatch())
+        || !isIdentifier(tokens.at(1)))
         fail(line, QStringLiteral("expected: element <Class> of <TypeClass>"));
     TypeDecl t;
     t.kind = TypeDecl::Kind::Element;

@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QVarLengthArray>
+
+#include <initializer_list>
 
 #include <optional>
 
@@ -63,7 +66,7 @@ struct PortDecl
 struct MemberDecl
 {
     QString name;
-    QString type;
+    QStringView type;   // into the parser's text, which outlives the build
     std::optional<int> flags;
     bool marked = false;
     enum class Item { Default, Named, None } item = Item::Default;
@@ -86,6 +89,40 @@ struct TypeDecl
 };
 
 
+// The key=value tokens of one line, in the order given; views into the tokens.
+struct KeyValues
+{
+    QVarLengthArray<std::pair<QStringView, QStringView>, 6> pairs;
+
+    bool contains(QStringView key) const
+    {
+        for (const auto &p : pairs) {
+            if (p.first == key)
+                return true;
+        }
+        return false;
+    }
+    QString value(QStringView key, const QString &fallback = QString()) const
+    {
+        for (const auto &p : pairs) {
+            if (p.first == key)
+                return p.second.toString();
+        }
+        return fallback;
+    }
+};
+} // namespace contracts
+
+// Every field moves by its bytes, so lists of declarations grow by memcpy.
+Q_DECLARE_TYPEINFO(contracts::ParamInfoDecl, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(contracts::ParamDecl, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(contracts::OpDecl, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(contracts::PortDecl, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(contracts::MemberDecl, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(contracts::TypeDecl, Q_RELOCATABLE_TYPE);
+
+namespace contracts {
+
 class ContractParser
 {
 public:
@@ -104,8 +141,9 @@ public:
     QList<TypeDecl> types;
 
 private:
-    QHash<QString, QString> keyValues(const QStringList &tokens, int from, int line,
-                                      const QStringList &allowed) const;
+    // Tokens from..to (to < 0: the end) as key=value pairs of the allowed keys.
+    KeyValues keyValues(const QStringList &tokens, qsizetype from, int line,
+                        std::initializer_list<QStringView> allowed, qsizetype to = -1) const;
     QString nsOf(const QString &alias, int line) const;
     QString expand(const QString &templ, int line) const;
     void checkInfo(const QString &info, int line) const
@@ -130,6 +168,7 @@ private:
     void parseElement(const QStringList &tokens, int line);
 
     QString m_file;
+    QString m_text;   // the file as read; member types are views into it
     const NamespaceRoots &m_roots;
     QHash<QString, QString> m_ns;
     enum class Block { None, Port, Op, Record, Enum } m_block = Block::None;

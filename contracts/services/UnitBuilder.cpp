@@ -6,9 +6,52 @@ using namespace korvo::soap;
 
 namespace contracts {
 
-TypeRef UnitBuilder::resolve(const QString &name, int line) const
+namespace {
+
+// The built-in types by name, looked up without making a string.
+std::optional<Builtin> builtinFromView(QStringView name)
 {
-    if (const auto b = builtinFromName(name))
+    static const auto table = [] {
+        std::vector<std::pair<QString, Builtin>> t;
+        for (int b = int(Builtin::String); b <= int(Builtin::XmlDocument); ++b)
+            t.emplace_back(builtinName(Builtin(b)), Builtin(b));
+        return t;
+    }();
+    for (const auto &[text, builtin] : table) {
+        if (text.size() == name.size() && QStringView(text) == name)
+            return builtin;
+    }
+    return std::nullopt;
+}
+
+// "[Key="value", ...]", as makeInfo writes it, in one allocation.
+QString infoOf(std::initializer_list<std::pair<QStringView, QStringView>> pairs)
+{
+    qsizetype size = 2;
+    for (const auto &[k, v] : pairs)
+        size += k.size() + v.size() + 5;
+    QString info;
+    info.reserve(size);
+    info += QLatin1Char('[');
+    bool first = true;
+    for (const auto &[k, v] : pairs) {
+        if (!first)
+            info += QLatin1String(", ");
+        first = false;
+        info += k;
+        info += QLatin1String("=\"");
+        info += v;
+        info += QLatin1Char('"');
+    }
+    info += QLatin1Char(']');
+    return info;
+}
+
+} // namespace
+
+TypeRef UnitBuilder::resolve(QStringView name, int line) const
+{
+    if (const auto b = builtinFromView(name))
         return TypeRef::of(*b);
     const auto it = m_declared.constFind(name);
     if (it == m_declared.cend())
@@ -18,8 +61,10 @@ TypeRef UnitBuilder::resolve(const QString &name, int line) const
 
 QString UnitBuilder::itemXmlName(const TypeRef &item) const
 {
-    if (item.type)
-        return m_byType.value(item.type).xml;
+    if (item.type) {
+        const auto it = m_byType.constFind(item.type);
+        return it == m_byType.cend() ? QString() : it->xml;
+    }
     switch (item.builtin) {
     case Builtin::Integer: return QStringLiteral("int");
     case Builtin::String:
@@ -56,7 +101,7 @@ std::optional<int> UnitBuilder::defaultFlags(const TypeRef &type) const
 
 void UnitBuilder::emitRecord(const RecordClass *cls, const TypeDecl &decl)
 {
-    const Declared &d = m_byType.value(cls);
+    const Declared &d = *m_byType.constFind(cls);
     addStep(Call::RegisterXSClass, nullptr, cls, d.ns, cls->className(),
              d.xml == cls->className() ? QString() : d.xml);
     int index = 0;
@@ -70,7 +115,7 @@ void UnitBuilder::emitRecord(const RecordClass *cls, const TypeDecl &decl)
             continue;
         const QString item = md.item == MemberDecl::Item::Named ? md.itemName : itemXmlName(array->item());
         addStep(Call::RegisterExternalPropName, nullptr, cls, m.name,
-                 makeInfo({{QStringLiteral("ArrayItemName"), item}}));
+                 infoOf({{u"ArrayItemName", item}}));
     }
 }
 
@@ -79,7 +124,7 @@ void UnitBuilder::emitDerivedDetails(const PortType *port, const OpDecl &opDecl)
     const Operation *op = port->operation(opDecl.name);
     const QString resultName = op->name + QStringLiteral("Result");
     addStep(Call::RegisterMethodInfo, port, nullptr, op->name,
-             makeInfo({{QStringLiteral("ReturnName"), resultName}}), QString(), 5);
+             infoOf({{u"ReturnName", resultName}}), QString(), 5);
 
     auto derived = [this](const TypeRef &type, QString *info, int *flags) -> bool {
         if (type.isText() || type.builtin == Builtin::DateTime) {
@@ -89,8 +134,7 @@ void UnitBuilder::emitDerivedDetails(const PortType *port, const OpDecl &opDecl)
         }
         if (type.isBuiltin())
             return false;   // integers, Boolean, decimals, doubles, variants
-        const Declared &d = m_byType.value(type.type);
-        QList<std::pair<QString, QString>> pairs{{QStringLiteral("Namespace"), d.ns}};
+        const Declared &d = *m_byType.constFind(type.type);
         *flags = 4;
         switch (type.type->kind()) {
         case TypeKind::Enum:
@@ -98,10 +142,12 @@ void UnitBuilder::emitDerivedDetails(const PortType *port, const OpDecl &opDecl)
             break;
         case TypeKind::Array: {
             const auto *array = static_cast<const ArrayType *>(type.type);
-            if (array->isByteStream())
+            if (array->isByteStream()) {
                 *flags = 0;
-            else
-                pairs.append({QStringLiteral("ArrayItemName"), itemXmlName(array->item())});
+            } else {
+                *info = infoOf({{u"Namespace", d.ns}, {u"ArrayItemName", itemXmlName(array->item())}});
+                return true;
+            }
             break;
         }
         case TypeKind::Text:
@@ -110,7 +156,7 @@ void UnitBuilder::emitDerivedDetails(const PortType *port, const OpDecl &opDecl)
         case TypeKind::Record:
             break;
         }
-        *info = makeInfo(pairs);
+        *info = infoOf({{u"Namespace", d.ns}});
         return true;
     };
 
@@ -149,7 +195,7 @@ void UnitBuilder::build()
     // further down (and records may hold themselves).
     auto declare = [this](std::unique_ptr<TypeDesc> type, const QString &ns, const QString &xml, int line) {
         const QString name = type->className();
-        if (builtinFromName(name))
+        if (builtinFromView(name))
             fail(line, QStringLiteral("%1 is a built-in type name").arg(name));
         if (m_declared.contains(name))
             fail(line, QStringLiteral("class %1 declared twice (first at line %2)").arg(name).arg(m_declared.value(name).line));
@@ -159,6 +205,8 @@ void UnitBuilder::build()
         m_unit.m_types.push_back(std::move(type));
     };
     const QString unit = m_p.unit;
+    m_declared.reserve(m_p.types.size() * 2);
+    m_byType.reserve(m_p.types.size() * 2);
     for (const auto &t : m_p.types) {
         switch (t.kind) {
         case TypeDecl::Kind::Record:

@@ -21,7 +21,7 @@ private:
     struct Declared { const korvo::soap::TypeDesc *type; QString ns; QString xml; int line; };
 
     [[noreturn]] void fail(int line, const QString &what) const { m_p.fail(line, what); }
-    korvo::soap::TypeRef resolve(const QString &name, int line) const;
+    korvo::soap::TypeRef resolve(QStringView name, int line) const;
     QString itemXmlName(const korvo::soap::TypeRef &item) const;
     std::optional<int> defaultFlags(const korvo::soap::TypeRef &type) const;
     void addStep(korvo::soap::Call::Kind kind, const korvo::soap::PortType *port,
@@ -35,7 +35,7 @@ private:
 
     const ContractParser &m_p;
     ContractUnit &m_unit;
-    QHash<QString, Declared> m_declared;
+    QHash<QStringView, Declared> m_declared;   // keys: the class names the types hold
     QHash<const korvo::soap::TypeDesc *, Declared> m_byType;
 };
 
