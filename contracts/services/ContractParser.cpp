@@ -98,6 +98,30 @@ QVarLengthArray<QStringView, 8> splitTopLevel(QStringView text, QChar sep)
     return parts;
 }
 
+// trimmed() without the call: blanks are nearly always ASCII.
+inline QStringView trimmedView(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].isSpace())
+        ++b;
+    while (e > b && s[e - 1].isSpace())
+        --e;
+    return s.sliced(b, e - b);
+}
+
+// An op, method or param line: not a member even inside a record.
+inline bool isDetailLine(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    switch (s.front().unicode()) {
+    case u'o': return s.startsWith(u"op ");
+    case u'm': return s.startsWith(u"method ");
+    case u'p': return s.startsWith(u"param ");
+    default: return false;
+    }
+}
+
 bool isIdentifierStart(char16_t u)
 {
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
@@ -250,13 +274,12 @@ void ContractParser::parse(const QByteArray &bytes)
                 }
             }
         }
-        const QStringView trimmed = text.trimmed();
+        const QStringView trimmed = trimmedView(text);
         if (trimmed.isEmpty())
             continue;
         const bool indented = text.at(0).isSpace();
         // Member lines, the bulk of a file, are read in place.
-        if (indented && m_block == Block::Record && !trimmed.startsWith(QLatin1String("op "))
-            && !trimmed.startsWith(QLatin1String("method ")) && !trimmed.startsWith(QLatin1String("param "))) {
+        if (indented && m_block == Block::Record && !isDetailLine(trimmed)) {
             parseMember(trimmed, line);
             continue;
         }
@@ -531,20 +554,27 @@ void ContractParser::parseMember(QStringView text, int line)
     // <name>: <Type> [(<n>)|(req)] [item="<name>"|item=-]
     auto malformed = [&]() { fail(line, QStringLiteral("malformed member \"%1\"").arg(text.toString())); };
     const QStringView all = text;
-    const int colon = int(all.indexOf(QLatin1Char(':')));
+    const qsizetype colon = all.indexOf(QLatin1Char(':'));
     if (colon <= 0)
         malformed();
     MemberDecl d;
     d.line = line;
-    const QStringView name = all.left(colon).trimmed();
-    QStringView rest = all.mid(colon + 1).trimmed();
-    int end = int(rest.indexOf(QLatin1Char(' ')));
-    const QStringView type = end < 0 ? rest : rest.left(end);
-    rest = end < 0 ? QStringView() : rest.mid(end + 1).trimmed();
+    const QStringView name = trimmedView(all.first(colon));
+    QStringView rest = trimmedView(all.sliced(colon + 1));
+    qsizetype end = 0;
+    while (end < rest.size() && rest[end] != QLatin1Char(' '))
+        ++end;
+    const QStringView type = rest.first(end);
+    rest = end < rest.size() ? trimmedView(rest.sliced(end + 1)) : QStringView();
     if (!isIdentifier(name) || !isIdentifier(type))
         malformed();
     d.name = name.toString();
     d.type = type;
+    if (rest.isEmpty()) {
+        // The usual member: a name and a type.
+        addMember(std::move(d), name, line);
+        return;
+    }
     if (rest.startsWith(QLatin1Char('('))) {
         const int close = int(rest.indexOf(QLatin1Char(')')));
         if (close < 0)
@@ -574,9 +604,14 @@ void ContractParser::parseMember(QStringView text, int line)
     }
     if (!rest.isEmpty())
         malformed();
+    addMember(std::move(d), name, line);
+}
+
+void ContractParser::addMember(MemberDecl &&d, QStringView name, int line)
+{
     auto &record = types.last();
     for (const auto &other : std::as_const(record.members)) {
-        if (QStringView(other.name) == name)
+        if (other.name.size() == name.size() && QStringView(other.name) == name)
             fail(line, QStringLiteral("member %1 given twice").arg(d.name));
     }
     record.members.append(std::move(d));

@@ -161,6 +161,7 @@ private:
     void parseParamInfo(const QStringList &tokens, int line);
     void parseRecord(const QStringList &tokens, int line);
     void parseMember(QStringView text, int line);
+    void addMember(MemberDecl &&d, QStringView name, int line);
     void parseArray(const QStringList &tokens, int line);
     void parseEnum(const QStringList &tokens, int line);
     void addEnumValues(const QStringList &values, int line);

@@ -226,11 +226,13 @@ const InterfaceEntry *InvokableRegistry::find(const PortType *portType) const
 void RemotableClassRegistry::add(std::unique_ptr<TypeEntry> entry)
 {
     const TypeEntry *e = entry.get();
-    const std::pair<QString, QString> k{e->ns, e->xmlName()};
-    if (!m_first.contains(k))
-        m_first.insert(k, e);
-    if (!m_byType.contains(e->type))
-        m_byType.insert(e->type, e);
+    // One hash look-up per index: the first registration keeps the slot.
+    const TypeEntry *&first = m_first[std::pair<QString, QString>{e->ns, e->xmlName()}];
+    if (!first)
+        first = e;
+    const TypeEntry *&byType = m_byType[e->type];
+    if (!byType)
+        byType = e;
     m_entries.push_back(std::move(entry));
 }
 
