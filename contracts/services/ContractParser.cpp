@@ -19,54 +19,46 @@ namespace {
 // quoted stretch are dropped, inner ones of the other kind kept.
 bool splitTokens(QStringView text, QStringList *tokens, QString *error)
 {
-    // Unquoted stretches are copied whole; a token is only assembled piece by
-    // piece when it holds a quoted stretch.
-    QString current;
-    bool inToken = false;
-    QChar quote;
-    qsizetype start = -1;   // start of the unquoted stretch being read
-    auto flushStretch = [&](qsizetype end) {
-        if (start >= 0)
-            current += text.mid(start, end - start);
-        start = -1;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote) {
-                flushStretch(i);
-                quote = QChar();
-            } else if (start < 0) {
-                start = i;
+    // A token without quotes is copied whole; one holding a quoted stretch
+    // is assembled piece by piece.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (true) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i == n)
+            return true;
+        const qsizetype start = i;
+        bool quoted = false;
+        while (i < n && !text[i].isSpace()) {
+            if (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\'')) {
+                quoted = true;
+                break;
             }
+            ++i;
+        }
+        if (!quoted) {
+            tokens->append(text.sliced(start, i - start).toString());
             continue;
         }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            flushStretch(i);
-            quote = c;
-            inToken = true;
-            continue;
+        QString current = text.sliced(start, i - start).toString();
+        while (i < n && !text[i].isSpace()) {
+            const QChar c = text[i];
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                const qsizetype close = text.indexOf(c, i + 1);
+                if (close < 0) {
+                    *error = QStringLiteral("unclosed quote");
+                    return false;
+                }
+                current += text.sliced(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                current += c;
+                ++i;
+            }
         }
-        if (c.isSpace()) {
-            flushStretch(i);
-            if (inToken)
-                tokens->append(current);
-            current.clear();
-            inToken = false;
-            continue;
-        }
-        if (start < 0)
-            start = i;
-        inToken = true;
-    }
-    if (!quote.isNull()) {
-        *error = QStringLiteral("unclosed quote");
-        return false;
-    }
-    flushStretch(text.size());
-    if (inToken)
         tokens->append(current);
-    return true;
+    }
 }
 
 // Splits on commas outside quotes and braces.
@@ -120,6 +112,18 @@ inline bool isDetailLine(QStringView s)
     case u'p': return s.startsWith(u"param ");
     default: return false;
     }
+}
+
+// Equal texts; names of one record mostly differ in their last characters.
+inline bool sameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = a.size(); i-- > 0;) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 
 bool isIdentifierStart(char16_t u)
@@ -611,7 +615,7 @@ void ContractParser::addMember(MemberDecl &&d, QStringView name, int line)
 {
     auto &record = types.last();
     for (const auto &other : std::as_const(record.members)) {
-        if (other.name.size() == name.size() && QStringView(other.name) == name)
+        if (sameText(other.name, name))
             fail(line, QStringLiteral("member %1 given twice").arg(d.name));
     }
     record.members.append(std::move(d));

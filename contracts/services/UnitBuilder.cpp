@@ -18,7 +18,7 @@ std::optional<Builtin> builtinFromView(QStringView name)
         return t;
     }();
     for (const auto &[text, builtin] : table) {
-        if (text.size() == name.size() && QStringView(text) == name)
+        if (text.size() == name.size() && text.front() == name.front() && QStringView(text) == name)
             return builtin;
     }
     return std::nullopt;
@@ -27,23 +27,27 @@ std::optional<Builtin> builtinFromView(QStringView name)
 // "[Key="value", ...]", as makeInfo writes it, in one allocation.
 QString infoOf(std::initializer_list<std::pair<QStringView, QStringView>> pairs)
 {
-    qsizetype size = 2;
+    qsizetype size = 2 + 2 * (qsizetype(pairs.size()) - 1);
     for (const auto &[k, v] : pairs)
-        size += k.size() + v.size() + 5;
-    QString info;
-    info.reserve(size);
-    info += QLatin1Char('[');
+        size += k.size() + v.size() + 3;
+    QString info(size, Qt::Uninitialized);
+    QChar *out = info.data();
+    auto put = [&out](QStringView s) {
+        std::copy(s.begin(), s.end(), out);
+        out += s.size();
+    };
+    *out++ = QLatin1Char('[');
     bool first = true;
     for (const auto &[k, v] : pairs) {
         if (!first)
-            info += QLatin1String(", ");
+            put(u", ");
         first = false;
-        info += k;
-        info += QLatin1String("=\"");
-        info += v;
-        info += QLatin1Char('"');
+        put(k);
+        put(u"=\"");
+        put(v);
+        *out++ = QLatin1Char('"');
     }
-    info += QLatin1Char(']');
+    *out++ = QLatin1Char(']');
     return info;
 }
 
