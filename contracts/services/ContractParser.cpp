@@ -256,10 +256,18 @@ QString ContractParser::nsOf(const QString &alias, int line) const
 void ContractParser::parse(const QByteArray &bytes)
 {
     m_text = QString::fromUtf8(bytes);
-    const QList<QStringView> lines = QStringView(m_text).split(QLatin1Char('\n'));
-    for (int n = 0; n < lines.size(); ++n) {
+    // Lines are taken one by one from the text, without a list of them.
+    const QStringView all(m_text);
+    qsizetype next = 0;   // start of the next line; past the end when none
+    auto takeLine = [&all, &next]() {
+        const qsizetype end = all.indexOf(QLatin1Char('\n'), next);
+        const QStringView l = end < 0 ? all.sliced(next) : all.sliced(next, end - next);
+        next = end < 0 ? all.size() + 1 : end + 1;
+        return l;
+    };
+    for (int n = 0; next <= all.size(); ++n) {
         const int line = n + 1;
-        QStringView text = lines.at(n);
+        QStringView text = takeLine();
         if (text.endsWith(QLatin1Char('\r')))
             text.chop(1);
         // A comment starts with # outside quotes.
@@ -290,8 +298,10 @@ void ContractParser::parse(const QByteArray &bytes)
         QString body = trimmed.toString();
         // An operation's parameter list may run over several lines.
         if (body.startsWith(QLatin1String("op ")) && body.count(QLatin1Char('(')) > body.count(QLatin1Char(')'))) {
-            while (body.count(QLatin1Char('(')) > body.count(QLatin1Char(')')) && n + 1 < lines.size())
-                body += QLatin1Char(' ') + lines.at(++n).trimmed().toString();
+            while (body.count(QLatin1Char('(')) > body.count(QLatin1Char(')')) && next <= all.size()) {
+                ++n;
+                body += QLatin1Char(' ') + takeLine().trimmed().toString();
+            }
         }
         QStringList tokens;
         QString error;
@@ -549,6 +559,7 @@ void ContractParser::parseRecord(const QStringList &tokens, int line)
     }
     if (!t.element.isEmpty() && t.element == t.cls)
         fail(line, QStringLiteral("the element class must differ from the type class %1").arg(t.cls));
+    t.members.reserve(16);   // the usual size; the list goes away after the build
     types.append(std::move(t));
     m_block = Block::Record;
 }

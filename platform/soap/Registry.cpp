@@ -227,7 +227,7 @@ void RemotableClassRegistry::add(std::unique_ptr<TypeEntry> entry)
 {
     const TypeEntry *e = entry.get();
     // One hash look-up per index: the first registration keeps the slot.
-    const TypeEntry *&first = m_first[std::pair<QString, QString>{e->ns, e->xmlName()}];
+    const TypeEntry *&first = m_first[std::pair<QString, QString>{e->xmlName(), e->ns}];
     if (!first)
         first = e;
     const TypeEntry *&byType = m_byType[e->type];
@@ -278,8 +278,12 @@ void RemotableClassRegistry::RegisterExternalPropName(const RecordClass *cls, co
     if (!cls)
         throw SoapError(QStringLiteral("RegisterExternalPropName: no class"));
     bool found = false;
-    for (const auto &m : cls->ownMembers())
-        found = found || m.name == member;
+    for (const auto &m : cls->ownMembers()) {
+        if (m.name == member) {
+            found = true;
+            break;
+        }
+    }
     if (!found) {
         throw SoapError(QStringLiteral("RegisterExternalPropName: %1 has no member %2")
                             .arg(cls->className(), member));
@@ -292,14 +296,14 @@ void RemotableClassRegistry::RegisterExternalPropName(const RecordClass *cls, co
 
 const TypeEntry *RemotableClassRegistry::find(const QString &ns, const QString &xmlName) const
 {
-    return m_first.value({ns, xmlName});
+    return m_first.value({xmlName, ns});
 }
 
 QList<const TypeEntry *> RemotableClassRegistry::findAll(const QString &ns, const QString &xmlName) const
 {
     // For reports: every entry under the key, in registration order.
     QList<const TypeEntry *> result;
-    if (!m_first.contains({ns, xmlName}))
+    if (!m_first.contains({xmlName, ns}))
         return result;
     for (const auto &e : m_entries) {
         if (e->ns == ns && e->xmlName() == xmlName)

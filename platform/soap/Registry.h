@@ -167,7 +167,9 @@ private:
     CallLog *m_log;
     std::vector<std::unique_ptr<TypeEntry>> m_entries;
     std::vector<ExternalProp> m_props;
-    QHash<std::pair<QString, QString>, const TypeEntry *> m_first;   // (ns, XML name): first registered
+    // (XML name, ns): first registered; the name first, as keys mostly
+    // share their namespace and differ by name.
+    QHash<std::pair<QString, QString>, const TypeEntry *> m_first;
     QHash<const TypeDesc *, const TypeEntry *> m_byType;
     QHash<std::pair<const RecordClass *, QString>, QString> m_propInfo;
 };

@@ -101,6 +101,13 @@ struct Member
     bool has(int flag) const { return flags && (*flags & flag); }
 };
 
+} // namespace korvo::soap
+
+// Moved by its bytes: records' member lists grow by memcpy.
+Q_DECLARE_TYPEINFO(korvo::soap::Member, Q_RELOCATABLE_TYPE);
+
+namespace korvo::soap {
+
 class RecordClass : public TypeDesc
 {
 public:
