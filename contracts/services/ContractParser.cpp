@@ -295,15 +295,20 @@ void ContractParser::parse(const QByteArray &bytes)
             parseMember(trimmed, line);
             continue;
         }
-        QString body = trimmed.toString();
-        // An operation's parameter list may run over several lines.
-        if (body.startsWith(QLatin1String("op ")) && body.count(QLatin1Char('(')) > body.count(QLatin1Char(')'))) {
-            while (body.count(QLatin1Char('(')) > body.count(QLatin1Char(')')) && next <= all.size()) {
+        // The line in place; a copy only when an operation's parameter list
+        // runs over several lines.
+        QStringView body = trimmed;
+        QString joined;
+        if (body.startsWith(u"op ") && body.count(QLatin1Char('(')) > body.count(QLatin1Char(')'))) {
+            joined = body.toString();
+            while (joined.count(QLatin1Char('(')) > joined.count(QLatin1Char(')')) && next <= all.size()) {
                 ++n;
-                body += QLatin1Char(' ') + takeLine().trimmed().toString();
+                joined += QLatin1Char(' ') + takeLine().trimmed().toString();
             }
+            body = joined;
         }
-        QStringList tokens;
+        QStringList &tokens = m_tokens;
+        tokens.clear();
         QString error;
         const int blank = int(body.indexOf(QLatin1Char(' ')));
         const QStringView keyword = blank < 0 ? QStringView(body) : QStringView(body).left(blank);
@@ -340,7 +345,7 @@ void ContractParser::parse(const QByteArray &bytes)
         if (keyword == QLatin1String("op")) {
             if (m_block != Block::Port && m_block != Block::Op)
                 fail(line, QStringLiteral("an operation outside a port"));
-            parseOp(body.mid(2).trimmed(), line);
+            parseOp(body.mid(2).trimmed().toString(), line);
         } else if (keyword == QLatin1String("method") || keyword == QLatin1String("param")) {
             if (m_block != Block::Op)
                 fail(line, QStringLiteral("\"%1\" outside an operation").arg(keyword.toString()));
@@ -480,7 +485,7 @@ void ContractParser::parseOp(const QString &text, int line)
                 }
             }
             for (const auto &other : std::as_const(op.params)) {
-                if (other.name == p.name)
+                if (sameText(other.name, p.name))
                     fail(line, QStringLiteral("parameter %1 given twice").arg(p.name));
             }
             op.params.append(std::move(p));
@@ -488,7 +493,7 @@ void ContractParser::parseOp(const QString &text, int line)
     }
     auto &port = ports.last();
     for (const auto &other : std::as_const(port.ops)) {
-        if (other.name == op.name)
+        if (sameText(other.name, op.name))
             fail(line, QStringLiteral("operation %1 declared twice").arg(op.name));
     }
     port.ops.append(std::move(op));

@@ -172,6 +172,7 @@ private:
     QString m_text;   // the file as read; member types are views into it
     const NamespaceRoots &m_roots;
     QHash<QString, QString> m_ns;
+    QStringList m_tokens;   // the current line's, reused from line to line
     enum class Block { None, Port, Op, Record, Enum } m_block = Block::None;
 };
 
