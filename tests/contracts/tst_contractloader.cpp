@@ -189,6 +189,67 @@ text T ns=svc
         }));
     }
 
+    // Accepted spellings of a parameter list: direction words, blanks,
+    // a parameter named like a direction word, exceptions in braces.
+    void parameterForms_data()
+    {
+        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<QStringList>("expected");   // "<direction> <name> <type>"
+
+        QTest::newRow("plain") << QByteArray("a: string, b: Integer")
+                               << QStringList{q("in a string"), q("in b Integer")};
+        QTest::newRow("directions") << QByteArray("in-out a: string, out  b :Integer")
+                                    << QStringList{q("in-out a string"), q("out b Integer")};
+        QTest::newRow("named out") << QByteArray("out : string, outer: Integer")
+                                   << QStringList{q("in out string"), q("in outer Integer")};
+        QTest::newRow("exceptions") << QByteArray("a: string {noreg}, b: T {info='[Namespace=\"urn:x, y\"]' flags=2}")
+                                    << QStringList{q("in a string"), q("in b T")};
+        QTest::newRow("blanks") << QByteArray("  a :string ,b:T  ")
+                                << QStringList{q("in a string"), q("in b T")};
+    }
+
+    void parameterForms()
+    {
+        QFETCH(QByteArray, params);
+        QFETCH(QStringList, expected);
+        const QByteArray text = "unit U order=1 memberflags=plain\nns n urn:n\n"
+                                "port P guid={11111111-2222-3333-4444-555555555555} ns=n encoding=\"\" "
+                                "action=\"\" style=document details=datacontract\n"
+                                "  op X(" + params + ")\ntext T ns=n\n";
+        const auto unit = ContractUnit::load(q("t.wsc"), text, testRoots());
+        QStringList got;
+        for (const auto &p : unit->portType(q("P"))->operations().at(0).parameters) {
+            const QString dir = p.direction == Direction::InOut ? q("in-out")
+                                : p.direction == Direction::Out ? q("out") : q("in");
+            got.append(dir + u' ' + p.name + u' ' + p.type.name());
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // Quotes drop out of a token wherever they stand; blanks inside them stay.
+    void quotedStretchesJoinTheirToken_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray("\"utf-8\"") << q("utf-8");
+        QTest::newRow("inside") << QByteArray("utf-'8'") << q("utf-8");
+        QTest::newRow("blank inside") << QByteArray("a\"b c\"d") << q("ab cd");
+        QTest::newRow("other quote kept") << QByteArray("'x\"y'") << q("x\"y");
+        QTest::newRow("empty") << QByteArray("''") << QString();
+    }
+
+    void quotedStretchesJoinTheirToken()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QString, expected);
+        const QByteArray text = "unit U order=1 memberflags=plain\nns n urn:n\n"
+                                "port P guid={11111111-2222-3333-4444-555555555555} ns=n encoding="
+                                + encoding + " action=\"\" style=rpc details=none  # a 'comment\n";
+        Runtime rt;
+        ContractUnit::registerWith(ContractUnit::load(q("t.wsc"), text, testRoots()), rt);
+        QCOMPARE(rt.inv.find(q("P"))->encoding, expected);
+    }
+
     void failuresNameFileAndLine_data()
     {
         QTest::addColumn<QByteArray>("text");
