@@ -68,6 +68,12 @@ void ContractUnit::registerWith(const std::shared_ptr<const ContractUnit> &unit,
     runtime.keepAlive(unit);
     runtime.log.setUnit(unit->name());
     runtime.log.reserve(unit->m_steps.size());
+    qsizetype types = 0, props = 0;
+    for (const auto &s : unit->m_steps) {
+        types += s.kind == Call::RegisterXSClass || s.kind == Call::RegisterXSInfo;
+        props += s.kind == Call::RegisterExternalPropName;
+    }
+    runtime.rem.reserve(types, props);
     auto &inv = runtime.inv;
     auto &rem = runtime.rem;
     for (const auto &s : unit->m_steps) {

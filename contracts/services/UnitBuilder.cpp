@@ -11,12 +11,29 @@ namespace {
 // The built-in types by name, looked up without making a string.
 std::optional<Builtin> builtinFromView(QStringView name)
 {
-    static const auto table = [] {
-        std::vector<std::pair<QString, Builtin>> t;
-        for (int b = int(Builtin::String); b <= int(Builtin::XmlDocument); ++b)
-            t.emplace_back(builtinName(Builtin(b)), Builtin(b));
+    struct Table
+    {
+        std::vector<std::pair<QString, Builtin>> names;
+        qsizetype shortest = 0, longest = 0;
+        QString firstLetters;
+    };
+    static const Table t = [] {
+        Table t;
+        for (int b = int(Builtin::String); b <= int(Builtin::XmlDocument); ++b) {
+            const QString text = builtinName(Builtin(b));
+            t.names.emplace_back(text, Builtin(b));
+            t.shortest = t.shortest ? std::min(t.shortest, text.size()) : text.size();
+            t.longest = std::max(t.longest, text.size());
+            if (!t.firstLetters.contains(text.front()))
+                t.firstLetters += text.front();
+        }
         return t;
     }();
+    const auto &table = t.names;
+    // Most names are declared classes: a length outside the built-ins'
+    // range, or a first letter none of them has, settles it at once.
+    if (name.size() < t.shortest || name.size() > t.longest || !t.firstLetters.contains(name.front()))
+        return std::nullopt;
     for (const auto &[text, builtin] : table) {
         if (text.size() == name.size() && text.front() == name.front() && QStringView(text) == name)
             return builtin;

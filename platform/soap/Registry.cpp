@@ -294,6 +294,15 @@ void RemotableClassRegistry::RegisterExternalPropName(const RecordClass *cls, co
         m_log->append(Call::RegisterExternalPropName, {cls->className(), member, info});
 }
 
+void RemotableClassRegistry::reserve(qsizetype moreTypes, qsizetype moreProps)
+{
+    m_entries.reserve(m_entries.size() + size_t(moreTypes));
+    m_props.reserve(m_props.size() + size_t(moreProps));
+    m_first.reserve(m_first.size() + moreTypes);
+    m_byType.reserve(m_byType.size() + moreTypes);
+    m_propInfo.reserve(m_propInfo.size() + moreProps);
+}
+
 const TypeEntry *RemotableClassRegistry::find(const QString &ns, const QString &xmlName) const
 {
     return m_first.value({xmlName, ns});

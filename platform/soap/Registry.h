@@ -148,6 +148,9 @@ public:
     void RegisterXSInfo(const TypeDesc *type, const QString &ns, const QString &name = {},
                         const QString &externalName = {});
     void RegisterExternalPropName(const RecordClass *cls, const QString &member, const QString &info);
+    // Room for this many more registrations of each kind, so that a large
+    // unit does not grow the indexes step by step.
+    void reserve(qsizetype moreTypes, qsizetype moreProps);
 
     // The first type registered under this namespace and XML name (the
     // external name where one was given, else the name); null when none.
