@@ -264,6 +264,7 @@ void UnitBuilder::build()
             auto *cls = recordNamed(t.cls, t.line);
             if (!t.base.isEmpty())
                 cls->setBase(recordNamed(t.base, t.line));
+            cls->reserveMembers(t.members.size());
             for (const auto &md : t.members) {
                 Member m;
                 m.name = md.name;

@@ -119,6 +119,7 @@ public:
     // The members this class declares itself, in declaration order.
     const QList<Member> &ownMembers() const { return m_members; }
     void addMember(Member m) { m_members.append(std::move(m)); }
+    void reserveMembers(qsizetype count) { m_members.reserve(m_members.size() + count); }
     // Every member, the bases' first.
     QList<Member> allMembers() const;
     int memberCount() const;
