@@ -270,8 +270,8 @@ void ContractParser::parse(const QByteArray &bytes)
         QStringView text = takeLine();
         if (text.endsWith(QLatin1Char('\r')))
             text.chop(1);
-        // A comment starts with # outside quotes.
-        {
+        // A comment starts with # outside quotes; most lines have no #.
+        if (text.contains(QLatin1Char('#'))) {
             QChar quote;
             for (int i = 0; i < text.size(); ++i) {
                 const QChar c = text.at(i);
