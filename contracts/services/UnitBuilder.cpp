@@ -278,7 +278,7 @@ void UnitBuilder::build()
                 const bool isArray = m.type.type && m.type.type->kind() == TypeKind::Array;
                 if (md.item != MemberDecl::Item::Default && !isArray)
                     fail(md.line, QStringLiteral("item= on %1, which is not an array").arg(md.name));
-                cls->addMember(m);
+                cls->addMember(std::move(m));
             }
             if (!t.element.isEmpty())
                 recordNamed(t.element, t.line)->setBase(cls);
@@ -380,8 +380,8 @@ void UnitBuilder::build()
         }
     }
     for (const auto &t : m_p.types) {
-        const TypeDesc *type = m_declared.value(t.cls).type;
-        const Declared d = m_byType.value(type);
+        const TypeDesc *type = m_declared.constFind(t.cls)->type;
+        const Declared &d = *m_byType.constFind(type);
         switch (t.kind) {
         case TypeDecl::Kind::Record:
             emitRecord(static_cast<const RecordClass *>(type), t);
