@@ -63,14 +63,12 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     DBGrid1 = grid();
     Query = query();
 
-    PopupMenu1 = createPopupMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             QKeySequence(Qt::Key_F3), [this] { Pesquisar1Click(); });
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"),
-                      QKeySequence(Qt::Key_Return), [this] { OK1Click(); });
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           QKeySequence(Qt::Key_Escape), [this] { Cancela1Click(); });
+    const ListMenu list = createListMenu(QStringLiteral("&Pesquisar"), [this] { Pesquisar1Click(); },
+                                         [this] { OK1Click(); }, [this] { Cancela1Click(); });
+    PopupMenu1 = list.menu;
+    Pesquisar1 = list.search;
+    OK1 = list.ok;
+    Cancela1 = list.cancel;
     PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
     Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
                              QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });

@@ -137,6 +137,23 @@ QAction *SearchDialog::addMenuItem(QMenu *menu, const QString &name, const QStri
     return action;
 }
 
+SearchDialog::ListMenu SearchDialog::createListMenu(const QString &searchText,
+                                                    std::function<void()> search,
+                                                    std::function<void()> ok,
+                                                    std::function<void()> cancel)
+{
+    ListMenu list{};
+    list.menu = createPopupMenu(QStringLiteral("PopupMenu1"));
+    list.search = addMenuItem(list.menu, QStringLiteral("Pesquisar1"), searchText,
+                              QKeySequence(Qt::Key_F3), std::move(search));
+    list.menu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    list.ok = addMenuItem(list.menu, QStringLiteral("OK1"), QStringLiteral("OK"),
+                          QKeySequence(Qt::Key_Return), std::move(ok));
+    list.cancel = addMenuItem(list.menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                              QKeySequence(Qt::Key_Escape), std::move(cancel));
+    return list;
+}
+
 void SearchDialog::setPopupMenu(QWidget *widget, QMenu *menu)
 {
     m_popups.insert(widget, menu);

@@ -60,6 +60,18 @@ protected:
                          const QKeySequence &shortcut, std::function<void()> handler);
     void setPopupMenu(QWidget *widget, QMenu *menu);
 
+    // The list's context menu, the same in every dialog: the search (F3), a
+    // separator, "OK" (Enter) and "Cancela" (Esc).
+    struct ListMenu
+    {
+        QMenu *menu;
+        QAction *search;
+        QAction *ok;
+        QAction *cancel;
+    };
+    ListMenu createListMenu(const QString &searchText, std::function<void()> search,
+                            std::function<void()> ok, std::function<void()> cancel);
+
     // Runs a handler so that nothing it throws crosses Qt's event loop.
     void onClicked(QAbstractButton *button, std::function<void()> handler);
 

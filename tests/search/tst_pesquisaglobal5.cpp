@@ -16,12 +16,6 @@ namespace {
 
 const QString anchorsOnly = QStringLiteral("/* Clausula ORDER BY */");
 
-QString condition(const QString &sent)
-{
-    const QStringList lines = sent.split(u'\n');
-    const int at = int(lines.indexOf(QStringLiteral("/* Clausula WHERE */")));
-    return at >= 0 && at + 1 < lines.size() ? lines.at(at + 1) : QString();
-}
 
 } // namespace
 
