@@ -167,21 +167,6 @@ void TF_PesquisaGlobal::B_PesquisaClick()
     Query->open();
 }
 
-void TF_PesquisaGlobal::B_OKClick()
-{
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick()
-{
-    done(QDialog::Rejected);
-}
-
-void TF_PesquisaGlobal::DBGrid1DblClick()
-{
-    B_OKClick();
-}
-
 void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
 {
     OrdenaGridPorTitulo(DBGrid1, column);
@@ -190,16 +175,6 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
 void TF_PesquisaGlobal::Pesquisar1Click()
 {
     B_PesquisaClick();
-}
-
-void TF_PesquisaGlobal::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal::Cancela1Click()
-{
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal::Pesquisar2Click()

@@ -38,13 +38,8 @@ public:
 
     void FormShow();
     void B_PesquisaClick();
-    void B_OKClick();
-    void B_CancelaClick();
-    void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
     void Pesquisar1Click();
-    void OK1Click();
-    void Cancela1Click();
     void Pesquisar2Click();
 
     int ResultField = 1;

@@ -125,21 +125,6 @@ void TF_PesquisaGlobal2::B_PesquisaClick()
     applySearch();
 }
 
-void TF_PesquisaGlobal2::B_OKClick()
-{
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal2::B_CancelaClick()
-{
-    done(QDialog::Rejected);
-}
-
-void TF_PesquisaGlobal2::DBGrid1DblClick()
-{
-    B_OKClick();
-}
-
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
 {
     applyTitleSort(column);
@@ -160,16 +145,6 @@ void TF_PesquisaGlobal2::Word_SearchKeyDown(int key)
 void TF_PesquisaGlobal2::Pesquisar1Click()
 {
     B_PesquisaClick();
-}
-
-void TF_PesquisaGlobal2::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal2::Cancela1Click()
-{
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal2::Localizar1Click()

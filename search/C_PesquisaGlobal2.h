@@ -34,15 +34,10 @@ public:
 
     void FormShow();
     void B_PesquisaClick();
-    void B_OKClick();
-    void B_CancelaClick();
-    void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
     void DBGrid1KeyDown(int key);
     void Word_SearchKeyDown(int key);
     void Pesquisar1Click();
-    void OK1Click();
-    void Cancela1Click();
     void Localizar1Click();
 
     QWidget *Panel_ToolBar = nullptr;

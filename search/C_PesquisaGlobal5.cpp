@@ -144,21 +144,6 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     B_OKClick();
 }
 
-void TF_PesquisaGlobal5::B_OKClick()
-{
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal5::B_CancelaClick()
-{
-    done(QDialog::Rejected);
-}
-
-void TF_PesquisaGlobal5::DBGrid1DblClick()
-{
-    B_OKClick();
-}
-
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
 {
     applyTitleSort(column);
@@ -175,16 +160,6 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
 void TF_PesquisaGlobal5::Pesquisar1Click()
 {
     B_LocalizaClick();
-}
-
-void TF_PesquisaGlobal5::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal5::Cancela1Click()
-{
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal5::Localizar1Click()

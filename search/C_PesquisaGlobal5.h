@@ -41,14 +41,9 @@ public:
     void Word_SearchChange();
     void Word_SearchKeyDown(int key);
     void B_LocalizaClick();
-    void B_OKClick();
-    void B_CancelaClick();
-    void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
     void QueryAfterOpen();
     void Pesquisar1Click();
-    void OK1Click();
-    void Cancela1Click();
     void Localizar1Click();
 
     QWidget *Panel_ToolBar = nullptr;

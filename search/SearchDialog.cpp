@@ -137,6 +137,31 @@ QAction *SearchDialog::addMenuItem(QMenu *menu, const QString &name, const QStri
     return action;
 }
 
+void SearchDialog::B_OKClick()
+{
+    done(QDialog::Accepted);
+}
+
+void SearchDialog::B_CancelaClick()
+{
+    done(QDialog::Rejected);
+}
+
+void SearchDialog::DBGrid1DblClick()
+{
+    B_OKClick();
+}
+
+void SearchDialog::OK1Click()
+{
+    B_OKClick();
+}
+
+void SearchDialog::Cancela1Click()
+{
+    B_CancelaClick();
+}
+
 SearchDialog::ListMenu SearchDialog::createListMenu(const QString &searchText,
                                                     std::function<void()> search,
                                                     std::function<void()> ok,

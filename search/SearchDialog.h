@@ -42,6 +42,14 @@ public:
     korvo::DataGrid *grid() const { return m_grid; }
     korvo::Query *query() const { return m_query; }
 
+    // Handlers every dialog shares: the buttons end the modal run, and the
+    // grid's double-click and the list menu's entries stand for the buttons.
+    void B_OKClick();
+    void B_CancelaClick();
+    void DBGrid1DblClick();
+    void OK1Click();
+    void Cancela1Click();
+
     // The context menu of a widget (the window itself included).
     QMenu *popupMenuOf(QWidget *widget) const;
 
