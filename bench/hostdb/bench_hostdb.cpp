@@ -5,6 +5,7 @@
 //   build/<preset>/bench/hostdb/bench_hostdb
 
 #include "hostdb/HostDb.h"
+#include "hostdb/OracleFunctions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,19 +51,6 @@ Data &data()
     return d;
 }
 
-QDateTime parseDate(const char *t, int n)
-{
-    if (n != 19)
-        return {};
-    auto num = [t](int at, int len) {
-        int v = 0;
-        for (int i = 0; i < len; ++i)
-            v = v * 10 + (t[at + i] - '0');
-        return v;
-    };
-    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
-}
-
 void ReadSuppliersThroughDriver(benchmark::State &state)
 {
     data();
@@ -105,7 +93,7 @@ void ReadSuppliersThroughSqliteApi(benchmark::State &state)
             }
             checksum += QVariant(qlonglong(sqlite3_column_int64(stmt, 6))).toLongLong();
             const auto *d = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 7));
-            checksum += QVariant(parseDate(d, sqlite3_column_bytes(stmt, 7))).toDateTime().date().day();
+            checksum += QVariant(hostdb::fromStoredDate(d, sqlite3_column_bytes(stmt, 7))).toDateTime().date().day();
             ++rows;
         }
         sqlite3_finalize(stmt);
