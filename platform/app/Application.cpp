@@ -107,17 +107,28 @@ bool Application::hasExceptionHook() const
     return bool(m_hook);
 }
 
-void Application::handleException(std::exception_ptr error)
+namespace {
+
+// No error, or the silent abort: nothing to show.
+bool isSilentAbort(std::exception_ptr error)
 {
     if (!error)
-        return;
+        return true;
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort &) {
-        return;
+        return true;
     } catch (...) {
+        return false;
     }
+}
 
+} // namespace
+
+void Application::handleException(std::exception_ptr error)
+{
+    if (isSilentAbort(error))
+        return;
     if (!m_hook) {
         showDefault(error);
         return;
@@ -179,12 +190,8 @@ void handleException(std::exception_ptr error)
         app->handleException(error);
         return;
     }
-    try {
-        std::rethrow_exception(error);
-    } catch (const SilentAbort &) {
+    if (isSilentAbort(error))
         return;
-    } catch (...) {
-    }
     MessageBox::error(nullptr, Application::messageOf(error));
 }
 
