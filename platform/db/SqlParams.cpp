@@ -29,6 +29,24 @@ qsizetype skipQuoted(const QString &sql, qsizetype i, QChar quote)
     return n;
 }
 
+// Index just past a "--" or "/* */" comment that opens at i; i itself when
+// none does.
+qsizetype skipComment(const QString &sql, qsizetype i)
+{
+    const qsizetype n = sql.size();
+    if (i + 1 >= n)
+        return i;
+    if (sql.at(i) == u'-' && sql.at(i + 1) == u'-') {
+        const qsizetype end = sql.indexOf(u'\n', i);
+        return end < 0 ? n : end + 1;
+    }
+    if (sql.at(i) == u'/' && sql.at(i + 1) == u'*') {
+        const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? n : end + 2;
+    }
+    return i;
+}
+
 } // namespace
 
 QList<SqlParamToken> sqlParamTokens(const QString &sql)
@@ -40,12 +58,8 @@ QList<SqlParamToken> sqlParamTokens(const QString &sql)
         const QChar c = sql.at(i);
         if (c == u'\'' || c == u'"') {
             i = skipQuoted(sql, i, c);
-        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            const qsizetype end = sql.indexOf(u'\n', i);
-            i = end < 0 ? n : end + 1;
-        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        } else if (const qsizetype past = skipComment(sql, i); past > i) {
+            i = past;
         } else if (c == u':') {
             if (i + 1 < n && sql.at(i + 1) == u':') {
                 i += 2;   // a cast, not a parameter
@@ -72,12 +86,8 @@ bool sqlIsEmpty(const QString &sql)
         const QChar c = sql.at(i);
         if (c.isSpace()) {
             ++i;
-        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            const qsizetype end = sql.indexOf(u'\n', i);
-            i = end < 0 ? n : end + 1;
-        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        } else if (const qsizetype past = skipComment(sql, i); past > i) {
+            i = past;
         } else {
             return false;
         }
