@@ -1,6 +1,7 @@
 #include "platform/i18n/LanguageDispatcher.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QTranslator>
 
@@ -17,8 +18,7 @@ LanguageDispatcher::LanguageDispatcher(QObject *parent)
 
 LanguageDispatcher::~LanguageDispatcher()
 {
-    if (m_translator && QCoreApplication::instance())
-        QCoreApplication::removeTranslator(m_translator.get());
+    removeTranslators();
 }
 
 QStringList LanguageDispatcher::langNames()
@@ -47,13 +47,20 @@ QString LanguageDispatcher::language() const
     return langNames().at(m_language - 1);
 }
 
-QString LanguageDispatcher::catalogue(int language)
+QStringList LanguageDispatcher::catalogues(int language)
 {
+    QString suffix;
     switch (language) {
-    case 2: return QStringLiteral(":/i18n/rumenlink_es.qm");
-    case 3: return QStringLiteral(":/i18n/rumenlink_en.qm");
+    case 2: suffix = QStringLiteral("_es.qm"); break;
+    case 3: suffix = QStringLiteral("_en.qm"); break;
     default: return {};
     }
+    const QDir dir(QStringLiteral(":/i18n"));
+    QStringList files;
+    const QStringList names = dir.entryList({u'*' + suffix}, QDir::Files, QDir::Name);
+    for (const QString &name : names)
+        files << dir.filePath(name);
+    return files;
 }
 
 bool LanguageDispatcher::catalogueLoaded() const
@@ -71,23 +78,33 @@ void LanguageDispatcher::makeMain()
     s_main = this;
 }
 
+void LanguageDispatcher::removeTranslators()
+{
+    for (const auto &translator : m_translators) {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(translator.get());
+    }
+    m_translators.clear();
+}
+
 void LanguageDispatcher::install()
 {
-    if (m_translator) {
-        if (QCoreApplication::instance())
-            QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-    }
-    const QString file = catalogue(m_language);
-    m_loaded = file.isEmpty();
-    if (file.isEmpty() || !QCoreApplication::instance())
+    removeTranslators();
+    const QStringList files = catalogues(m_language);
+    m_loaded = m_language == 1;
+    if (files.isEmpty() || !QCoreApplication::instance())
         return;
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(file)) {
-        QCoreApplication::installTranslator(translator.get());
-        m_translator = std::move(translator);
-        m_loaded = true;
+    bool all = true;
+    for (const QString &file : files) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(file)) {
+            QCoreApplication::installTranslator(translator.get());
+            m_translators.push_back(std::move(translator));
+        } else {
+            all = false;
+        }
     }
+    m_loaded = all;
 }
 
 } // namespace korvo

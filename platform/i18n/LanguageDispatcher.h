@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QTranslator;
 
@@ -12,8 +13,8 @@ namespace korvo {
 // The module's language dispatcher: 1 Portuguese (the source language of
 // every text), 2 Spanish, 3 English.
 //
-// Setting the active language installs the module's Qt translator for it
-// (none for Portuguese); Qt then sends LanguageChange to every window, and
+// Setting the active language installs the module's Qt translators for it,
+// one per catalogue of the module's areas (none for Portuguese); Qt then sends LanguageChange to every window, and
 // each window's WindowTranslation retranslates it. The translator is the
 // module's own and goes with the dispatcher.
 class LanguageDispatcher : public QObject
@@ -32,11 +33,11 @@ public:
     void setActiveLanguage(int language);
     QString language() const;             // name of the active language
 
-    // The compiled catalogue of a language (":/i18n/rumenlink_es.qm"...),
-    // empty for Portuguese.
-    static QString catalogue(int language);
-    // True when the active language's catalogue is installed (always true
-    // for Portuguese).
+    // The compiled catalogues of a language (":/i18n/<area>_es.qm"...),
+    // none for Portuguese.
+    static QStringList catalogues(int language);
+    // True when every catalogue of the active language is installed (always
+    // true for Portuguese).
     bool catalogueLoaded() const;
 
     // The dispatcher windows link to: the data module's, while it lives.
@@ -48,9 +49,10 @@ Q_SIGNALS:
 
 private:
     void install();
+    void removeTranslators();
 
     int m_language = 1;
-    std::unique_ptr<QTranslator> m_translator;
+    std::vector<std::unique_ptr<QTranslator>> m_translators;
     bool m_loaded = true;
 };
 

@@ -1,154 +1,110 @@
-// korvo-gallery: the framework's windows on a hostdb database.
+// korvo-gallery: the framework's windows on a hostdb database, for trying
+// them by hand and for screenshots.
 //
-//   korvo-gallery pick     --database DIR --sql "SELECT ..." [--style single|word] [--order FIELD]
-//   korvo-gallery pick2    --database DIR --sql "SELECT ..." [--style single|word]
-//   korvo-gallery pick-old --database DIR --sql "SELECT ... :WordSearch ..." [--style single|word]
+//   korvo-gallery COMMAND --database DIR [options]
 //
-// Each opens its search dialog (first column returned, second searched,
-// "Contendo") and prints the returned value, or Null, on standard output.
-// --screenshot FILE saves a PNG of the dialog as first shown and cancels.
+// The commands live in files of their own (see Gallery.h); --help lists
+// them with their options.
+
+#include "Gallery.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/ui/MessageBox.h"
-#include "search/C_PesquisaGlobal.h"
-#include "search/C_PesquisaGlobal2.h"
-#include "search/C_PesquisaGlobal5.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDeadlineTimer>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QPixmap>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QTextStream>
-#include <QWindow>
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QTextStream &out()
+// Qt takes "-style X" / "--style X" as its widget style: our --style must
+// never reach the application object.
+std::vector<char *> qtArguments(int argc, char **argv, QStringList &raw)
 {
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream &err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
-
-// Shows the dialog, lets it paint, saves it and cancels.
-void screenshotInstead(const QString &file, bool &saved)
-{
-    korvo::MessageBox::setDialogRunner([file, &saved](QDialog *dialog) {
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-        QDeadlineTimer deadline(3000);
-        while (!deadline.hasExpired()
-               && !(dialog->windowHandle() && dialog->windowHandle()->isExposed()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        // A few more rounds for the grid's first rows and the focus.
-        QDeadlineTimer settle(300);
-        while (!settle.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        saved = dialog->grab().save(file, "PNG");
-        dialog->reject();
-        return dialog->result();
-    });
-}
-
-QString printable(const QVariant &value)
-{
-    return value.isNull() ? QStringLiteral("Null") : value.toString();
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    // Qt takes "-style X" / "--style X" as its widget style: our --style
-    // never reaches the application object.
-    QStringList rawArgs;
     std::vector<char *> qtArgs;
     for (int i = 0; i < argc; ++i) {
-        rawArgs << QString::fromLocal8Bit(argv[i]);
+        raw << QString::fromLocal8Bit(argv[i]);
         const QByteArray arg(argv[i]);
         if (i > 0 && (arg == "--style" || arg == "-style")) {
             if (i + 1 < argc)
-                rawArgs << QString::fromLocal8Bit(argv[++i]);
+                raw << QString::fromLocal8Bit(argv[++i]);
             continue;
         }
         if (i > 0 && (arg.startsWith("--style=") || arg.startsWith("-style=")))
             continue;
         qtArgs.push_back(argv[i]);
     }
+    return qtArgs;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList rawArgs;
+    std::vector<char *> qtArgs = qtArguments(argc, argv, rawArgs);
     int qtArgc = int(qtArgs.size());
     qtArgs.push_back(nullptr);
     QApplication qtApp(qtArgc, qtArgs.data());
-    QApplication::setApplicationName(QStringLiteral("korvo-gallery"));
+    QApplication::setApplicationName(u"korvo-gallery"_s);
+
+    QStringList names;
+    QString summary = u"Opens the framework's windows on a hostdb database.\nCommands:\n"_s;
+    for (const gallery::Command &command : gallery::commands()) {
+        names << command.name;
+        summary += u"  "_s + command.name + u": "_s + command.summary + u'\n';
+    }
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Opens the framework's windows on a hostdb database.\n"
-        "Commands: pick (global search dialog), pick2 (earlier dialog), pick-old (oldest dialog;\n"
-        "its statement carries the parameter :WordSearch when the search panel is on)."));
+    parser.setApplicationDescription(summary);
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("pick, pick2 or pick-old"));
-    const QCommandLineOption databaseOption(QStringLiteral("database"),
-                                            QStringLiteral("hostdb database directory"),
-                                            QStringLiteral("DIR"));
-    const QCommandLineOption sqlOption(QStringLiteral("sql"), QStringLiteral("the SELECT statement"),
-                                       QStringLiteral("SQL"));
-    const QCommandLineOption styleOption(QStringLiteral("style"),
-                                         QStringLiteral("single (list only) or word (with search panel)"),
-                                         QStringLiteral("STYLE"), QStringLiteral("word"));
-    const QCommandLineOption orderOption(QStringLiteral("order"),
-                                         QStringLiteral("result column to sort by first (pick)"),
-                                         QStringLiteral("FIELD"));
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-                                              QStringLiteral("save the dialog as a PNG and cancel"),
-                                              QStringLiteral("FILE"));
-    parser.addOptions({databaseOption, sqlOption, styleOption, orderOption, screenshotOption});
+    parser.addPositionalArgument(u"command"_s, names.join(u", "_s));
+    parser.addOption(gallery::option(u"database"_s, u"DIR"_s, u"hostdb database directory"_s));
+    parser.addOption(gallery::option(u"sql"_s, u"SQL"_s, u"the SELECT statement"_s));
+    parser.addOption(gallery::option(u"screenshot"_s, u"FILE"_s, u"save the window as a PNG and close it"_s));
+    QSet<QString> known = {u"database"_s, u"sql"_s, u"screenshot"_s};
+    for (const gallery::Command &command : gallery::commands()) {
+        for (const QCommandLineOption &option : command.options) {
+            if (!known.contains(option.names().constFirst())) {
+                known.insert(option.names().constFirst());
+                parser.addOption(option);
+            }
+        }
+    }
     parser.process(rawArgs);
 
     const QStringList args = parser.positionalArguments();
-    const QString command = args.value(0);
-    if (args.size() != 1 || !(command == u"pick" || command == u"pick2" || command == u"pick-old")) {
-        err() << "korvo-gallery: give one command: pick, pick2 or pick-old (see --help)\n";
+    const auto found = std::find_if(gallery::commands().cbegin(), gallery::commands().cend(),
+                                    [&](const gallery::Command &c) { return c.name == args.value(0); });
+    if (args.size() != 1 || found == gallery::commands().cend()) {
+        gallery::err() << "korvo-gallery: give one command: " << names.join(u", "_s) << " (see --help)\n";
         return 2;
     }
-    if (!parser.isSet(databaseOption) || !parser.isSet(sqlOption)) {
-        err() << "korvo-gallery: --database and --sql are required\n";
+    const QString dir = parser.value(u"database"_s);
+    if (!parser.isSet(u"database"_s)) {
+        gallery::err() << "korvo-gallery: --database is required\n";
         return 2;
     }
-    const QString style = parser.value(styleOption);
-    if (style != u"single" && style != u"word") {
-        err() << "korvo-gallery: --style is single or word\n";
-        return 2;
-    }
-    const bool word = style == u"word";
-    const QString dir = parser.value(databaseOption);
-    if (!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("korvo.db")))) {
-        err() << "korvo-gallery: no hostdb database in " << dir
-              << " (make one with korvo-hostdb create DIR --demo)\n";
+    if (!QFileInfo::exists(QDir(dir).filePath(u"korvo.db"_s))) {
+        gallery::err() << "korvo-gallery: no hostdb database in " << dir
+                       << " (make one with korvo-hostdb create DIR --demo)\n";
         return 2;
     }
 
     // Play the host: open its database and hand the connection over.
     hostdb::registerDriver();
-    QSqlDatabase host = QSqlDatabase::addDatabase(hostdb::driverName(), QStringLiteral("gallery-host"));
+    QSqlDatabase host = QSqlDatabase::addDatabase(hostdb::driverName(), u"gallery-host"_s);
     host.setDatabaseName(dir);
     if (!host.open()) {
-        err() << "korvo-gallery: " << host.lastError().text() << '\n';
+        gallery::err() << "korvo-gallery: " << host.lastError().text() << '\n';
         return 1;
     }
 
@@ -156,55 +112,18 @@ int main(int argc, char **argv)
     {
         korvo::Application app;
         app.setExceptionHook([&status](std::exception_ptr error) {
-            err() << "korvo-gallery: " << korvo::Application::messageOf(error) << '\n';
+            gallery::err() << "korvo-gallery: " << korvo::Application::messageOf(error) << '\n';
             status = 1;
         });
         korvo::Database database;
-        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.setDatabaseName(u"Data_Base"_s);
         database.attach(host.driver());
 
-        bool saved = false;
-        const bool screenshot = parser.isSet(screenshotOption);
-        if (screenshot)
-            screenshotInstead(parser.value(screenshotOption), saved);
-
-        const QString sql = parser.value(sqlOption);
-        QVariant result;
-        try {
-            if (command == u"pick") {
-                F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
-                result = F_PesquisaGlobal5->Open(sql, 1, 2, 3, word ? pgWordSearch : pgSingle,
-                                                 parser.value(orderOption));
-            } else if (command == u"pick2") {
-                F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
-                result = F_PesquisaGlobal2->Open(sql, 1, 2, 1,
-                                                 word ? TF_PesquisaGlobal2::pgWordSearch
-                                                      : TF_PesquisaGlobal2::pgSingle);
-            } else {
-                F_PesquisaGlobal = new TF_PesquisaGlobal;
-                F_PesquisaGlobal->Query->setSqlText(sql);
-                F_PesquisaGlobal->ResultField = 1;
-                F_PesquisaGlobal->WordSearch = word;
-                result = F_PesquisaGlobal->Open();
-            }
-        } catch (...) {
-            err() << "korvo-gallery: " << korvo::Application::messageOf(std::current_exception()) << '\n';
-            status = 1;
-        }
-        delete F_PesquisaGlobal5;
-        F_PesquisaGlobal5 = nullptr;
-        delete F_PesquisaGlobal2;
-        F_PesquisaGlobal2 = nullptr;
-        delete F_PesquisaGlobal;
-        F_PesquisaGlobal = nullptr;
-        database.detach();
-
-        if (screenshot && !saved) {
-            err() << "korvo-gallery: could not save " << parser.value(screenshotOption) << '\n';
-            status = 1;
-        }
+        gallery::Context context{parser, app, dir};
+        const int result = found->run(context);
         if (status == 0)
-            out() << printable(result) << '\n';
+            status = result;
+        database.detach();
     }
     host.close();
     return status;

@@ -1,0 +1,91 @@
+#include "Gallery.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QPixmap>
+#include <QWidget>
+#include <QWindow>
+
+namespace gallery {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+namespace {
+
+QList<Command> &registry()
+{
+    static QList<Command> all;
+    return all;
+}
+
+// Until the window is exposed, then a few more rounds for the first rows
+// and the focus.
+void waitUntilPainted(QWidget *widget)
+{
+    QDeadlineTimer deadline(3000);
+    while (!deadline.hasExpired() && !(widget->windowHandle() && widget->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QDeadlineTimer settle(300);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+QCommandLineOption option(const QString &name, const QString &valueName, const QString &description,
+                          const QString &defaultValue)
+{
+    return QCommandLineOption(name, description, valueName, defaultValue);
+}
+
+QCommandLineOption flag(const QString &name, const QString &description)
+{
+    return QCommandLineOption(name, description);
+}
+
+Registrar::Registrar(Command command)
+{
+    registry().append(std::move(command));
+}
+
+const QList<Command> &commands()
+{
+    return registry();
+}
+
+void screenshotDialogs(const QString &file, bool &saved)
+{
+    korvo::MessageBox::setDialogRunner([file, &saved](QDialog *dialog) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+        waitUntilPainted(dialog);
+        saved = dialog->grab().save(file, "PNG");
+        dialog->reject();
+        return dialog->result();
+    });
+}
+
+bool screenshotWidget(QWidget *widget, const QString &file)
+{
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    waitUntilPainted(widget);
+    return widget->grab().save(file, "PNG");
+}
+
+} // namespace gallery

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QTextStream>
+
+#include <functional>
+
+namespace korvo {
+class Application;
+}
+
+// The gallery's commands. Each command lives in a file of its own and
+// registers itself with a static Registrar, so adding one touches no other
+// file:
+//
+//   static const gallery::Registrar pick{{u"pick"_s, u"global search dialog"_s,
+//       {gallery::option(u"order"_s, u"FIELD"_s, u"column to sort by first"_s)},
+//       [](gallery::Context &c) { ... return 0; }}};
+namespace gallery {
+
+QTextStream &out();
+QTextStream &err();
+
+// What a command gets: the parsed command line, the module's application
+// object, and the host's database already attached as "Data_Base".
+struct Context
+{
+    const QCommandLineParser &parser;
+    korvo::Application &app;
+    QString databaseDir;
+
+    bool isSet(const QString &name) const { return parser.isSet(name); }
+    QString value(const QString &name) const { return parser.value(name); }
+};
+
+struct Command
+{
+    QString name;
+    QString summary;
+    QList<QCommandLineOption> options;   // besides the common ones
+    std::function<int(Context &)> run;   // exit status
+};
+
+QCommandLineOption option(const QString &name, const QString &valueName, const QString &description,
+                          const QString &defaultValue = {});
+QCommandLineOption flag(const QString &name, const QString &description);
+
+struct Registrar
+{
+    explicit Registrar(Command command);
+};
+
+const QList<Command> &commands();
+
+// Every modal dialog the command runs (through korvo::MessageBox) is shown,
+// let paint, saved as a PNG and cancelled; saved says whether the file was
+// written.
+void screenshotDialogs(const QString &file, bool &saved);
+
+// Shows a window, waits until it is painted and saves it as a PNG.
+bool screenshotWidget(class QWidget *widget, const QString &file);
+
+} // namespace gallery
