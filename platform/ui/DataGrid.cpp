@@ -307,6 +307,38 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return QTableView::moveCursor(action, modifiers);
 }
 
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    fetchWhileLastRowShows();
+}
+
+// The view's own check asks whether the last row's first column is on
+// screen; with that column hidden (a ROWID) the answer is always no and the
+// grid would list only the rows read so far. Ask with a visible column.
+void DataGrid::fetchWhileLastRowShows()
+{
+    if (!m_model || !m_model->canFetchMore({}))
+        return;
+    const int rows = m_model->rowCount();
+    if (rows == 0) {
+        m_model->fetchMore({});
+        return;
+    }
+    const QHeaderView *titles = horizontalHeader();
+    int column = -1;
+    for (int visual = 0; visual < titles->count() && column < 0; ++visual) {
+        const int logical = titles->logicalIndex(visual);
+        if (!isColumnHidden(logical))
+            column = logical;
+    }
+    if (column < 0)
+        return;
+    const QRect last = visualRect(m_model->index(rows - 1, column));
+    if (last.isValid() && viewport()->rect().intersects(last))
+        m_model->fetchMore({});
+}
+
 void DataGrid::followQueryRow(int row)
 {
     if (m_syncing || !m_model)

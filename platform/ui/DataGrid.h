@@ -59,12 +59,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
 
 private:
     void modelWasReset();
     void followQueryRow(int row);
     void fitColumns();
     void rememberWidths();
+    void fetchWhileLastRowShows();
 
     QPointer<Query> m_query;
     QueryModel *m_model = nullptr;

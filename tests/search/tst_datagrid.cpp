@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -85,6 +86,7 @@ class TestDataGrid : public QObject
 private Q_SLOTS:
     void modelKeepsItsContractThroughOpenScrollAndClose();
     void columnsAreTheFieldsTitledWithTheirNames();
+    void rowsAreFetchedAsShown_data();
     void rowsAreFetchedAsShown();
     void currentRowIsTheQuerysRow_data();
     void currentRowIsTheQuerysRow();
@@ -129,15 +131,32 @@ void TestDataGrid::columnsAreTheFieldsTitledWithTheirNames()
     QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("Fornecedor 00003"));
 }
 
+void TestDataGrid::rowsAreFetchedAsShown_data()
+{
+    QTest::addColumn<int>("hidden");
+    QTest::newRow("every column shown") << -1;
+    QTest::newRow("first column hidden") << 0;
+    QTest::newRow("last column hidden") << 2;
+}
+
+// Before anything but the view asks: the rows that fit are offered, and the
+// rest come as the view scrolls, whichever columns are hidden.
 void TestDataGrid::rowsAreFetchedAsShown()
 {
+    QFETCH(int, hidden);
     const int total = 5000;
     GridFixture f(total);
     f.query->open();
+    if (hidden >= 0)
+        f.grid->setColumnVisible(hidden, false);
     f.show();
+    const int rowHeight = f.grid->verticalHeader()->defaultSectionSize();
+    const int fitting = f.grid->viewport()->height() / rowHeight;
     const int shown = f.query->fetchedCount();
-    QVERIFY2(shown >= 10, qPrintable(QString::number(shown)));
+    QVERIFY2(shown >= fitting && fitting >= 5, qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(fitting)));
     QVERIFY2(shown < total, qPrintable(QString::number(shown)));
+    QCOMPARE(f.grid->model()->rowCount(), shown);
+    QVERIFY(f.grid->verticalScrollBar()->maximum() > 0);
 
     f.grid->scrollToBottom();
     QCoreApplication::processEvents();
