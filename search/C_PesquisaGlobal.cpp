@@ -113,7 +113,11 @@ TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 QVariant TF_PesquisaGlobal::Open()
 {
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
-    if (runModal() != QDialog::Accepted)
+    m_showFailure = nullptr;
+    const int result = runModal();
+    if (m_showFailure)
+        std::rethrow_exception(std::exchange(m_showFailure, nullptr));
+    if (result != QDialog::Accepted)
         return {};
     QVariantList row;
     if (Query->isActive() && !Query->isEmpty()) {
@@ -190,7 +194,14 @@ void TF_PesquisaGlobal::showEvent(QShowEvent *event)
         m_centred = true;
     }
     SearchDialog::showEvent(event);
-    korvo::guarded([this] { FormShow(); });
+    // The opening search failing leaves the call, not an empty dialog: the
+    // modal run ends once it has started, and Open passes the error on.
+    try {
+        FormShow();
+    } catch (...) {
+        m_showFailure = std::current_exception();
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
 }
 
 void OrdenaGridPorTitulo(korvo::DataGrid *grid, int column)

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <exception>
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -72,6 +74,8 @@ private:
 
     QVariantList Results;
     bool m_centred = false;
+    // A failing opening search ends the modal run; Open then rethrows it.
+    std::exception_ptr m_showFailure;
 };
 
 // Re-sorts the grid's query by the clicked column, rewriting the

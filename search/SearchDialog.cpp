@@ -6,8 +6,10 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -48,6 +50,31 @@ SearchDialog::SearchDialog(QWidget *parent)
 }
 
 SearchDialog::~SearchDialog() = default;
+
+void SearchDialog::showEvent(QShowEvent *event)
+{
+    // Installing again only moves the filter to the front: no duplicates.
+    const auto lists = findChildren<QComboBox *>();
+    for (QComboBox *list : lists)
+        list->view()->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // While a drop-down list is open, Enter and Esc are the list's (pick the
+    // item, close the list), not the window's shortcuts.
+    // Accepting the override keeps the window's shortcut away; the list
+    // itself still gets the key.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (view && view->window()->windowType() == Qt::Popup
+            && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+            event->accept();
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 QMenu *SearchDialog::popupMenuOf(QWidget *widget) const
 {

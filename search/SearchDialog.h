@@ -54,6 +54,9 @@ public:
     QMenu *popupMenuOf(QWidget *widget) const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // Builds the strip: a white panel holding a flat button row.
     QWidget *createToolBarStrip(const QString &panelName, const QString &toolBarName);
     QToolButton *addSpeedButton(QWidget *bar, const QString &name, const QString &text,

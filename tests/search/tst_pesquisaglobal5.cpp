@@ -37,6 +37,8 @@ private Q_SLOTS:
     void emptySearchBoxStillSearchesOnEnter();
     void keysGoToTheFocusedControlsMenuFirst_data();
     void keysGoToTheFocusedControlsMenuFirst();
+    void anOpenListKeepsEnterAndEsc_data();
+    void anOpenListKeepsEnterAndEsc();
     void singleStyleShowsTheBareList();
     void titleSortAndSearchKeepEachOther();
     void orderFieldSortsFromTheStart();
@@ -352,6 +354,53 @@ void TestPesquisaGlobal5::keysGoToTheFocusedControlsMenuFirst()
         QVERIFY(searched);
         QCOMPARE(focusAfter, outcome == u"search, grid" ? QStringLiteral("DBGrid1") : focus);
     }
+}
+
+void TestPesquisaGlobal5::anOpenListKeepsEnterAndEsc_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("Esc on the open comparison list") << "ComboBox2" << int(Qt::Key_Escape);
+    QTest::newRow("Enter on the open comparison list") << "ComboBox2" << int(Qt::Key_Return);
+    QTest::newRow("Esc on the open column list") << "ComboBox1" << int(Qt::Key_Escape);
+    QTest::newRow("Enter on the open column list") << "ComboBox1" << int(Qt::Key_Return);
+}
+
+// While a drop-down list is open, Enter picks its item and Esc closes it;
+// neither confirms, cancels nor searches.
+void TestPesquisaGlobal5::anOpenListKeepsEnterAndEsc()
+{
+    QFETCH(QString, list);
+    QFETCH(int, key);
+
+    int before = -1, after = -1;
+    bool popupClosed = false, searched = true;
+    h->answerWith([&](QDialog *d) {
+        auto *combo = d->findChild<QComboBox *>(list);
+        combo->setFocus();
+        before = combo->currentIndex();
+        h->host.clearStatements();
+        combo->showPopup();
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QWidget *view = popup->focusWidget() ? popup->focusWidget() : popup;
+        QTest::keyClick(view, before + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key(key));
+
+        QCoreApplication::processEvents();
+        popupClosed = !QApplication::activePopupWidget();
+        after = combo->currentIndex();
+        searched = !h->sent().isEmpty();
+    });
+    open();
+    QVERIFY2(h->stillOpen, "the key belonged to the list, not to the window");
+    QVERIFY(popupClosed);
+    QVERIFY(!searched);
+    if (key == Qt::Key_Escape)
+        QCOMPARE(after, before);
+    else
+        QVERIFY(after != before);
 }
 
 void TestPesquisaGlobal5::singleStyleShowsTheBareList()

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void globalClickOnTheSoleOrderColumnDropsTheOrder();
     void globalFailingSortRestoresTheStatement();
     void globalCancelKeepsTheLastPick();
+    void globalFailingOpeningLeavesTheCall();
     void globalWithoutWordSearch();
     void globalEscAndF3OnlyInTheGrid_data();
     void globalEscAndF3OnlyInTheGrid();
@@ -343,6 +344,21 @@ void TestOlderSearchDialogs::globalFailingSortRestoresTheStatement()
     QCOMPARE(int(shown.first().icon), int(korvo::MessageBox::Icon::Error));
     QVERIFY2(h->errors.isEmpty(), "the sort ends silently after its own message");
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestOlderSearchDialogs::globalFailingOpeningLeavesTheCall()
+{
+    h->answerWith([](QDialog *) {});
+    QString message;
+    try {
+        openGlobal(QStringLiteral("select x from korvo_mat.no_such_table where x like :WordSearch"));
+        QFAIL("Open returned over a statement that cannot open");
+    } catch (const korvo::Error &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("ORA-")), qPrintable(message));
+    QVERIFY(!global->isVisible());
+    QVERIFY2(h->errors.isEmpty(), "reported once, by the caller, not also by the dialog");
 }
 
 void TestOlderSearchDialogs::globalCancelKeepsTheLastPick()
