@@ -1,5 +1,6 @@
 #include "data/U_Datamodule_Library.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Database.h"
@@ -142,7 +143,5 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
 
 double TDataModule_Library::defaultCompany(const QString &value)
 {
-    bool ok = false;
-    const double company = value.trimmed().toDouble(&ok);
-    return ok ? company : 1.0;
+    return korvo::Application::numberOf(value).value_or(1.0);
 }

@@ -1,5 +1,6 @@
 #include "data/U_FuncoesBanco.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/Errors.h"
 #include "platform/db/Query.h"
 
@@ -27,7 +28,7 @@ QString lookupStatement(const QString &Tabela, const QString &Campos, const QStr
 
 QString asText(const QVariant &value)
 {
-    return value.isNull() ? QString() : value.toString();
+    return korvo::Application::textOf(value);
 }
 
 } // namespace
@@ -175,6 +176,12 @@ bool variantToBool(const QVariant &value)
         return value.toLongLong() != 0;
     case QMetaType::Double: case QMetaType::Float:
         return value.toDouble() != 0.0;
+    case QMetaType::QDateTime: case QMetaType::QDate: {
+        // A date-time is its count of days since 30/12/1899: only that
+        // very moment is false.
+        const QDateTime moment = value.toDateTime();
+        return QDateTime(QDate(1899, 12, 30), QTime(0, 0), moment.timeSpec()).msecsTo(moment) != 0;
+    }
     case QMetaType::QString: {
         const QString text = value.toString().trimmed();
         if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)

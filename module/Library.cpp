@@ -64,9 +64,9 @@ void libraryLoad()
         return;
     s_app = new korvo::Application;
     korvo::guarded([] { contracts::registerAll(); });
-    s_app->setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     if (korvo::Application::guiAvailable())
         korvo::guarded([] { createObjects(); });
+    s_app->setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
 }
 
 void libraryUnload()
@@ -131,6 +131,8 @@ void LibExit()
     }
     // Nothing of the error window may be called once it is gone.
     s_app->clearExceptionHook();
+    // An export called after this makes the released objects again.
+    s_objectsCreated = false;
 }
 
 korvo::Application *application()

@@ -7,6 +7,8 @@
 
 #include <QShowEvent>
 
+#include <memory>
+
 QPointer<TF_ParametrosRumenlink> F_ParametrosRumenlink;
 
 namespace {
@@ -66,21 +68,20 @@ QString TF_ParametrosRumenlink::clockWarning()
 
 void TF_ParametrosRumenlink::Exibe(bool Modal)
 {
+    // Until it is shown modeless the window is this call's: a failure, or
+    // the end of the modal path, leaves no window behind.
+    std::unique_ptr<TF_ParametrosRumenlink> self(this);
+
+    // Both modes read the server clock; only the modal one compares it.
+    const QDateTime server = DataHoraServidor();
     if (!Modal) {
         // Closed, a modeless window frees itself, so none piles up hidden.
         setAttribute(Qt::WA_DeleteOnClose);
         show();
+        self.release();
         return;
     }
 
-    // The modal path leaves no window behind, whatever happens.
-    struct Destroy
-    {
-        TF_ParametrosRumenlink *window;
-        ~Destroy() { delete window; }
-    } destroy{this};
-
-    const QDateTime server = DataHoraServidor();
     const QDateTime local = localNow();
     if (clocksTooFarApart(server, local)) {
         korvo::MessageBox::show(nullptr, korvo::MessageBox::Icon::Warning,

@@ -5,6 +5,9 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -162,6 +165,39 @@ QString Application::formatDate(const QDate &date) const
 QDate Application::parseDate(const QString &text) const
 {
     return QDate::fromString(text.trimmed(), m_shortDateFormat);
+}
+
+QString Application::textOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    const Application *app = instance();
+    const QString dateFormat = app ? app->m_shortDateFormat : QStringLiteral("dd/MM/yyyy");
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(dateFormat);
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        QString text = moment.date().toString(dateFormat);
+        if (moment.time() != QTime(0, 0))
+            text += u' ' + moment.time().toString(QStringLiteral("hh:mm:ss"));
+        return text;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    default:
+        return value.toString();
+    }
+}
+
+std::optional<double> Application::numberOf(const QString &text)
+{
+    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString trimmed = text.trimmed();
+    if (!plainNumber.match(trimmed).hasMatch())
+        return std::nullopt;
+    return QLocale::c().toDouble(trimmed);
 }
 
 QString Application::messageOf(std::exception_ptr error)

@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QApplication;
 class QWidget;
@@ -65,6 +67,16 @@ public:
     void setShortDateFormat(const QString &format);
     QString formatDate(const QDate &date) const;
     QDate parseDate(const QString &text) const;   // invalid when it does not match
+
+    // The one place where the module turns a value into text: a date as
+    // the short date format, followed by the time when it is not midnight;
+    // a number in the module's number format (decimal point, no grouping,
+    // never an exponent); Null as the empty text. Uses the live instance's
+    // formats, or the defaults when there is none.
+    static QString textOf(const QVariant &value);
+    // A number in the module's number format (blanks around it allowed);
+    // nullopt for anything else.
+    static std::optional<double> numberOf(const QString &text);
 
     // The message of any exception, as the default box and hooks show it.
     static QString messageOf(std::exception_ptr error);

@@ -81,7 +81,7 @@ QString Database::param(const QString &name) const
 {
     for (const QString &line : std::as_const(d->params)) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && line.left(eq) == name)
+        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1);
     }
     return {};

@@ -38,7 +38,8 @@ public:
     // connected throws DatabaseError, as the original component refused it.
     QStringList params() const;
     void setParams(const QStringList &lines);
-    // Value of one parameter, empty when absent. Names match exactly.
+    // Value of one parameter, empty when absent. Names match in any case,
+    // as the host's own parameter list did.
     QString param(const QString &name) const;
 
     // Shares the host's open connection; opens no session and fires no

@@ -106,17 +106,23 @@ private Q_SLOTS:
 
     void ownLoginRunsTheSessionStatements_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("defaultCompany");   // "-" : no such line
         QTest::addColumn<double>("empresa");
-        QTest::newRow("company 5") << "5" << 5.0;
-        QTest::newRow("absent") << "-" << 1.0;
-        QTest::newRow("not a number") << "abc" << 1.0;
-        QTest::newRow("empty") << "" << 1.0;
-        QTest::newRow("surrounding blanks") << " 7 " << 7.0;
+        const QString name = QStringLiteral("DEFAULT COMPANY");
+        QTest::newRow("company 5") << name << "5" << 5.0;
+        QTest::newRow("absent") << name << "-" << 1.0;
+        QTest::newRow("not a number") << name << "abc" << 1.0;
+        QTest::newRow("empty") << name << "" << 1.0;
+        QTest::newRow("surrounding blanks") << name << " 7 " << 7.0;
+        QTest::newRow("decimal point") << name << "12.0" << 12.0;
+        QTest::newRow("exponent is not the module's format") << name << "1e1" << 1.0;
+        QTest::newRow("name in another case") << QStringLiteral("Default Company") << "9" << 9.0;
     }
 
     void ownLoginRunsTheSessionStatements()
     {
+        QFETCH(QString, name);
         QFETCH(QString, defaultCompany);
         QFETCH(double, empresa);
         qputenv("KORVO_MODULE_SETTINGS", hostdb::settingsFile(host->directory()).toLocal8Bit());
@@ -126,7 +132,7 @@ private Q_SLOTS:
             if (!line.startsWith(QLatin1String("DEFAULT COMPANY=")))
                 params << line;
         if (defaultCompany != QLatin1String("-"))
-            params << QStringLiteral("DEFAULT COMPANY=") + defaultCompany;
+            params << name + u'=' + defaultCompany;
         dm.Database1->setParams(params);
         host->clearStatements();
 

@@ -147,6 +147,15 @@ private Q_SLOTS:
         QTest::newRow("null key is the empty text")
             << "DESCRICAO" << "" << QVariant() << QVariant()
             << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QString());
+        QTest::newRow("date key in the short date format")
+            << "DESCRICAO" << "" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << QVariant()
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("05/03/2024"));
+        QTest::newRow("date key with its time")
+            << "DESCRICAO" << "" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 45, 10))) << QVariant()
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("05/03/2024 13:45:10"));
+        QTest::newRow("large number without an exponent")
+            << "DESCRICAO" << "" << QVariant(1e6) << QVariant()
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("1000000"));
         QTest::newRow("null column")
             << "DESCRICAO" << "" << QVariant(903) << QVariant()
             << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("903"));
@@ -214,6 +223,7 @@ private Q_SLOTS:
         QCOMPARE(found->value(QStringLiteral("id_tb_raca")), QStringLiteral("903"));
         QCOMPARE(found->indexOf(QStringLiteral("nothing")), -1);
 
+
         // The key keeps its own type.
         const auto sent = f->sent(QStringLiteral("tb_raca"));
         QCOMPARE(sent.size(), 1);
@@ -221,6 +231,15 @@ private Q_SLOTS:
 
         QVERIFY(!BuscaRegistro(QStringLiteral("korvo_pec.tb_raca"), QStringLiteral("DESCRICAO"),
                                QStringLiteral("ID_TB_RACA"), {}, QVariant(999)).has_value());
+
+        // Values become text in the module's formats.
+        const auto formatted = BuscaRegistro(
+            QStringLiteral("korvo_pec.tb_raca"),
+            QStringLiteral("TO_DATE('05/03/2024','dd/mm/yyyy') DIA, ID_TB_RACA * 1000000.5 GRANDE"),
+            QStringLiteral("ID_TB_RACA"), {}, QVariant(903));
+        QVERIFY(formatted.has_value());
+        QCOMPARE(formatted->value(QStringLiteral("DIA")), QStringLiteral("05/03/2024"));
+        QCOMPARE(formatted->value(QStringLiteral("GRANDE")), QStringLiteral("903000451.5"));
     }
 
     void empresaAtual_data()
@@ -322,7 +341,9 @@ private Q_SLOTS:
         QTest::newRow("word") << QVariant(QStringLiteral("sim")) << "error";
         QTest::newRow("empty text") << QVariant(QString()) << "error";
         QTest::newRow("null") << QVariant() << "error";
-        QTest::newRow("date") << QVariant(QDate(2024, 1, 1)) << "error";
+        QTest::newRow("date-time counts its days") << QVariant(QDateTime(QDate(2024, 1, 1), QTime(0, 0))) << "yes";
+        QTest::newRow("date-time at day zero") << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))) << "no";
+        QTest::newRow("an hour after day zero") << QVariant(QDateTime(QDate(1899, 12, 30), QTime(1, 0))) << "yes";
     }
 
     void iif()

@@ -112,6 +112,36 @@ private Q_SLOTS:
         QVERIFY(!rumenlink::application()->hasExceptionHook());
     }
 
+    void exportsAfterLibExitMakeTheObjectsAgain_data()
+    {
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("DBSync, then the window") << false;
+        QTest::newRow("the window, then DBSync") << true;
+    }
+
+    // The host should not call an export after LibExit; when it does, the
+    // released objects are made again instead of being used after release.
+    void exportsAfterLibExitMakeTheObjectsAgain()
+    {
+        QFETCH(bool, windowFirst);
+        rumenlink::DBSync(host->driver());
+        rumenlink::LibExit();
+        QVERIFY(!DataModule_Library);
+
+        host->setClockOffset(0);
+        const auto openWindow = [] { rumenlink::Ex_F_ParametrosRumenlink(false); };
+        if (windowFirst)
+            QVERIFY_THROWS_EXCEPTION(korvo::Error, openWindow());   // not bound yet: no clock to read
+        rumenlink::DBSync(host->driver());
+        openWindow();
+        QVERIFY(DataModule_Library && F_PesquisaGlobal && F_PesquisaGlobal5);
+        QVERIFY(DataModule_Library->Database1->isAttached());
+        QVERIFY(F_ParametrosRumenlink);
+        QVERIFY(F_ParametrosRumenlink->isVisible());
+        rumenlink::LibExit();
+        QVERIFY(!DataModule_Library);
+    }
+
     void dbSyncTakesTheHandOff_data()
     {
         QTest::addColumn<QList<QVariantList>>("rows");   // name, value, n_value
@@ -132,6 +162,9 @@ private Q_SLOTS:
         QTest::newRow("double marker")
             << QList<QVariantList>{{QStringLiteral("*BDE*LANG*BDE*UAGE"), QStringLiteral("3"), 1}}
             << QStringList{QStringLiteral("LANGUAGE=3")} << 3;
+        QTest::newRow("names in any case")
+            << QList<QVariantList>{{QStringLiteral("*BDE*Language"), QStringLiteral("3"), 1}}
+            << QStringList{QStringLiteral("Language=3")} << 3;
         QTest::newRow("no rows") << QList<QVariantList>{} << QStringList{} << 1;
     }
 
@@ -264,13 +297,24 @@ private Q_SLOTS:
         QVERIFY(parameterWindows().isEmpty());
     }
 
-    void modalClockFailureLeavesNoWindow()
+    void clockFailureLeavesNoWindow_data()
     {
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("modal") << true;
+        QTest::newRow("modeless") << false;
+    }
+
+    // Both modes read the server clock; a failing read leaves the call and
+    // no window behind.
+    void clockFailureLeavesNoWindow()
+    {
+        QFETCH(bool, modal);
         rumenlink::DBSync(host->driver());
         DataModule_Library->Database1->close();   // nothing to read the clock on
         DataModule_Library->Database1->setParams({});
-        QVERIFY_THROWS_EXCEPTION(korvo::Error, rumenlink::Ex_F_ParametrosRumenlink(true));
+        QVERIFY_THROWS_EXCEPTION(korvo::Error, rumenlink::Ex_F_ParametrosRumenlink(modal));
         QVERIFY(parameterWindows().isEmpty());
+        QVERIFY(!F_ParametrosRumenlink);
     }
 
     void modelessWindowsFreeThemselvesWhenClosed()

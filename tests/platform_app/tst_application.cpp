@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -200,6 +202,54 @@ private Q_SLOTS:
         QCOMPARE(app.parseDate(text), date);
         if (date.isValid())
             QCOMPARE(app.formatDate(date), text.trimmed());
+    }
+
+    void valuesAsText_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "05/03/2024";
+        QTest::newRow("midnight") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << "05/03/2024";
+        QTest::newRow("with its time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(7, 5, 9))) << "05/03/2024 07:05:09";
+        QTest::newRow("million") << QVariant(1e6) << "1000000";
+        QTest::newRow("tiny") << QVariant(0.000001) << "0.000001";
+        QTest::newRow("fraction") << QVariant(-2.5) << "-2.5";
+        QTest::newRow("integer") << QVariant(qlonglong(12345678901)) << "12345678901";
+        QTest::newRow("text") << QVariant(QStringLiteral("d'Ávila")) << "d'Ávila";
+    }
+
+    void valuesAsText()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        Application app;
+        QCOMPARE(Application::textOf(value), text);
+    }
+
+    void numbersInTheModulesFormat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");   // NaN: not a number
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("integer") << "5" << 5.0;
+        QTest::newRow("blanks") << " 7 " << 7.0;
+        QTest::newRow("decimal point") << "-2.50" << -2.5;
+        QTest::newRow("comma") << "2,5" << none;
+        QTest::newRow("exponent") << "1e3" << none;
+        QTest::newRow("grouping") << "1.000.000" << none;
+        QTest::newRow("empty") << "" << none;
+        QTest::newRow("word") << "abc" << none;
+    }
+
+    void numbersInTheModulesFormat()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        const std::optional<double> parsed = Application::numberOf(text);
+        QCOMPARE(parsed.has_value(), !std::isnan(number));
+        if (parsed)
+            QCOMPARE(*parsed, number);
     }
 
     void hourglassRestoresOnEveryExit()
