@@ -2,8 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace contracts::json {
 
@@ -146,9 +150,10 @@ QJsonValue jsonValue(TJSONTipoCampo kind, const QVariant &value, const QString &
     return QJsonValue(QJsonValue::Null);
 }
 
-QJsonObject toJson(const TMapeamento &table, const DataRow &row)
+QList<std::pair<QString, QJsonValue>> jsonFields(const TMapeamento &table, const DataRow &row)
 {
-    QJsonObject object;
+    QList<std::pair<QString, QJsonValue>> fields;
+    fields.reserve(table.count());
     for (int i = 0; i < table.count(); ++i) {
         const TDeDadosParaJSON &m = table.mapping(i);
         QString field = m.NomeColunaAPI();
@@ -163,8 +168,45 @@ QJsonObject toJson(const TMapeamento &table, const DataRow &row)
             if (c >= 0)
                 value = jsonValue(m.TipoDoCampoJSON(), row.value(c), field);
         }
-        object.insert(field, value);
+        const auto same = std::find_if(fields.begin(), fields.end(),
+                                       [&](const auto &f) { return f.first == field; });
+        if (same != fields.end())
+            same->second = value;
+        else
+            fields.append({field, value});
     }
+    return fields;
+}
+
+namespace {
+
+// One value as compact JSON text, escaped by Qt's own writer.
+QByteArray compact(const QJsonValue &value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
+
+QByteArray toJsonText(const TMapeamento &table, const DataRow &row)
+{
+    QByteArray text("{");
+    const auto fields = jsonFields(table, row);
+    for (const auto &[name, value] : fields) {
+        if (text.size() > 1)
+            text += ',';
+        text += compact(name) + ':' + compact(value);
+    }
+    return text + '}';
+}
+
+QJsonObject toJson(const TMapeamento &table, const DataRow &row)
+{
+    QJsonObject object;
+    const auto fields = jsonFields(table, row);
+    for (const auto &[name, value] : fields)
+        object.insert(name, value);
     return object;
 }
 

@@ -3,6 +3,7 @@
 #include "contracts/json/UDeDadosParaJSON.h"
 #include "platform/app/Errors.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QVariant>
@@ -60,7 +61,16 @@ private:
 //   T/F, true/false); tpDate: "yyyy-MM-dd"; tpDateTime:
 //   "yyyy-MM-ddTHH:mm:ss". A value that does not convert throws
 //   JsonMappingError naming the field;
-// - a JSON name that repeats keeps the last value.
+// - a JSON name that repeats keeps the last value, at its first place.
+// The fields in table order, as (JSON name, value) pairs.
+QList<std::pair<QString, QJsonValue>> jsonFields(const TMapeamento &table, const DataRow &row);
+
+// The object as compact JSON text with its fields in table order, as
+// integrations that compare payloads expect.
+QByteArray toJsonText(const TMapeamento &table, const DataRow &row);
+
+// The same fields as a QJsonObject, for reading them by name; QJsonObject
+// keeps its keys sorted, so its text is not in table order.
 QJsonObject toJson(const TMapeamento &table, const DataRow &row);
 
 // The JSON value of one value as a kind (null for a null value).

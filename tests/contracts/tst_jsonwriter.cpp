@@ -140,6 +140,47 @@ private Q_SLOTS:
         QVERIFY(!toJson(*MapaPesagemCarcaca, row).contains(QStringLiteral("in_nr_lote_abate")));
     }
 
+    void textKeepsTheTableOrder()
+    {
+        const DataRow row{{QStringLiteral("DATA_ABATE"), QDateTime(kDay, QTime(6, 0))},
+                          {QStringLiteral("SEQUENCIA"), 15},
+                          {QStringLiteral("CARCACA"), QStringLiteral("2")},
+                          {QStringLiteral("PESO"), 131.25},
+                          {QStringLiteral("ID_LOTE_ECOTRACE"), QStringLiteral("L-\"77\"\\")}};
+        const QByteArray ordered = "{\"in_dt_abate\":\"2026-03-01\",\"in_nr_sequencial\":15,\"in_nr_banda\":2,"
+                                   "\"in_peso\":131.25,\"in_nr_lote_abate\":\"L-\\\"77\\\"\\\\\"}";
+        QCOMPARE(toJsonText(*MapaPesagemCarcacaLote, row), ordered);
+
+        // Every table: the text's fields in the table's own order, each with
+        // the value of the object form.
+        for (const NamedTable &named : allTables()) {
+            const TMapeamento &table = *named.table;
+            const QByteArray text = toJsonText(table, row);
+            QJsonParseError error{};
+            const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
+            QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(named.name));
+            QCOMPARE(parsed.object(), toJson(table, row));
+            QStringList expected;
+            for (int i = 0; i < table.count(); ++i) {
+                const QString api = table.mapping(i).NomeColunaAPI();
+                const QString field = api.isEmpty() && table.mapping(i).NomeColunaDataSet().isEmpty()
+                                          ? table.key(i) : api;
+                if (!expected.contains(field))
+                    expected << field;
+            }
+            QStringList written;
+            for (const auto &[name, value] : jsonFields(table, row))
+                written << name;
+            QCOMPARE(written, expected);
+            qsizetype at = 0;
+            for (const QString &name : std::as_const(written)) {
+                const qsizetype next = text.indexOf(QByteArray('"' + name.toUtf8() + "\":"), at);
+                QVERIFY2(next >= at, qPrintable(named.name + u' ' + name));
+                at = next;
+            }
+        }
+    }
+
     void lowerCaseTableMatchesUpperCaseColumns()
     {
         const DataRow row{{QStringLiteral("DT_ABATE"), kDay},
