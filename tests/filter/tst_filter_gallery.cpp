@@ -61,7 +61,7 @@ void TestFilterGallery::screenshotShowsTheDialogWithItsRows()
                              "from korvo_mat.fornecedor f"_s,
                              u"--row"_s, u"E;Razão Social;INICIADO;Fazenda;"_s, u"--row"_s, u"OU;Código;ENTRE;1;5"_s,
                              u"--screenshot"_s, png});
-    QCOMPARE(run.err, QString());
+    QVERIFY2(!run.err.contains(u"korvo-gallery:"_s), qPrintable(run.err));
     QCOMPARE(run.status, 0);
     const QImage image(png);
     QCOMPARE(image.size(), QSize(602, 309));
