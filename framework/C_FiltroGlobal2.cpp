@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,27 +169,22 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(u"Panel2"_s);
     Panel2->setFixedHeight(35);
-    auto *heading = new QGridLayout(Panel2);
+    auto *heading = new QVBoxLayout(Panel2);
     heading->setContentsMargins(4, 2, 4, 0);
-    heading->setHorizontalSpacing(4);
-    heading->setVerticalSpacing(0);
+    heading->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    auto *titles = new QHBoxLayout;
+    titles->setSpacing(4);
+    heading->addLayout(top);
+    heading->addLayout(titles);
+
     Label5 = label(Panel2, u"Label5"_s);
     QFont bold = Label5->font();
     bold.setBold(true);
     bold.setPointSize(10);
     Label5->setFont(bold);
-    Label1 = label(Panel2, u"Label1"_s);
-    Label2 = label(Panel2, u"Label2"_s);
-    Label3 = label(Panel2, u"Label3"_s);
-    // The titles stand over the field, operator and value columns.
-    Label1->setFixedWidth(192);
-    Label2->setFixedWidth(105);
-    heading->addWidget(Label5, 0, 0, 1, 4);
-    heading->setColumnMinimumWidth(0, 48);
-    heading->addWidget(Label1, 1, 1);
-    heading->addWidget(Label2, 1, 2);
-    heading->addWidget(Label3, 1, 3);
-
+    top->addWidget(Label5);
+    top->addStretch(1);
     DBNavigator1 = new QWidget(Panel2);
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
     auto *navigator = new QHBoxLayout(DBNavigator1);
@@ -200,8 +194,18 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     DBNavigator1Insert->setText(u"+"_s);
     DBNavigator1Delete = speedButton(DBNavigator1, u"DBNavigator1Delete"_s, {}, {25, 18});
     DBNavigator1Delete->setText(u"\u2212"_s);
-    heading->addWidget(DBNavigator1, 0, 4, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-    heading->setColumnStretch(3, 1);
+    top->addWidget(DBNavigator1);
+
+    // The titles stand over the field, operator and value columns of the rows.
+    Label1 = label(Panel2, u"Label1"_s);
+    Label2 = label(Panel2, u"Label2"_s);
+    Label3 = label(Panel2, u"Label3"_s);
+    Label1->setFixedWidth(192);
+    Label2->setFixedWidth(105);
+    titles->addSpacing(48);   // the connector column
+    titles->addWidget(Label1);
+    titles->addWidget(Label2);
+    titles->addWidget(Label3, 1);
 
     DBCtrlGrid1 = new korvo::filter::CriteriaRowsEditor(Panel1);
     DBCtrlGrid1->setFrameShape(QFrame::NoFrame);

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void applyingAgainReplacesTheFilterAndKeepsTheSort();
     void parametersKeepTheirValues();
     void cancelChangesNothing();
+    void failingFinalOpenReachesTheCaller();
     void criteriaComeInAndGoBackThroughTheTable();
     void trialOpenFetchesNothing();
     void newRowTakesTheDefaults();
@@ -250,6 +251,21 @@ void TestFiltroGlobal2::cancelChangesNothing()
     QVERIFY(h->messages().isEmpty());
     for (const auto &statement : h->host.statements())
         QVERIFY2(!statement.text.contains(u"fornecedor"_s), qPrintable(statement.text));   // not even a trial
+}
+
+void TestFiltroGlobal2::failingFinalOpenReachesTheCaller()
+{
+    // The trial leaves the sort out, so a sort the database refuses only
+    // fails at the final open.
+    QStringList statement = supplierStatement();
+    statement.last() = u"ORDER BY nope"_s;
+    list->setSql(statement);
+    h->answerWith([](TF_FiltroGlobal2 *shown) { shown->B_OK->click(); });
+    QVERIFY_THROWS_EXCEPTION(korvo::DatabaseError, dialog->Filtro(*list));
+    QVERIFY(!dialog->OK);
+    QVERIFY(!list->isActive());
+    QCOMPARE(list->sql(), supplierStatement().mid(0, 3) + statement.mid(4));
+    QVERIFY(h->messages().isEmpty());
 }
 
 void TestFiltroGlobal2::criteriaComeInAndGoBackThroughTheTable()
