@@ -8,6 +8,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -122,6 +124,9 @@ void Report::preview(QWidget *parent)
     printer.setDocName(m_title);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(m_title);
+    // Maximised; where no window manager maximises, as large as the screen.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     // Fit the whole page, through the dialog's own action so its tool bar
     // shows the zoom in use.
