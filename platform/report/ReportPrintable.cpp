@@ -113,6 +113,16 @@ const QFont &ReportTextPrintable::deviceFont(const ReportContext &context) const
     return m_scaled;
 }
 
+bool ReportTextPrintable::fitsWithin(QPainter &painter, const QString &content, qreal width,
+                                     const ReportContext &context) const
+{
+    const QFontMetricsF metrics(deviceFont(context), painter.device());
+    // The widest glyph bounds the text without shaping it.
+    if (content.size() * metrics.maxWidth() <= width)
+        return true;
+    return metrics.horizontalAdvance(content) <= width;
+}
+
 qreal ReportTextPrintable::printHeight(QPainter &painter, const ReportContext &context) const
 {
     if (!m_stretch)
@@ -153,7 +163,11 @@ void ReportTextPrintable::paint(QPainter &painter, const QRectF &rect, const Rep
         return;
     }
     // A text wider than its printable is cut at the edge, not run into the
-    // next column.
+    // next column; most texts fit, and clipping each one costs.
+    if (m_stretch || fitsWithin(painter, content, rect.width(), context)) {
+        painter.drawText(rect, flags(), content);
+        return;
+    }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.drawText(rect, flags(), content);
