@@ -88,8 +88,8 @@ Qt::Alignment TF_Listagem5::Alinhamento(QMetaType FieldType, TipoGradeListagem T
     const bool fromDataGrid = Tipo == TipoGradeListagem::DataGrid;
     switch (FieldType.id()) {
     case QMetaType::QString:
-        return fromDataGrid ? Qt::AlignLeft : Qt::AlignRight;
     case QMetaType::QDateTime:
+        // The table views right-justify what the data grid puts left.
         return fromDataGrid ? Qt::AlignLeft : Qt::AlignRight;
     case QMetaType::Short:
     case QMetaType::UShort:
