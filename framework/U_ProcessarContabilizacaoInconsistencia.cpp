@@ -1,10 +1,12 @@
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "data/U_FuncoesBanco.h"
+#include "framework/RelatorioInconsistencias.h"
 #include "platform/app/Application.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/report/ReportPrintable.h"
 #include "platform/ui/CaptionedColumns.h"
 #include "platform/ui/GridFooter.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -68,7 +70,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
       Q_Inconsistencia(inconsistencyQuery(this)),
       cxGrid1(new QTableView(this)),
       cxGrid1DBTableView1(new korvo::CaptionedColumns(gridColumns(), this)),
-      cxGrid1Footer(new korvo::GridFooter(cxGrid1, this))
+      cxGrid1Footer(new korvo::GridFooter(cxGrid1, this)),
+      Relatorio(new RelatorioInconsistencias(Q_Inconsistencia, this))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
@@ -91,6 +94,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     clientLayout()->addWidget(cxGrid1Footer);
     connect(Q_Inconsistencia, &korvo::Query::opened, this, [this] { updateFooter(); });
     connect(Q_Inconsistencia, &korvo::Query::closed, this, [this] { updateFooter(); });
+    Relatorio->beforePrint = [this](korvo::Report &, bool &) { RelatorioBeforePrint(); };
 
     Q_Inconsistencia->open();
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
@@ -129,8 +133,11 @@ void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
 {
+    Relatorio->pplbEmpresa->setCaption(sEmpresaContabil);
+    Relatorio->pplbPeriodo->setCaption(sPeriodoContabil);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
+    Relatorio->print(this);
 }

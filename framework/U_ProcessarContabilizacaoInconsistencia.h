@@ -5,6 +5,7 @@
 #include <QString>
 
 class QTableView;
+class RelatorioInconsistencias;
 
 namespace korvo {
 class CaptionedColumns;
@@ -29,7 +30,9 @@ public:
     // The footer's count, "Total:,0" in the number format of the locale.
     static QString footerText(qlonglong count, const QLocale &locale);
 
+    // Sets the company and period lines of the report.
     void RelatorioBeforePrint();
+    // Prints the report on a printer the user picks.
     void B_ImprimeClick();
 
     QString sEmpresaContabil;
@@ -42,6 +45,8 @@ public:
     QTableView *const cxGrid1;
     korvo::CaptionedColumns *const cxGrid1DBTableView1;
     korvo::GridFooter *const cxGrid1Footer;
+    // Reads the rows of Q_Inconsistencia in its order as it prints.
+    RelatorioInconsistencias *const Relatorio;
 
 private:
     void updateFooter();
