@@ -131,7 +131,10 @@ TF_Erro::~TF_Erro()
 
 void TF_Erro::Translate(std::exception_ptr E)
 {
-    const QString message = korvo::Application::messageOf(E);
+    QString message = korvo::Application::messageOf(E);
+    // A driver that failed without a word must still leave the user a text.
+    if (message.trimmed().isEmpty())
+        message = QStringLiteral("Erro desconhecido.");
     if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
         accountingPath();
         return;

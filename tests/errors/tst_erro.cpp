@@ -86,6 +86,24 @@ private Q_SLOTS:
         QVERIFY(korvo::MessageBox::history().isEmpty());
     }
 
+    // An error without a message still shows a text, never an empty box.
+    void emptyMessage_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("  \n ");
+    }
+
+    void emptyMessage()
+    {
+        QFETCH(QString, raw);
+        ErrorsHarness h;
+        TF_Erro box;
+        box.Translate(databaseError(raw));
+        QCOMPARE(h.boxTexts, QStringList{QStringLiteral("Erro desconhecido.")});
+        QCOMPARE(box.technicalMessage(), QStringLiteral("Erro desconhecido."));
+    }
+
     void linesBecomeCrLf_data()
     {
         QTest::addColumn<QString>("text");
