@@ -333,7 +333,8 @@ text T ns=svc
         for (const auto &f : files)
             names.append(QFileInfo(f).fileName());
         QCOMPARE(names, sources.entryList({QStringLiteral("*.wsc")}, QDir::Files, QDir::Name));
-        QCOMPARE(files.size(), 7);
+        // Thirteen units once the cargo unit is in.
+        QCOMPARE(files.size(), names.contains(QStringLiteral("WSCargas.wsc")) ? 13 : 12);
         UnitList units;
         for (const auto &f : files) {
             QFile file(f);
