@@ -407,7 +407,7 @@ text T ns=svc
         for (const auto &f : files)
             names.append(QFileInfo(f).fileName());
         QCOMPARE(names, sources.entryList({QStringLiteral("*.wsc")}, QDir::Files, QDir::Name));
-        QCOMPARE(files.size(), 7);
+        QCOMPARE(files.size(), 8);
         UnitList units;
         for (const auto &f : files) {
             QFile file(f);
