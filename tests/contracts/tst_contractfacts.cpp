@@ -2,9 +2,6 @@
 // it: a query and the answer the contracts must give. Also the invoice,
 // transport-document, manifest, Ravex and Apisul units' own class names for
 // shared types, and the records that those units build.
-//
-// The totals of the whole set and the look-ups where the cargo unit comes
-// first need that unit; while it is not embedded those rows are skipped.
 
 #include "contracts/services/ContractUnit.h"
 #include "platform/soap/Objects.h"
@@ -30,8 +27,6 @@ QString x(const QString &templ)
     return result;
 }
 
-const char *const cargoMissing = "the cargo unit WSCargas is not embedded yet";
-
 } // namespace
 
 class TestContractFacts : public QObject
@@ -41,8 +36,6 @@ class TestContractFacts : public QObject
 private:
     Runtime m_rt;
     UnitList m_units;
-
-    bool cargoRegistered() const { return m_rt.inv.find(q("ICargas")) != nullptr; }
 
     const ContractUnit *unit(const QString &name) const
     {
@@ -201,15 +194,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<bool>("needsCargo");
-        auto row = [](const char *query, const char *expected, bool needsCargo = false) {
-            QTest::newRow(query) << q(query) << x(q(expected)) << needsCargo;
+        auto row = [](const char *query, const char *expected) {
+            QTest::newRow(query) << q(query) << x(q(expected));
         };
         // Port types in unit order, and their number.
         row("first-interface", "ISDMCep");
         row("last-interface", "ATMWebSvrPortType");
-        row("calls RegisterInterface", "15", true);
-        row("operations", "281", true);
+        row("calls RegisterInterface", "15");
+        row("operations", "281");
         // Byte streams and the date-time of the invoice port type.
         row("param INFe.EnviarStreamImagemCanhoto.imagem", "[Namespace=\"{ms-message}\"]|0");
         row("params INFe.EnviarImagemCanhoto",
@@ -284,28 +276,25 @@ private Q_SLOTS:
         row("lookup {dc}Dominio.ObjetosDeValor.MDFe CIOT", "WSMDFe::CIOT2");
         row("lookup {dc}ApisulLog.Modelo.Retorno RetornoModelo", "ApisulLog::RetornoModelo2");
         // Where the cargo unit registers first, its classes win.
-        row("lookup {dc}Dominio.ObjetosDeValor.WebService.Carga Protocolos", "WSCargas::Protocolos4", true);
-        row("lookup {dc}Dominio.Enumeradores UnidadeMedida", "WSCargas::UnidadeMedida2", true);
-        row("lookup {dc}Dominio.ObjetosDeValor.Embarcador.Frota Veiculo", "WSCargas::Veiculo4", true);
-        row("lookup {dc}DUD.WebService RetornoOfboolean", "WSCargas::RetornoOfboolean2", true);
-        row("lookup {ms-arrays} ArrayOfstring", "WSCargas::ArrayOfstring", true);
+        row("lookup {dc}Dominio.ObjetosDeValor.WebService.Carga Protocolos", "WSCargas::Protocolos4");
+        row("lookup {dc}Dominio.Enumeradores UnidadeMedida", "WSCargas::UnidadeMedida2");
+        row("lookup {dc}Dominio.ObjetosDeValor.Embarcador.Frota Veiculo", "WSCargas::Veiculo4");
+        row("lookup {dc}DUD.WebService RetornoOfboolean", "WSCargas::RetornoOfboolean2");
+        row("lookup {ms-arrays} ArrayOfstring", "WSCargas::ArrayOfstring");
         // The whole set's registration calls.
-        row("calls RegisterXSClass", "1101", true);
-        row("calls RegisterXSInfo", "460", true);
-        row("calls RegisterDefaultSOAPAction", "15", true);
-        row("calls RegisterInvokeOptions", "10", true);
-        row("calls RegisterMethodInfo", "201", true);
-        row("calls RegisterParamInfo", "432", true);
-        row("calls RegisterExternalPropName", "259", true);
+        row("calls RegisterXSClass", "1101");
+        row("calls RegisterXSInfo", "460");
+        row("calls RegisterDefaultSOAPAction", "15");
+        row("calls RegisterInvokeOptions", "10");
+        row("calls RegisterMethodInfo", "201");
+        row("calls RegisterParamInfo", "432");
+        row("calls RegisterExternalPropName", "259");
     }
 
     void facts()
     {
         QFETCH(QString, query);
         QFETCH(QString, expected);
-        QFETCH(bool, needsCargo);
-        if (needsCargo && !cargoRegistered())
-            QSKIP(cargoMissing);
         QCOMPARE(answer(query), expected);
     }
 
@@ -398,13 +387,10 @@ private Q_SLOTS:
         QFETCH(QString, ns);
         QFETCH(QString, xml);
         QFETCH(QString, classes);
-        QStringList expected = classes.split(QLatin1Char(' '));
-        if (!cargoRegistered())
-            expected.removeIf([](const QString &c) { return c.startsWith(QLatin1String("WSCargas::")); });
         QStringList got;
         for (const TypeEntry *e : m_rt.rem.findAll(ns, xml))
             got.append(e->type->qualifiedName());
-        QCOMPARE(got, expected);
+        QCOMPARE(got.join(QLatin1Char(' ')), classes);
         // Both classes of a pair carry the XML name as external name where their own names differ.
         for (const TypeEntry *e : m_rt.rem.findAll(ns, xml))
             QCOMPARE(e->externalName, e->name == xml ? QString() : xml);
@@ -420,6 +406,18 @@ private Q_SLOTS:
         auto row = [](const char *member, const char *type, const char *key) {
             QTest::newRow(member) << q(type) << x(q(key));
         };
+        row("WSCargas::NotaFiscal5.Veiculo", "Veiculo4", "record|{dc}Dominio.ObjetosDeValor.Embarcador.Frota|Veiculo");
+        row("WSCargas::CTe3.Emitente", "Empresa3", "record|{dc}Dominio.ObjetosDeValor.Embarcador.Pessoas|Empresa");
+        row("WSCargas::CTe4.TransportadoraEmitente", "Empresa3",
+            "record|{dc}Dominio.ObjetosDeValor.Embarcador.Pessoas|Empresa");
+        row("WSCargas::CTe3.NotasFiscais", "ArrayOfNotaFiscal3",
+            "array|{dc}Dominio.ObjetosDeValor.Embarcador.CTe|ArrayOfNotaFiscal");
+        for (const char *m : {"WSCargas::CTe4.CentroResultado", "WSCargas::CTe4.CentroResultadoDestinatario",
+                              "WSCargas::CTe4.CentroResultadoEscrituracao"})
+            row(m, "CentroResultado4", "record|{dc}Dominio.ObjetosDeValor.Embarcador.ConfiguracaoContabil|CentroResultado");
+        row("WSCargas::CTe4.Motoristas", "ArrayOfMotorista2",
+            "array|{dc}Dominio.ObjetosDeValor.Embarcador.Carga|ArrayOfMotorista");
+        row("WSCargas::CTe4.Veiculo", "Veiculo4", "record|{dc}Dominio.ObjetosDeValor.Embarcador.Frota|Veiculo");
         row("WSNFe::Pedido2.NotasFiscais", "ArrayOfNotaFiscal2",
             "array|{dc}Dominio.ObjetosDeValor.WebService.Carga|ArrayOfNotaFiscal");
         row("WSNFe::NotaFiscal4.Veiculo", "Veiculo2", "record|{dc}Dominio.ObjetosDeValor.Embarcador.Frota|Veiculo");

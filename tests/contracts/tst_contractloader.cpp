@@ -129,6 +129,73 @@ array ArrayOfItem ns=p of Item
         QCOMPARE(element->base(), r);
     }
 
+    // Result envelopes and pages are written as one line each; their
+    // members, flags and item names come out as for a record written out.
+    void envelopesAndPagesAsOneLine()
+    {
+        const QByteArray head = R"(
+unit U order=5 pairs=on memberflags=datacontract
+ns dud {dc}DUD.WebService
+ns car {dc}Carga
+ns en {dc}Enums
+)";
+        const QByteArray shaped = head + R"(
+envelope RetornoOfboolean2 ns=dud of Boolean
+envelope RetornoOfSituacao2 ns=dud of Situacao
+envelope RetornoOfPaginacaoOfCarga2 ns=dud xml=RetornoOfPaginacaoOfCargaX element=Elemento of PaginacaoOfCarga2   # a comment
+page PaginacaoOfCarga2 ns=dud of ArrayOfCarga
+record Carga2 ns=car
+  Numero: Integer
+array ArrayOfCarga ns=car of Carga2
+enum Situacao ns=en = Aberta Fechada
+)";
+        const QByteArray longhand = head + R"(
+record RetornoOfboolean2 ns=dud
+  CodigoMensagem: Integer
+  DataRetorno: string
+  Mensagem: string
+  Objeto: Boolean
+  Status: Boolean
+record RetornoOfSituacao2 ns=dud
+  CodigoMensagem: Integer
+  DataRetorno: string
+  Mensagem: string
+  Objeto: Situacao
+  Status: Boolean
+record RetornoOfPaginacaoOfCarga2 ns=dud xml=RetornoOfPaginacaoOfCargaX element=Elemento
+  CodigoMensagem: Integer
+  DataRetorno: string
+  Mensagem: string
+  Objeto: PaginacaoOfCarga2
+  Status: Boolean
+record PaginacaoOfCarga2 ns=dud
+  Itens: ArrayOfCarga
+  NumeroTotalDeRegistro: Integer
+record Carga2 ns=car
+  Numero: Integer
+array ArrayOfCarga ns=car of Carga2
+enum Situacao ns=en = Aberta Fechada
+)";
+        const QStringList calls = callsOf(shaped);
+        QCOMPARE(calls, callsOf(longhand));
+        QVERIFY(calls.contains(q("RegisterExternalPropName(\"PaginacaoOfCarga2\", \"Itens\", \"[ArrayItemName=\\\"Carga\\\"]\")")));
+
+        const auto unit = ContractUnit::load(q("t.wsc"), shaped, testRoots());
+        auto flagsOf = [&unit](const char *cls) {
+            QStringList flags;
+            for (const auto &m : static_cast<const RecordClass *>(unit->type(q(cls)))->ownMembers())
+                flags.append(m.name + QLatin1Char(':') + m.type.name() + QLatin1Char('=') + QString::number(m.flags.value_or(-1)));
+            return flags.join(q(" "));
+        };
+        QCOMPARE(flagsOf("RetornoOfboolean2"),
+                 q("CodigoMensagem:Integer=1 DataRetorno:string=5 Mensagem:string=5 Objeto:Boolean=1 Status:Boolean=1"));
+        QCOMPARE(flagsOf("RetornoOfSituacao2"),
+                 q("CodigoMensagem:Integer=1 DataRetorno:string=5 Mensagem:string=5 Objeto:Situacao=1 Status:Boolean=1"));
+        QCOMPARE(flagsOf("RetornoOfPaginacaoOfCarga2"),
+                 q("CodigoMensagem:Integer=1 DataRetorno:string=5 Mensagem:string=5 Objeto:PaginacaoOfCarga2=5 Status:Boolean=1"));
+        QCOMPARE(flagsOf("PaginacaoOfCarga2"), q("Itens:ArrayOfCarga=5 NumeroTotalDeRegistro:Integer=1"));
+    }
+
     void enumerationsKeepTheirValues()
     {
         const QByteArray text = "unit U order=1 memberflags=datacontract\n"
@@ -294,6 +361,13 @@ text T ns=svc
         QTest::newRow("enumeration without values") << head + "enum E ns=n =\n" << 3 << q("has no values");
         QTest::newRow("indented line after a text type") << head + "text T ns=n\n  a: string\n" << 4 << q("indented line outside");
         QTest::newRow("element of nothing") << head + "element E of Nope\n" << 3 << q("unresolved type Nope");
+        const QByteArray dc = "unit U order=1 pairs=on memberflags=datacontract\nns n urn:n\n";
+        QTest::newRow("page of no array") << dc + "page P2 ns=n of string\n" << 3 << q("must be an array type");
+        QTest::newRow("envelope of nothing") << dc + "envelope R2 ns=n of Nope\n" << 3 << q("unresolved type Nope");
+        QTest::newRow("envelope without payload") << dc + "envelope R2 ns=n\n" << 3 << q("expected: envelope");
+        QTest::newRow("envelope with a base") << dc + "envelope R2 ns=n base=B2 of string\nrecord B2 ns=n\n" << 3 << q("base=");
+        QTest::newRow("member under an envelope") << dc + "envelope R2 ns=n of string\n  Extra: string\n" << 4 << q("indented line outside");
+        QTest::newRow("envelope outside data contracts") << head + "envelope R2 ns=n of string\n" << 3 << q("memberflags=datacontract");
         QTest::newRow("element class equal to type class") << head + "record R ns=n element=R\n" << 3 << q("must differ");
     }
 
@@ -333,8 +407,7 @@ text T ns=svc
         for (const auto &f : files)
             names.append(QFileInfo(f).fileName());
         QCOMPARE(names, sources.entryList({QStringLiteral("*.wsc")}, QDir::Files, QDir::Name));
-        // Thirteen units once the cargo unit is in.
-        QCOMPARE(files.size(), names.contains(QStringLiteral("WSCargas.wsc")) ? 13 : 12);
+        QCOMPARE(files.size(), 13);
         UnitList units;
         for (const auto &f : files) {
             QFile file(f);

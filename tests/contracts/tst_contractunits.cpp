@@ -82,6 +82,7 @@ private Q_SLOTS:
             << QList<int>{3, 3, 1, 0, 0, 35, 16, 6};
         QTest::newRow("WSIntegracaoSafeTrace") << 3 << "LeitorCarnesWS" << QList<int>{1, 1, 1, 0, 0, 0, 0, 0};
         QTest::newRow("InvoiceCareServices1") << 4 << "InvoiceCareServicesSoap" << QList<int>{1, 1, 1, 0, 0, 0, 2, 0};
+        QTest::newRow("WSCargas") << 5 << "ICargas" << QList<int>{1, 1, 1, 101, 187, 468, 180, 117};
         QTest::newRow("WSNFe") << 6 << "INFe" << QList<int>{1, 1, 1, 34, 82, 174, 80, 32};
         QTest::newRow("WSCTe") << 7 << "ICTe" << QList<int>{1, 1, 1, 42, 110, 238, 111, 53};
         QTest::newRow("WSMDFe") << 8 << "IMDFe" << QList<int>{1, 1, 1, 11, 28, 94, 49, 21};
@@ -124,13 +125,10 @@ private Q_SLOTS:
             if (unitsSeen.isEmpty() || unitsSeen.last() != c.unit)
                 unitsSeen.append(c.unit);
         }
-        // The cargo unit (fifth) is checked once it is embedded; every other unit is.
-        QStringList expected{q("WS_CEP"), q("WSIntegracaoRavex"), q("WSIntegracaoSafeTrace"),
+        const QStringList expected{q("WS_CEP"), q("WSIntegracaoRavex"), q("WSIntegracaoSafeTrace"),
                              q("InvoiceCareServices1"), q("WSCargas"), q("WSNFe"), q("WSCTe"), q("WSMDFe"),
                              q("WS_MDE"), q("U_RoterizacaoVisilogWS"), q("ApisulLog"), q("WS_PamCard"),
                              q("U_AverbacaoSeguroATM")};
-        if (!m_rt.inv.find(q("ICargas")))
-            expected.removeAll(q("WSCargas"));
         QCOMPARE(unitsSeen, expected);
         QCOMPARE(m_rt.inv.interfaces().front()->portType->name(), q("ISDMCep"));
         QCOMPARE(m_rt.inv.interfaces().back()->portType->name(), q("ATMWebSvrPortType"));
@@ -465,7 +463,7 @@ private Q_SLOTS:
     {
         registerAll();
         const int calls = runtime().log.size();
-        QCOMPARE(registeredUnits().size(), m_units.size());
+        QCOMPARE(registeredUnits().size(), size_t(13));
         QCOMPARE(calls, m_rt.log.size());
         for (const auto &t : json::allTables())
             QVERIFY(t.table);

@@ -49,12 +49,13 @@ private Q_SLOTS:
         QStringList lines;
         for (const auto &l : r.lines())
             lines.append(simplified(l));
-        QStringList expected{
+        QCOMPARE(lines, (QStringList{
             QStringLiteral("order unit port types Interface DefaultSOAPAction InvokeOptions MethodInfo ParamInfo XSClass XSInfo ExternalPropName"),
             QStringLiteral("1 WS_CEP ISDMCep 1 1 0 0 0 1 1 0"),
             QStringLiteral("2 WSIntegracaoRavex SiviraFullWebServiceSoap, SiviraFullWebServiceHttpGet, SiviraFullWebServiceHttpPost 3 3 1 0 0 35 16 6"),
             QStringLiteral("3 WSIntegracaoSafeTrace LeitorCarnesWS 1 1 1 0 0 0 0 0"),
             QStringLiteral("4 InvoiceCareServices1 InvoiceCareServicesSoap 1 1 1 0 0 0 2 0"),
+            QStringLiteral("5 WSCargas ICargas 1 1 1 101 187 468 180 117"),
             QStringLiteral("6 WSNFe INFe 1 1 1 34 82 174 80 32"),
             QStringLiteral("7 WSCTe ICTe 1 1 1 42 110 238 111 53"),
             QStringLiteral("8 WSMDFe IMDFe 1 1 1 11 28 94 49 21"),
@@ -63,14 +64,8 @@ private Q_SLOTS:
             QStringLiteral("11 ApisulLog ISMP 1 1 1 12 23 88 19 29"),
             QStringLiteral("12 WS_PamCard WSTransacional 1 1 1 1 2 2 1 1"),
             QStringLiteral("13 U_AverbacaoSeguroATM ATMWebSvrPortType 1 1 0 0 0 0 0 0"),
-            QStringLiteral("total 14 14 9 100 245 633 280 142"),
-        };
-        // With the cargo unit embedded the set is whole: 13 units, 15 port types.
-        if (lines.size() == expected.size() + 1) {
-            expected.insert(5, QStringLiteral("5 WSCargas ICargas 1 1 1 101 187 468 180 117"));
-            expected.last() = QStringLiteral("total 15 15 10 201 432 1101 460 259");
-        }
-        QCOMPARE(lines, expected);
+            QStringLiteral("total 15 15 10 201 432 1101 460 259"),
+        }));
         // Columns are aligned: every count column starts at the same place.
         const QStringList raw = r.lines();
         const int at = int(raw.first().indexOf(QStringLiteral("Interface")));
@@ -86,10 +81,7 @@ private Q_SLOTS:
         QList<int> orders;
         for (const auto &u : units)
             orders.append(u.toObject().value(QStringLiteral("order")).toInt());
-        QList<int> expected{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13};
-        if (orders.size() == expected.size() + 1)
-            expected.insert(4, 5);
-        QCOMPARE(orders, expected);
+        QCOMPARE(orders, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
         const QJsonObject pam = units.at(orders.indexOf(12)).toObject();
         QCOMPARE(pam.value(QStringLiteral("unit")).toString(), QStringLiteral("WS_PamCard"));
         QCOMPARE(pam.value(QStringLiteral("calls")).toObject().value(QStringLiteral("RegisterParamInfo")).toInt(), 2);
@@ -175,15 +167,13 @@ private Q_SLOTS:
         QCOMPARE(a.exitCode, 0);
         QCOMPARE(a.out, b.out);
         const QStringList lines = a.lines();
-        const bool whole = a.out.contains(QStringLiteral("\nWSCargas "));
-        const int calls = whole ? 2493 : 1437;   // the cargo unit makes 1056
-        QCOMPARE(lines.size(), calls);
+        QCOMPARE(lines.size(), 2493);
         QCOMPARE(simplified(lines.first()),
                  QStringLiteral("WS_CEP RegisterInterface(\"ISDMCep\", \"urn:U_SDM-ISDMCep\", \"utf-8\", \"\", \"\")"));
         QCOMPARE(simplified(lines.last()),
                  QStringLiteral("U_AverbacaoSeguroATM RegisterDefaultSOAPAction(\"ATMWebSvrPortType\", \"urn:ATMWebSvr#%operationName%\")"));
         const QJsonArray json = QJsonDocument::fromJson(run({QStringLiteral("calls"), QStringLiteral("--json")}).out.toUtf8()).array();
-        QCOMPARE(json.size(), calls);
+        QCOMPARE(json.size(), 2493);
     }
 
     // The whole set of thirteen units, counted call by call.
@@ -191,8 +181,6 @@ private Q_SLOTS:
     {
         const Run r = run({QStringLiteral("calls")});
         QCOMPARE(r.exitCode, 0);
-        if (!r.out.contains(QStringLiteral("\nWSCargas ")))
-            QSKIP("the cargo unit WSCargas is not embedded yet");
         QMap<QString, int> counts;
         QSet<QString> units;
         for (const QString &line : r.lines()) {
