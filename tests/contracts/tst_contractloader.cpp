@@ -4,7 +4,7 @@
 #include "Fixture.h"
 
 #include "contracts/ContractError.h"
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 #include "platform/soap/Record.h"
 #include "platform/soap/RecordWriter.h"
 
