@@ -14,8 +14,8 @@ public:
     explicit Pool(const char16_t *pool) : m_pool(pool) {}
     QString operator()(TableText t) const
     {
-        return t.size ? QString::fromRawData(reinterpret_cast<const QChar *>(m_pool + t.offset), qsizetype(t.size))
-                      : QString();
+        // fromRawData's own string, built in place.
+        return QString(QStringPrivate(nullptr, const_cast<char16_t *>(m_pool + t.offset), qsizetype(t.size)));
     }
 
 private:
@@ -73,6 +73,7 @@ std::shared_ptr<ContractUnit> ContractUnit::fromTable(const UnitTable &table)
         const QUuid guid(p.guid1, p.guid2, p.guid3, p.guid4[0], p.guid4[1], p.guid4[2], p.guid4[3],
                          p.guid4[4], p.guid4[5], p.guid4[6], p.guid4[7]);
         auto port = std::make_unique<PortType>(name, text(p.name), guid);
+        port->reserveOperations(p.opCount);
         for (const TableOp &o : table.ops.subspan(p.firstOp, p.opCount)) {
             Operation op;
             op.name = text(o.name);
