@@ -3,7 +3,7 @@
 // transport-document, manifest, Ravex and Apisul units' own class names for
 // shared types, and the records that those units build.
 
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 #include "platform/soap/Objects.h"
 #include "platform/soap/Record.h"
 #include "platform/soap/RecordWriter.h"

@@ -4,11 +4,13 @@
 #include "Fixture.h"
 
 #include "contracts/ContractError.h"
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 #include "platform/soap/Record.h"
 #include "platform/soap/RecordWriter.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -28,6 +30,43 @@ QStringList callsOf(const QByteArray &text, const NamespaceRoots &roots = testRo
 }
 
 QString q(const char *s) { return QString::fromUtf8(s); }
+
+
+// Everything a unit holds, one line per item, to compare two units.
+QStringList describe(const ContractUnit &u)
+{
+    QStringList out{u.name() + QLatin1Char(' ') + QString::number(u.order())};
+    auto flags = [](const std::optional<int> &f) { return f ? QString::number(*f) : q("-"); };
+    for (const auto &t : u.types()) {
+        QString line = QString::number(int(t->kind())) + QLatin1Char(' ') + t->qualifiedName();
+        if (t->kind() == TypeKind::Record) {
+            const auto *r = static_cast<const RecordClass *>(t.get());
+            line += q(" base=") + (r->base() ? r->base()->qualifiedName() : QString());
+            for (const auto &m : r->ownMembers())
+                line += QLatin1Char(' ') + m.name + QLatin1Char(':') + m.type.name() + QLatin1Char('=') + flags(m.flags);
+        } else if (t->kind() == TypeKind::Array) {
+            line += q(" of ") + static_cast<const ArrayType *>(t.get())->item().name();
+        } else if (t->kind() == TypeKind::Enum) {
+            line += q(" = ") + static_cast<const EnumType *>(t.get())->values().join(QLatin1Char(' '));
+        }
+        out.append(line);
+    }
+    for (const auto &p : u.portTypes()) {
+        out.append(p->name() + QLatin1Char(' ') + p->guid().toString());
+        for (const auto &op : p->operations()) {
+            QString line = q("  ") + op.name;
+            for (const auto &par : op.parameters)
+                line += QLatin1Char(' ') + QString::number(int(par.direction)) + par.name + QLatin1Char(':') + par.type.name();
+            out.append(line + (op.result ? q(" -> ") + op.result->name() : q(" (procedure)")));
+        }
+    }
+    for (const auto &s : u.steps()) {
+        out.append(QStringList{Call::kindName(s.kind), s.port ? s.port->name() : QString(),
+                               s.type ? s.type->qualifiedName() : QString(), s.a, s.b, s.c, QString::number(s.flags)}
+                       .join(QLatin1Char('|')));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -419,6 +458,49 @@ text T ns=svc
         // A file is named after its unit.
         for (const auto &u : units)
             QCOMPARE(QFileInfo(u->fileName()).completeBaseName(), u->name());
+    }
+
+    // The tables written at build time give the same units as reading the
+    // files: same types, members, operations and registration calls.
+    void builtTablesMatchTheFiles()
+    {
+        const UnitList read = readEmbeddedUnits(NamespaceRoots::standard());
+        const UnitList built = loadEmbeddedUnits();
+        QCOMPARE(built.size(), read.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            const QStringList a = describe(*read[i]), b = describe(*built[i]);
+            QCOMPARE(b.size(), a.size());
+            for (qsizetype j = 0; j < a.size(); ++j)
+                QCOMPARE(b.at(j), a.at(j));
+            QCOMPARE(QFileInfo(built[i]->fileName()).fileName(), QFileInfo(read[i]->fileName()).fileName());
+        }
+        Runtime fromFiles, fromTables;
+        registerUnits(read, fromFiles);
+        registerUnits(built, fromTables);
+        QCOMPARE(fromTables.log.size(), fromFiles.log.size());
+        for (int i = 0; i < fromFiles.log.size(); ++i)
+            QCOMPARE(fromTables.log.calls()[size_t(i)].toString(), fromFiles.log.calls()[size_t(i)].toString());
+    }
+
+    // A malformed contract file stops the build: the table writer names its
+    // file and line and writes nothing.
+    void tableWriterRefusesAMalformedFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString bad = dir.filePath(q("Bad.wsc"));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("unit Bad order=1 memberflags=plain\nns n urn:n\nrecord R ns=n\n  a: Nope\n");
+        f.close();
+        const QString out = dir.filePath(q("Tables.cpp"));
+        QProcess gen;
+        gen.start(q(KORVO_WSCGEN_TOOL), {out, bad});
+        QVERIFY(gen.waitForFinished(30000));
+        QCOMPARE(gen.exitCode(), 1);
+        const QString err = QString::fromUtf8(gen.readAllStandardError());
+        QVERIFY2(err.contains(bad + q(":4: unresolved type Nope")), qPrintable(err));
+        QVERIFY(!QFile::exists(out));
     }
 };
 

@@ -3,7 +3,7 @@
 
 #include "contracts/Contracts.h"
 #include "contracts/json/JsonTables.h"
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 #include "platform/soap/Record.h"
 #include "platform/soap/RecordWriter.h"
 

@@ -224,7 +224,7 @@ private Q_SLOTS:
         QTest::newRow("no command") << QStringList{} << 2;
         QTest::newRow("unknown command") << QStringList{QStringLiteral("show")} << 2;
         QTest::newRow("port without a name") << QStringList{QStringLiteral("port")} << 2;
-        QTest::newRow("unknown port type") << QStringList{QStringLiteral("port"), QStringLiteral("IDesconhecido")} << 1;
+        QTest::newRow("unknown port type") << QStringList{QStringLiteral("port"), QStringLiteral("INada")} << 1;
         QTest::newRow("unknown type") << QStringList{QStringLiteral("type"), QStringLiteral("urn:x"), QStringLiteral("Y")} << 1;
     }
 
