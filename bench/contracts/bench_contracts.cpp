@@ -1,9 +1,11 @@
-// Registration at load: parsing the contract files, building the unit and
-// making its registration calls, for a generated data-contract unit shaped
-// like the large ones (type and element pairs, arrays, enumerations,
-// operations with derived details), sized by its number of record members.
+// Registration at load. The whole contract set: built from its tables and
+// registered, against the registration calls alone and against reading the
+// files. The reader: parsing, building and registering a generated
+// data-contract unit shaped like the large ones (type and element pairs,
+// arrays, enumerations, operations with derived details), sized by its
+// number of record members.
 
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,11 +105,43 @@ void registerOnly(benchmark::State &state)
     state.counters["calls"] = double(unit->steps().size());
 }
 
-void embeddedUnits(benchmark::State &state)
+// The whole contract set as the module loads it: units built from the
+// tables written at build time, then registered.
+void contractSetLoadAndRegister(benchmark::State &state)
 {
     for (auto _ : state) {
         auto rt = std::make_unique<Runtime>();
         registerUnits(loadEmbeddedUnits(), *rt);
+        benchmark::DoNotOptimize(rt->log.size());
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The same registration calls alone, the units built beforehand: the
+// baseline the load is measured against.
+void contractSetRegisterOnly(benchmark::State &state)
+{
+    const UnitList units = loadEmbeddedUnits();
+    for (auto _ : state) {
+        auto rt = std::make_unique<Runtime>();
+        registerUnits(units, *rt);
+        benchmark::DoNotOptimize(rt->log.size());
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The whole set read from its files (the reader at load, as before the
+// tables).
+void contractSetReadAndRegister(benchmark::State &state)
+{
+    const NamespaceRoots roots = NamespaceRoots::standard();
+    for (auto _ : state) {
+        auto rt = std::make_unique<Runtime>();
+        registerUnits(readEmbeddedUnits(roots), *rt);
         benchmark::DoNotOptimize(rt->log.size());
         state.PauseTiming();
         rt.reset();
@@ -120,6 +154,8 @@ void embeddedUnits(benchmark::State &state)
 BENCHMARK(loadAndRegister)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(registerOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(embeddedUnits)->Unit(benchmark::kMillisecond);
+BENCHMARK(contractSetLoadAndRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(contractSetRegisterOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(contractSetReadAndRegister)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -196,6 +196,11 @@ public:
     QUuid guid() const { return m_guid; }
     const QList<Operation> &operations() const { return m_operations; }
     const Operation *operation(const QString &name) const;
+    void reserveOperations(qsizetype count)
+    {
+        m_operations.reserve(count);
+        m_index.reserve(count);
+    }
     void addOperation(Operation op)
     {
         if (!m_index.contains(op.name))

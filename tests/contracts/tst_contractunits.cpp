@@ -1,10 +1,9 @@
-// The seven small contract units as the module registers them: unit order,
-// call counts, port types, operations and the facts a transcription slip
-// would break.
+// The contract units as the module registers them: unit order, call counts,
+// port types, operations and the facts a transcription slip would break.
 
 #include "contracts/Contracts.h"
 #include "contracts/json/JsonTables.h"
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 #include "platform/soap/Record.h"
 #include "platform/soap/RecordWriter.h"
 
@@ -78,9 +77,17 @@ private Q_SLOTS:
         // XS class, XS info, external prop name.
         QTest::addColumn<QList<int>>("counts");
         QTest::newRow("WS_CEP") << 1 << "ISDMCep" << QList<int>{1, 1, 0, 0, 0, 1, 1, 0};
+        QTest::newRow("WSIntegracaoRavex") << 2
+            << "SiviraFullWebServiceSoap, SiviraFullWebServiceHttpGet, SiviraFullWebServiceHttpPost"
+            << QList<int>{3, 3, 1, 0, 0, 35, 16, 6};
         QTest::newRow("WSIntegracaoSafeTrace") << 3 << "LeitorCarnesWS" << QList<int>{1, 1, 1, 0, 0, 0, 0, 0};
         QTest::newRow("InvoiceCareServices1") << 4 << "InvoiceCareServicesSoap" << QList<int>{1, 1, 1, 0, 0, 0, 2, 0};
+        QTest::newRow("WSCargas") << 5 << "ICargas" << QList<int>{1, 1, 1, 101, 187, 468, 180, 117};
+        QTest::newRow("WSNFe") << 6 << "INFe" << QList<int>{1, 1, 1, 34, 82, 174, 80, 32};
+        QTest::newRow("WSCTe") << 7 << "ICTe" << QList<int>{1, 1, 1, 42, 110, 238, 111, 53};
+        QTest::newRow("WSMDFe") << 8 << "IMDFe" << QList<int>{1, 1, 1, 11, 28, 94, 49, 21};
         QTest::newRow("WS_MDE") << 9 << "ISDM" << QList<int>{1, 1, 0, 0, 0, 1, 1, 0};
+        QTest::newRow("ApisulLog") << 11 << "ISMP" << QList<int>{1, 1, 1, 12, 23, 88, 19, 29};
         QTest::newRow("U_RoterizacaoVisilogWS") << 10 << "VisiLog_Rotas_PRO_WSSoap" << QList<int>{1, 1, 1, 0, 0, 0, 0, 0};
         QTest::newRow("WS_PamCard") << 12 << "WSTransacional" << QList<int>{1, 1, 1, 1, 2, 2, 1, 1};
         QTest::newRow("U_AverbacaoSeguroATM") << 13 << "ATMWebSvrPortType" << QList<int>{1, 1, 0, 0, 0, 0, 0, 0};
@@ -118,9 +125,11 @@ private Q_SLOTS:
             if (unitsSeen.isEmpty() || unitsSeen.last() != c.unit)
                 unitsSeen.append(c.unit);
         }
-        QCOMPARE(unitsSeen, (QStringList{q("WS_CEP"), q("WSIntegracaoSafeTrace"), q("InvoiceCareServices1"),
-                                         q("WS_MDE"), q("U_RoterizacaoVisilogWS"), q("WS_PamCard"),
-                                         q("U_AverbacaoSeguroATM")}));
+        const QStringList expected{q("WS_CEP"), q("WSIntegracaoRavex"), q("WSIntegracaoSafeTrace"),
+                             q("InvoiceCareServices1"), q("WSCargas"), q("WSNFe"), q("WSCTe"), q("WSMDFe"),
+                             q("WS_MDE"), q("U_RoterizacaoVisilogWS"), q("ApisulLog"), q("WS_PamCard"),
+                             q("U_AverbacaoSeguroATM")};
+        QCOMPARE(unitsSeen, expected);
         QCOMPARE(m_rt.inv.interfaces().front()->portType->name(), q("ISDMCep"));
         QCOMPARE(m_rt.inv.interfaces().back()->portType->name(), q("ATMWebSvrPortType"));
     }
@@ -141,6 +150,22 @@ private Q_SLOTS:
         QTest::newRow("InvoiceCareServicesSoap") << "{FD8528D2-28B5-6B58-DB7B-2B480F856475}" << x("{svc}")
                                                  << "utf-8" << true << 2 << "ObterListagemNFe"
                                                  << x("{svc}ObterListagemNFe");
+        QTest::newRow("SiviraFullWebServiceSoap") << "{E24CA0A5-92F0-51BF-1AA6-0E95E3A55D99}"
+            << x("{partner.ravex}/sivirafull/Service.asmx") << "utf-8" << true << 27 << "sgrImportarProgramacao"
+            << x("{partner.ravex}/sivirafull/Service.asmx/sgrImportarProgramacao");
+        QTest::newRow("SiviraFullWebServiceHttpGet") << "{B967EE7D-5068-8102-A688-E873E4CF59D9}"
+            << x("{partner.ravex}/sivirafull/Service.asmx") << "utf-8" << false << 11 << "RetornarAnomalias" << "";
+        QTest::newRow("SiviraFullWebServiceHttpPost") << "{6C49A10C-1583-6431-6EDC-3E776CC236E0}"
+            << x("{partner.ravex}/sivirafull/Service.asmx") << "utf-8" << false << 11 << "CancelarViagemPlanejada"
+            << "";
+        QTest::newRow("INFe") << "{962A44B6-80C1-3A54-84D7-09A893F36BCC}" << x("{svc}") << "utf-8" << true << 34
+                              << "VincularNotaFiscal" << x("{svc}INFe/VincularNotaFiscal");
+        QTest::newRow("ICTe") << "{34419398-8DEB-8BCA-3692-08ABF2F5E622}" << x("{svc}") << "utf-8" << true << 42
+                              << "EnviarCTe" << x("{svc}ICTe/EnviarCTe");
+        QTest::newRow("IMDFe") << "{5C66A51F-2581-396D-29FE-2EF0CA825275}" << x("{svc}") << "utf-8" << true << 11
+                               << "AtualizarSituacaoMDFeAquaviario" << x("{svc}IMDFe/AtualizarSituacaoMDFeAquaviario");
+        QTest::newRow("ISMP") << "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}" << x("{svc}") << "utf-8" << true << 12
+                              << "InserePreSMP" << x("{svc}ISMP/InserePreSMP");
         QTest::newRow("ISDM") << "{6607CE3B-B9F4-6F4A-23F9-A2B5F01AC181}" << "urn:U_SDM-ISDM" << "utf-8" << false
                               << 9 << "XmlArmazenado" << "urn:U_SDM-ISDM#XmlArmazenado";
         QTest::newRow("VisiLog_Rotas_PRO_WSSoap") << "{9077118E-58D1-808B-0617-66BCB229FBDB}" << x("{svc}")
@@ -203,6 +228,32 @@ private Q_SLOTS:
         QTest::newRow("deletePedidosLote") << q("VisiLog_Rotas_PRO_WSSoap") << 2
             << q("deletePedidosLote(SeacAut: string, Lote: string, Justificativa: string) -> string");
         QTest::newRow("execute") << q("WSTransacional") << 1 << q("execute(arg0: requestTO) -> responseTO");
+        QTest::newRow("sgrImportarProgramacao") << q("SiviraFullWebServiceSoap") << 1
+            << q("sgrImportarProgramacao(Login: string, Senha: string, CNPJUnidade: string, IdUnidade: Integer, programacao: programacao) -> sgrAdicionarProgramacaoResult");
+        QTest::newRow("RetornarAnomalias") << q("SiviraFullWebServiceSoap") << 21
+            << q("RetornarAnomalias(Login: string, Senha: string, CNPJEmissor: string, viagemFechadas: Boolean, viagensCanceladas: Boolean, periodoHoras: Integer) -> ArrayOfAnomalia2");
+        QTest::newRow("GravarLog") << q("SiviraFullWebServiceSoap") << 13
+            << q("GravarLog(Login: string, Senha: string, Texto: string, Arquivo: string)");
+        for (const char *port : {"SiviraFullWebServiceHttpGet", "SiviraFullWebServiceHttpPost"}) {
+            QTest::addRow("%s RetornarAnomalias", port) << q(port) << 7
+                << q("RetornarAnomalias(Login: string, Senha: string, CNPJEmissor: string, viagemFechadas: string, viagensCanceladas: string, periodoHoras: string) -> ArrayOfAnomalia");
+            QTest::addRow("%s sgrCancelaProgramacao", port) << q(port) << 1
+                << q("sgrCancelaProgramacao(Login: string, Senha: string, CNPJUnidade: string, IdUnidade: string, cdProgramacao: string, cdMotivoCancelaProg: string, dsDetalhamentoCancela: string, dsEmail: string) -> sgrCancelaProgramacaoResult");
+            QTest::addRow("%s RetornarStatusVeiculo", port) << q(port) << 9
+                << q("RetornarStatusVeiculo(Login: string, Senha: string, Placa: string) -> StatusVeiculo");
+        }
+        QTest::newRow("EnviarImagemCanhoto") << q("INFe") << 4
+            << q("EnviarImagemCanhoto(latitude: string, longitude: string, usuario: Integer, canhoto: Integer, tokenImagem: string, dataEntregaNotaCliente: TXSDateTime, chaveNFe: string, numeroNota: Integer, serieNota: Integer, cnpjCpfEmissor: string) -> RetornoOfboolean2");
+        QTest::newRow("EnvioNFeColeta") << q("INFe") << 31
+            << q("EnvioNFeColeta(numeroOS: string, numeroContainer: string, taraContainer: TXSDecimal, listaLacres: ArrayOfstring, listaChaves: ArrayOfstring) -> RetornoOfboolean2");
+        QTest::newRow("BuscarCTesPorPeriodoTk") << q("ICTe") << 8
+            << q("BuscarCTesPorPeriodoTk(dataInicial: string, dataFinal: string, tipoDocumentoRetorno: TipoDocumentoRetorno, inicio: Integer, limite: Integer, codigoTipoOperacao: string, situacao: string, token: string) -> RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2");
+        QTest::newRow("AnularCTe") << q("ICTe") << 30
+            << q("AnularCTe(protocoloCTe: Integer, dataEventoDesacordo: string, valorCTeSustituicao: TXSDecimal, cnpjTomador: string, observacaoCTeAnulacao: string, observacaoCTeSustituicao: string) -> RetornoOfboolean2");
+        QTest::newRow("AtualizarSituacaoMDFeAquaviario") << q("IMDFe") << 11
+            << q("AtualizarSituacaoMDFeAquaviario(chaveMDFe: string, statusMDFe: StatusMDFe, protocolo: string, dataEvento: TXSDateTime, mensagemRetornoSefaz: string, motivo: string) -> RetornoOfboolean2");
+        QTest::newRow("InserePontoSMP") << q("ISMP") << 5
+            << q("InserePontoSMP(token: Integer, listPontoSMP: ArrayOfSMPPontoModeloIntegracao, idSMP: Int64) -> RetornoInserePontoSMP2");
         QTest::newRow("averbaNFe20") << q("ATMWebSvrPortType") << 4
             << q("averbaNFe20(usuario: WideString, senha: WideString, codatm: WideString, xmlNFe: WideString) -> WideString");
         QTest::newRow("listaErros") << q("ATMWebSvrPortType") << 6
@@ -412,7 +463,7 @@ private Q_SLOTS:
     {
         registerAll();
         const int calls = runtime().log.size();
-        QCOMPARE(registeredUnits().size(), size_t(7));
+        QCOMPARE(registeredUnits().size(), size_t(13));
         QCOMPARE(calls, m_rt.log.size());
         for (const auto &t : json::allTables())
             QVERIFY(t.table);

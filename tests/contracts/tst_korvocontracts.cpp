@@ -4,8 +4,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -50,13 +52,19 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{
             QStringLiteral("order unit port types Interface DefaultSOAPAction InvokeOptions MethodInfo ParamInfo XSClass XSInfo ExternalPropName"),
             QStringLiteral("1 WS_CEP ISDMCep 1 1 0 0 0 1 1 0"),
+            QStringLiteral("2 WSIntegracaoRavex SiviraFullWebServiceSoap, SiviraFullWebServiceHttpGet, SiviraFullWebServiceHttpPost 3 3 1 0 0 35 16 6"),
             QStringLiteral("3 WSIntegracaoSafeTrace LeitorCarnesWS 1 1 1 0 0 0 0 0"),
             QStringLiteral("4 InvoiceCareServices1 InvoiceCareServicesSoap 1 1 1 0 0 0 2 0"),
+            QStringLiteral("5 WSCargas ICargas 1 1 1 101 187 468 180 117"),
+            QStringLiteral("6 WSNFe INFe 1 1 1 34 82 174 80 32"),
+            QStringLiteral("7 WSCTe ICTe 1 1 1 42 110 238 111 53"),
+            QStringLiteral("8 WSMDFe IMDFe 1 1 1 11 28 94 49 21"),
             QStringLiteral("9 WS_MDE ISDM 1 1 0 0 0 1 1 0"),
             QStringLiteral("10 U_RoterizacaoVisilogWS VisiLog_Rotas_PRO_WSSoap 1 1 1 0 0 0 0 0"),
+            QStringLiteral("11 ApisulLog ISMP 1 1 1 12 23 88 19 29"),
             QStringLiteral("12 WS_PamCard WSTransacional 1 1 1 1 2 2 1 1"),
             QStringLiteral("13 U_AverbacaoSeguroATM ATMWebSvrPortType 1 1 0 0 0 0 0 0"),
-            QStringLiteral("total 7 7 4 1 2 4 5 1"),
+            QStringLiteral("total 15 15 10 201 432 1101 460 259"),
         }));
         // Columns are aligned: every count column starts at the same place.
         const QStringList raw = r.lines();
@@ -73,8 +81,8 @@ private Q_SLOTS:
         QList<int> orders;
         for (const auto &u : units)
             orders.append(u.toObject().value(QStringLiteral("order")).toInt());
-        QCOMPARE(orders, (QList<int>{1, 3, 4, 9, 10, 12, 13}));
-        const QJsonObject pam = units.at(5).toObject();
+        QCOMPARE(orders, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+        const QJsonObject pam = units.at(orders.indexOf(12)).toObject();
         QCOMPARE(pam.value(QStringLiteral("unit")).toString(), QStringLiteral("WS_PamCard"));
         QCOMPARE(pam.value(QStringLiteral("calls")).toObject().value(QStringLiteral("RegisterParamInfo")).toInt(), 2);
     }
@@ -159,13 +167,38 @@ private Q_SLOTS:
         QCOMPARE(a.exitCode, 0);
         QCOMPARE(a.out, b.out);
         const QStringList lines = a.lines();
-        QCOMPARE(lines.size(), 31);
+        QCOMPARE(lines.size(), 2493);
         QCOMPARE(simplified(lines.first()),
                  QStringLiteral("WS_CEP RegisterInterface(\"ISDMCep\", \"urn:U_SDM-ISDMCep\", \"utf-8\", \"\", \"\")"));
         QCOMPARE(simplified(lines.last()),
                  QStringLiteral("U_AverbacaoSeguroATM RegisterDefaultSOAPAction(\"ATMWebSvrPortType\", \"urn:ATMWebSvr#%operationName%\")"));
         const QJsonArray json = QJsonDocument::fromJson(run({QStringLiteral("calls"), QStringLiteral("--json")}).out.toUtf8()).array();
-        QCOMPARE(json.size(), 31);
+        QCOMPARE(json.size(), 2493);
+    }
+
+    // The whole set of thirteen units, counted call by call.
+    void callsGiveTheWholeSetTotals()
+    {
+        const Run r = run({QStringLiteral("calls")});
+        QCOMPARE(r.exitCode, 0);
+        QMap<QString, int> counts;
+        QSet<QString> units;
+        for (const QString &line : r.lines()) {
+            const QString call = simplified(line).section(QLatin1Char(' '), 1);
+            ++counts[call.left(call.indexOf(QLatin1Char('(')))];
+            units.insert(simplified(line).section(QLatin1Char(' '), 0, 0));
+        }
+        QCOMPARE(units.size(), 13);
+        QCOMPARE(counts, (QMap<QString, int>{
+            {QStringLiteral("RegisterInterface"), 15},
+            {QStringLiteral("RegisterDefaultSOAPAction"), 15},
+            {QStringLiteral("RegisterInvokeOptions"), 10},
+            {QStringLiteral("RegisterMethodInfo"), 201},
+            {QStringLiteral("RegisterParamInfo"), 432},
+            {QStringLiteral("RegisterXSClass"), 1101},
+            {QStringLiteral("RegisterXSInfo"), 460},
+            {QStringLiteral("RegisterExternalPropName"), 259},
+        }));
     }
 
     void mapsShowEveryEntry()
@@ -191,7 +224,7 @@ private Q_SLOTS:
         QTest::newRow("no command") << QStringList{} << 2;
         QTest::newRow("unknown command") << QStringList{QStringLiteral("show")} << 2;
         QTest::newRow("port without a name") << QStringList{QStringLiteral("port")} << 2;
-        QTest::newRow("unknown port type") << QStringList{QStringLiteral("port"), QStringLiteral("ICargas")} << 1;
+        QTest::newRow("unknown port type") << QStringList{QStringLiteral("port"), QStringLiteral("INada")} << 1;
         QTest::newRow("unknown type") << QStringList{QStringLiteral("type"), QStringLiteral("urn:x"), QStringLiteral("Y")} << 1;
     }
 
