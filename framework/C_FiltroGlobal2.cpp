@@ -1,0 +1,361 @@
+#include "framework/C_FiltroGlobal2.h"
+
+#include "framework/CriteriaRowsEditor.h"
+#include "platform/app/Errors.h"
+#include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using korvo::filter::CriteriaStatement;
+
+namespace {
+
+const QString criterionError = u"Erro no Critério de Seleção!"_s;
+const QString dateError = u"Data Inválida!\n\rFormato válido : DD/MM/AAAA"_s;
+
+QWidget *whitePanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    return panel;
+}
+
+QToolButton *speedButton(QWidget *bar, const QString &name, const QIcon &icon, QSize size)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);   // speed buttons never take the focus
+    button->setFixedSize(size);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QLabel *label(QWidget *parent, const QString &name)
+{
+    auto *text = new QLabel(parent);
+    text->setObjectName(name);
+    return text;
+}
+
+// Parameter values by position, as the statement lists them.
+QVariantList paramValues(const korvo::Query &query)
+{
+    QVariantList values;
+    for (const korvo::Param &param : query.params())
+        values.append(param.value);
+    return values;
+}
+
+void setParamValues(korvo::Query &query, const QVariantList &values)
+{
+    const QList<korvo::Param> params = query.params();
+    for (qsizetype i = 0; i < params.size() && i < values.size(); ++i)
+        query.setParam(params.at(i).name, values.at(i));
+}
+
+} // namespace
+
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"F_FiltroGlobal2"_s);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(602, 309);
+
+    Q_Criterio = new korvo::Query(this);
+    Q_Criterio->setObjectName(u"Q_Criterio"_s);
+    Q_Criterio->setDatabaseName(u"Data_base"_s);
+    Q_Criterio->setSqlText(criteriaSql());
+    Upd_Criterio = new korvo::UpdateSql(this);
+    Upd_Criterio->setObjectName(u"Upd_Criterio"_s);
+    Upd_Criterio->setModifySql(u"/* inserido para permitir alterar */"_s);
+    Upd_Criterio->setInsertSql(u"/* inserido para permitir inserir */"_s);
+    Upd_Criterio->setDeleteSql(u"/* inserido para permitir excluir */"_s);
+    Q_Criterio->setCachedUpdates(true);
+    Q_Criterio->setUpdateObject(Upd_Criterio);
+    Q_Criterio->afterInsert = [this](korvo::Query &) { Q_CriterioAfterInsert(); };
+
+    QryTeste = new korvo::Query(this);
+    QryTeste->setObjectName(u"QryTeste"_s);
+    QryTeste->setDatabaseName(u"Data_Base"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createToolBar();
+    createCriteriaPanel();
+
+    m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
+    m_translation->setObjectName(u"siLang_F_FiltroGlobal2"_s);
+}
+
+TF_FiltroGlobal2::~TF_FiltroGlobal2()
+{
+    Q_Criterio->afterInsert = nullptr;
+    DBCtrlGrid1->setQuery(nullptr);
+}
+
+QString TF_FiltroGlobal2::criteriaSql()
+{
+    return u"select rpad(' ',2) conector, rpad(' ',30) campo, rpad(' ',15) operador,\n"
+           "rpad(' ',40) valor1, rpad(' ',40) valor2\n"
+           "from dual\n"
+           "where 1 = 0"_s;
+}
+
+void TF_FiltroGlobal2::createToolBar()
+{
+    Panel_ToolBar = whitePanel(this, u"Panel_ToolBar"_s);
+    auto *strip = new QVBoxLayout(Panel_ToolBar);
+    strip->setContentsMargins(0, 0, 0, 2);
+    strip->setSpacing(0);
+    Panel_TopToolBar = whitePanel(Panel_ToolBar, u"Panel_TopToolBar"_s);
+    Panel_TopToolBar->setFixedHeight(5);
+    strip->addWidget(Panel_TopToolBar);
+    ToolBar1 = new QWidget(Panel_ToolBar);
+    ToolBar1->setObjectName(u"ToolBar1"_s);
+    auto *bar = new QHBoxLayout(ToolBar1);
+    bar->setContentsMargins(2, 0, 2, 0);
+    bar->setSpacing(0);
+    strip->addWidget(ToolBar1);
+
+    B_OK = speedButton(ToolBar1, u"B_OK"_s, style()->standardIcon(QStyle::SP_DialogOkButton), {76, 25});
+    B_Cancela = speedButton(ToolBar1, u"B_Cancela"_s, style()->standardIcon(QStyle::SP_DialogCancelButton),
+                            {76, 25});
+    bar->addStretch(1);
+    connect(B_OK, &QToolButton::clicked, this, [this] { korvo::guarded([this] { B_OK1Click(); }); });
+    connect(B_Cancela, &QToolButton::clicked, this, [this] { korvo::guarded([this] { B_Cancela1Click(); }); });
+
+    Bevel_Panel = new QFrame(this);
+    Bevel_Panel->setObjectName(u"Bevel_Panel"_s);
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+
+    layout()->addWidget(Panel_ToolBar);
+    layout()->addWidget(Bevel_Panel);
+}
+
+void TF_FiltroGlobal2::createCriteriaPanel()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(u"Panel1"_s);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    auto *body = new QVBoxLayout(Panel1);
+    body->setContentsMargins(2, 0, 2, 0);
+    body->setSpacing(0);
+
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(u"Panel2"_s);
+    Panel2->setFixedHeight(35);
+    auto *heading = new QGridLayout(Panel2);
+    heading->setContentsMargins(4, 2, 4, 0);
+    heading->setHorizontalSpacing(4);
+    heading->setVerticalSpacing(0);
+    Label5 = label(Panel2, u"Label5"_s);
+    QFont bold = Label5->font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    Label5->setFont(bold);
+    Label1 = label(Panel2, u"Label1"_s);
+    Label2 = label(Panel2, u"Label2"_s);
+    Label3 = label(Panel2, u"Label3"_s);
+    // The titles stand over the field, operator and value columns.
+    Label1->setFixedWidth(192);
+    Label2->setFixedWidth(105);
+    heading->addWidget(Label5, 0, 0, 1, 4);
+    heading->setColumnMinimumWidth(0, 48);
+    heading->addWidget(Label1, 1, 1);
+    heading->addWidget(Label2, 1, 2);
+    heading->addWidget(Label3, 1, 3);
+
+    DBNavigator1 = new QWidget(Panel2);
+    DBNavigator1->setObjectName(u"DBNavigator1"_s);
+    auto *navigator = new QHBoxLayout(DBNavigator1);
+    navigator->setContentsMargins(0, 0, 0, 0);
+    navigator->setSpacing(0);
+    DBNavigator1Insert = speedButton(DBNavigator1, u"DBNavigator1Insert"_s, {}, {25, 18});
+    DBNavigator1Insert->setText(u"+"_s);
+    DBNavigator1Delete = speedButton(DBNavigator1, u"DBNavigator1Delete"_s, {}, {25, 18});
+    DBNavigator1Delete->setText(u"\u2212"_s);
+    heading->addWidget(DBNavigator1, 0, 4, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    heading->setColumnStretch(3, 1);
+
+    DBCtrlGrid1 = new korvo::filter::CriteriaRowsEditor(Panel1);
+    DBCtrlGrid1->setFrameShape(QFrame::NoFrame);
+    DBCtrlGrid1->setQuery(Q_Criterio);
+
+    // A new row goes at the end and takes the focus; the current one goes
+    // without asking.
+    connect(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
+        korvo::guarded([this] {
+            if (!Q_Criterio->isActive())
+                Q_Criterio->open();
+            Q_Criterio->append();
+            if (auto *panel = DBCtrlGrid1->currentPanel())
+                panel->DBComboBox3->setFocus(Qt::OtherFocusReason);
+        });
+    });
+    connect(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
+        korvo::guarded([this] {
+            if (Q_Criterio->isActive() && !Q_Criterio->isEmpty())
+                Q_Criterio->deleteRow();
+        });
+    });
+    connect(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::operatorChanged, this,
+            [this] { korvo::guarded([this] { DBComboBox2Change(); }); });
+    connect(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::value1Entered, this,
+            [this] { korvo::guarded([this] { DBEdit1Click(); }); });
+    connect(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::value2Entered, this,
+            [this] { korvo::guarded([this] { DBEdit2Click(); }); });
+
+    body->addWidget(Panel2);
+    body->addWidget(DBCtrlGrid1, 1);
+    layout()->addWidget(Panel1);
+}
+
+void TF_FiltroGlobal2::retranslateUi()
+{
+    setWindowTitle(tr("Filtro"));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    Label5->setText(tr("Critério de Seleção"));
+    Label1->setText(tr("Campo"));
+    Label2->setText(tr("Operador"));
+    Label3->setText(tr("Valor"));
+    DBNavigator1Insert->setToolTip(tr("Inserir critério"));
+    DBNavigator1Delete->setToolTip(tr("Excluir critério"));
+}
+
+void TF_FiltroGlobal2::Filtro(korvo::Query &MTable)
+{
+    QList<korvo::filter::CriteriaField> fields;
+    QStringList names;
+    for (int i = 0; i < MTable.fieldCount(); ++i) {
+        names.append(MTable.fieldName(i));
+        fields.append({MTable.fieldName(i), korvo::filter::fieldKindOf(MTable.fieldType(i))});
+    }
+    DBCtrlGrid1->setFieldNames(names);
+    CampoDefault = names.value(0);
+    ParametersValues = paramValues(MTable);
+    const auto forget = qScopeGuard([this] { ParametersValues.clear(); });
+    const QStringList statement = MTable.sql();
+
+    if (!Q_Criterio->isActive())
+        Q_Criterio->open();
+    Q_Criterio->first();
+    OK = false;
+    if (korvo::MessageBox::execDialog(this) != QDialog::Accepted)
+        return;
+
+    Q_Criterio->first();   // posts a row still being edited
+    const CriteriaStatement built = korvo::filter::buildCriteriaStatement(statement, fields, criteria());
+    if (built.outcome == CriteriaStatement::Outcome::InvalidDate) {
+        korvo::MessageBox::error(parentWidget(), dateError);
+        throw korvo::SilentAbort();
+    }
+    bool valid = built.outcome == CriteriaStatement::Outcome::Valid;
+    if (valid) {
+        QryTeste->setSql(built.trialLines);
+        valid = TestaCriterio(*QryTeste);
+    }
+    if (!valid) {
+        korvo::MessageBox::error(parentWidget(), criterionError);
+        return;
+    }
+    MTable.setSql(built.statement());
+    setParamValues(MTable, ParametersValues);
+    MTable.open();
+    OK = true;
+}
+
+bool TF_FiltroGlobal2::TestaCriterio(korvo::Query &query)
+{
+    setParamValues(query, ParametersValues);
+    try {
+        query.open();
+    } catch (const korvo::Error &) {
+    }
+    const bool opened = query.isActive();
+    query.close();
+    return opened;
+}
+
+QList<korvo::filter::Criterion> TF_FiltroGlobal2::criteria() const
+{
+    QList<korvo::filter::Criterion> rows;
+    const int count = Q_Criterio->isActive() ? Q_Criterio->recordCount() : 0;
+    auto text = [this](int row, int column) { return Q_Criterio->rowValue(row, column).toString(); };
+    for (int row = 0; row < count; ++row)
+        rows.append({text(row, 0), text(row, 1), text(row, 2), text(row, 3), text(row, 4)});
+    return rows;
+}
+
+void TF_FiltroGlobal2::B_OK1Click()
+{
+    done(QDialog::Accepted);
+}
+
+void TF_FiltroGlobal2::B_Cancela1Click()
+{
+    done(QDialog::Rejected);
+}
+
+void TF_FiltroGlobal2::Q_CriterioAfterInsert()
+{
+    Q_Criterio->setValue(u"CONECTOR"_s, u"E"_s);
+    Q_Criterio->setValue(u"OPERADOR"_s, u"IGUAL"_s);
+    if (Q_Criterio->value(u"CAMPO"_s).toString().trimmed().isEmpty())
+        Q_Criterio->setValue(u"CAMPO"_s, CampoDefault);
+}
+
+void TF_FiltroGlobal2::DBComboBox2Change()
+{
+    const QString op = Q_Criterio->value(u"OPERADOR"_s).toString().trimmed();
+    if (op == u"NULO")
+        DBCtrlGrid1->write(Q_Criterio->row(), u"VALOR1"_s, {});
+    if (op != u"ENTRE")
+        DBCtrlGrid1->write(Q_Criterio->row(), u"VALOR2"_s, {});
+}
+
+void TF_FiltroGlobal2::DBEdit1Click()
+{
+    auto *panel = DBCtrlGrid1->currentPanel();
+    if (!panel)
+        return;
+    const bool none = Q_Criterio->value(u"OPERADOR"_s).toString().trimmed() == u"NULO";
+    panel->DBEdit1->setReadOnly(none);
+    panel->DBEdit1->setCursor(none ? Qt::ForbiddenCursor : Qt::IBeamCursor);
+}
+
+void TF_FiltroGlobal2::DBEdit2Click()
+{
+    auto *panel = DBCtrlGrid1->currentPanel();
+    if (!panel)
+        return;
+    const bool range = Q_Criterio->value(u"OPERADOR"_s).toString().trimmed() == u"ENTRE";
+    panel->DBEdit2->setReadOnly(!range);
+    panel->DBEdit2->setCursor(range ? Qt::IBeamCursor : Qt::ForbiddenCursor);
+}

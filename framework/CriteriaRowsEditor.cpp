@@ -1,0 +1,271 @@
+#include "framework/CriteriaRowsEditor.h"
+
+#include "framework/CriteriaStatement.h"
+#include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvo::filter {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int panelWidth = 583;
+constexpr int panelHeight = 29;
+constexpr int valueLength = 40;
+
+QComboBox *dropDownList(QWidget *parent, const QString &name, int width, const QStringList &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(false);
+    combo->setFixedWidth(width);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QLineEdit *valueEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setFixedWidth(114);
+    edit->setMaxLength(valueLength);
+    return edit;
+}
+
+void showValue(QComboBox *combo, const QString &value)
+{
+    const int index = combo->findText(value.trimmed());
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+}
+
+void showValue(QLineEdit *edit, const QString &value)
+{
+    if (edit->text() != value)
+        edit->setText(value);   // only when changed: the cursor of a typist stays put
+}
+
+} // namespace
+
+CriteriaRowPanel::CriteriaRowPanel(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(u"DBCtrlGrid1Panel"_s);
+    setFixedSize(panelWidth, panelHeight);
+    setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(4);
+    DBComboBox3 = dropDownList(this, u"DBComboBox3"_s, 48, {u"E"_s, u"OU"_s});
+    DBComboBox1 = dropDownList(this, u"DBComboBox1"_s, 192, {});
+    DBComboBox2 = dropDownList(this, u"DBComboBox2"_s, 105, criteriaOperators());
+    DBEdit1 = valueEdit(this, u"DBEdit1"_s);
+    DBEdit2 = valueEdit(this, u"DBEdit2"_s);
+    DBEdit2->setCursor(Qt::ForbiddenCursor);
+    for (QWidget *control : {static_cast<QWidget *>(DBComboBox3), static_cast<QWidget *>(DBComboBox1),
+                             static_cast<QWidget *>(DBComboBox2), static_cast<QWidget *>(DBEdit1),
+                             static_cast<QWidget *>(DBEdit2)})
+        layout->addWidget(control);
+    layout->addStretch(1);
+    setCurrent(false);
+}
+
+void CriteriaRowPanel::setFieldNames(const QStringList &names)
+{
+    const QString shown = DBComboBox1->currentText();
+    DBComboBox1->clear();
+    DBComboBox1->addItems(names);
+    DBComboBox1->setCurrentIndex(DBComboBox1->findText(shown));
+}
+
+void CriteriaRowPanel::setCurrent(bool current)
+{
+    m_current = current;
+    setFrameShape(current ? QFrame::Panel : QFrame::NoFrame);
+    setFrameShadow(QFrame::Sunken);
+    setBackgroundRole(current ? QPalette::AlternateBase : QPalette::Window);
+}
+
+const QStringList &CriteriaRowsEditor::columns()
+{
+    static const QStringList names{u"CONECTOR"_s, u"CAMPO"_s, u"OPERADOR"_s, u"VALOR1"_s, u"VALOR2"_s};
+    return names;
+}
+
+CriteriaRowsEditor::CriteriaRowsEditor(QWidget *parent)
+    : QScrollArea(parent)
+{
+    setObjectName(u"DBCtrlGrid1"_s);
+    m_rows = new QWidget(this);
+    m_layout = new QVBoxLayout(m_rows);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addStretch(1);
+    setWidget(m_rows);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumHeight(visibleRows * panelHeight + 2 * frameWidth());
+    setMinimumWidth(panelWidth + 2 * frameWidth() + 18);
+}
+
+void CriteriaRowsEditor::setQuery(korvo::Query *query)
+{
+    for (const auto &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_query = query;
+    if (query) {
+        for (auto signal : {&Query::opened, &Query::closed, &Query::rowsReset})
+            m_connections << connect(query, signal, this, &CriteriaRowsEditor::sync);
+        for (auto signal : {&Query::rowInserted, &Query::rowRemoved})
+            m_connections << connect(query, signal, this, &CriteriaRowsEditor::sync);
+        m_connections << connect(query, &Query::rowsFetched, this, &CriteriaRowsEditor::sync);
+        m_connections << connect(query, &Query::rowChanged, this, &CriteriaRowsEditor::refresh);
+        m_connections << connect(query, &Query::currentRowChanged, this, &CriteriaRowsEditor::showCurrent);
+    }
+    sync();
+}
+
+korvo::Query *CriteriaRowsEditor::query() const
+{
+    return m_query;
+}
+
+void CriteriaRowsEditor::setFieldNames(const QStringList &names)
+{
+    m_fieldNames = names;
+    for (CriteriaRowPanel *panel : std::as_const(m_panels))
+        panel->setFieldNames(names);
+    sync();
+}
+
+CriteriaRowPanel *CriteriaRowsEditor::panel(int row) const
+{
+    return m_panels.value(row);
+}
+
+CriteriaRowPanel *CriteriaRowsEditor::currentPanel() const
+{
+    return m_query ? panel(m_query->row()) : nullptr;
+}
+
+void CriteriaRowsEditor::write(int row, const QString &column, const QString &text)
+{
+    if (!m_query || !m_query->isActive())
+        return;
+    m_query->moveTo(row);   // posts the row left
+    m_query->edit();
+    m_query->setValue(column, text);
+}
+
+CriteriaRowPanel *CriteriaRowsEditor::addPanel()
+{
+    auto *panel = new CriteriaRowPanel(m_rows);
+    panel->setFieldNames(m_fieldNames);
+    m_layout->insertWidget(m_layout->count() - 1, panel);
+    const int row = int(m_panels.size());
+    m_panels.append(panel);
+
+    const QList<QComboBox *> combos{panel->DBComboBox3, panel->DBComboBox1, panel->DBComboBox2};
+    for (int c = 0; c < combos.size(); ++c) {
+        QComboBox *combo = combos.at(c);
+        connect(combo, &QComboBox::activated, this, [this, row, c, combo] {
+            korvo::guarded([&] {
+                write(row, columns().at(c), combo->currentText());
+                if (combo == m_panels.value(row)->DBComboBox2)
+                    Q_EMIT operatorChanged();
+            });
+        });
+    }
+    const QList<QLineEdit *> edits{panel->DBEdit1, panel->DBEdit2};
+    for (int e = 0; e < edits.size(); ++e) {
+        connect(edits.at(e), &QLineEdit::textEdited, this, [this, row, e](const QString &text) {
+            korvo::guarded([&] { write(row, columns().at(3 + e), text); });
+        });
+    }
+    for (QObject *control : panel->children()) {
+        if (control->isWidgetType())
+            control->installEventFilter(this);
+    }
+    return panel;
+}
+
+int CriteriaRowsEditor::rowOf(QObject *control) const
+{
+    for (int row = 0; row < m_panels.size(); ++row) {
+        if (control->parent() == m_panels.at(row))
+            return row;
+    }
+    return -1;
+}
+
+bool CriteriaRowsEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        const int row = rowOf(watched);
+        if (row >= 0 && m_query && m_query->isActive()) {
+            korvo::guarded([&] {
+                m_query->moveTo(row);
+                CriteriaRowPanel *panel = m_panels.value(row);
+                if (watched == panel->DBEdit1)
+                    Q_EMIT value1Entered();
+                else if (watched == panel->DBEdit2)
+                    Q_EMIT value2Entered();
+            });
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void CriteriaRowsEditor::sync()
+{
+    const int rows = m_query && m_query->isActive() ? m_query->fetchedCount() : 0;
+    while (m_panels.size() < rows)
+        addPanel();
+    while (m_panels.size() > rows) {
+        // Later: the panel may be the one whose control is talking to us.
+        CriteriaRowPanel *gone = m_panels.takeLast();
+        gone->hide();
+        m_layout->removeWidget(gone);
+        gone->deleteLater();
+    }
+    for (int row = 0; row < rows; ++row)
+        refresh(row);
+    showCurrent(m_query ? m_query->row() : -1);
+}
+
+void CriteriaRowsEditor::refresh(int row)
+{
+    CriteriaRowPanel *panel = m_panels.value(row);
+    if (!panel || !m_query)
+        return;
+    auto value = [&](int column) {
+        return m_query->rowValue(row, m_query->fieldIndex(columns().at(column))).toString();
+    };
+    showValue(panel->DBComboBox3, value(0));
+    showValue(panel->DBComboBox1, value(1));
+    showValue(panel->DBComboBox2, value(2));
+    showValue(panel->DBEdit1, value(3));
+    showValue(panel->DBEdit2, value(4));
+}
+
+void CriteriaRowsEditor::showCurrent(int row)
+{
+    for (int i = 0; i < m_panels.size(); ++i)
+        m_panels.at(i)->setCurrent(i == row);
+    if (CriteriaRowPanel *panel = m_panels.value(row))
+        ensureWidgetVisible(panel, 0, 0);
+}
+
+} // namespace korvo::filter

@@ -1,0 +1,84 @@
+// filter: opens the criteria filter dialog over --sql as a list window would
+// and, when confirmed, prints the filtered statement and its row count.
+
+#include "Gallery.h"
+
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/CriteriaStatement.h"
+#include "platform/app/Application.h"
+#include "platform/app/Errors.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString rowOption = u"row"_s;
+
+// A statement without the anchors is wrapped the way list windows hold
+// theirs, so its fields can be named in the filter.
+QStringList listStatement(const QString &sql)
+{
+    if (sql.contains(korvo::filter::whereAnchor))
+        return sql.split(u'\n');
+    return {u"SELECT * FROM ("_s, sql, u")"_s, korvo::filter::whereAnchor, korvo::filter::orderByAnchor};
+}
+
+// The rows a list window would copy in: "CONECTOR;CAMPO;OPERADOR;VALOR1;VALOR2".
+void fillCriteria(korvo::Query &table, const QStringList &rows)
+{
+    table.open();
+    for (const QString &row : rows) {
+        const QStringList values = row.split(u';');
+        table.append();
+        for (int c = 0; c < table.fieldCount() && c < values.size(); ++c)
+            table.setValue(table.fieldName(c), values.at(c));
+        table.post();
+    }
+}
+
+int runFilter(gallery::Context &context)
+{
+    if (!context.isSet(u"sql"_s)) {
+        gallery::err() << "korvo-gallery: --sql is required\n";
+        return 2;
+    }
+    bool saved = false;
+    const bool screenshot = context.isSet(u"screenshot"_s);
+    if (screenshot)
+        gallery::screenshotDialogs(context.value(u"screenshot"_s), saved);
+
+    int status = 0;
+    try {
+        korvo::Query mainTable;
+        mainTable.setObjectName(u"MainTable"_s);
+        mainTable.setSql(listStatement(context.value(u"sql"_s)));
+        mainTable.open();
+        TF_FiltroGlobal2 dialog;
+        fillCriteria(*dialog.Q_Criterio, context.parser.values(rowOption));
+        try {
+            dialog.Filtro(mainTable);
+        } catch (const korvo::SilentAbort &) {
+        }
+        if (dialog.OK)
+            gallery::out() << mainTable.sqlText() << "\n-- " << mainTable.recordCount() << " rows\n";
+        else if (!screenshot)
+            gallery::out() << "not applied\n";
+    } catch (...) {
+        gallery::err() << "korvo-gallery: " << korvo::Application::messageOf(std::current_exception()) << '\n';
+        status = 1;
+    }
+    if (screenshot && !saved) {
+        gallery::err() << "korvo-gallery: could not save " << context.value(u"screenshot"_s) << '\n';
+        status = 1;
+    }
+    return status;
+}
+
+const gallery::Registrar filter{{
+    u"filter"_s, u"criteria filter dialog over --sql; prints the filtered statement"_s,
+    {gallery::option(rowOption, u"CONECTOR;CAMPO;OPERADOR;VALOR1;VALOR2"_s,
+                     u"a criteria row to start from (repeatable)"_s)},
+    runFilter}};
+
+} // namespace
