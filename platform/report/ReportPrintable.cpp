@@ -1,0 +1,274 @@
+#include "platform/report/ReportPrintable.h"
+
+#include "platform/db/Query.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportContext.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+
+namespace korvo {
+
+// --- ReportPrintable ---------------------------------------------------------
+
+ReportPrintable::ReportPrintable(ReportBand *band)
+    : QObject(band)
+{
+    band->adopt(this);
+}
+
+ReportPrintable::~ReportPrintable()
+{
+    if (auto *owner = band())
+        owner->release(this);
+}
+
+ReportBand *ReportPrintable::band() const
+{
+    return static_cast<ReportBand *>(parent());
+}
+
+void ReportPrintable::setGeometry(qreal left, qreal top, qreal width, qreal height)
+{
+    m_rect = QRectF(left, top, width, height);
+}
+
+void ReportPrintable::prepare(const ReportContext &) {}
+
+qreal ReportPrintable::printHeight(QPainter &, const ReportContext &) const
+{
+    return m_rect.height();
+}
+
+QRectF ReportPrintable::placedRect(QPainter &, qreal bandWidth, const ReportContext &) const
+{
+    return alignedToBand(m_rect, bandWidth);
+}
+
+QRectF ReportPrintable::alignedToBand(QRectF rect, qreal bandWidth) const
+{
+    switch (m_bandAlign) {
+    case BandAlign::None:
+        break;
+    case BandAlign::Left:
+        rect.moveLeft(0);
+        break;
+    case BandAlign::Right:
+        rect.moveLeft(bandWidth - rect.width());
+        break;
+    case BandAlign::Width:
+        rect.setLeft(0);
+        rect.setWidth(bandWidth);
+        break;
+    }
+    return rect;
+}
+
+// --- ReportTextPrintable -----------------------------------------------------
+
+ReportTextPrintable::ReportTextPrintable(ReportBand *band)
+    : ReportPrintable(band)
+{
+    m_font.setFamily(QStringLiteral("Arial"));
+    m_font.setPointSizeF(10);
+}
+
+void ReportTextPrintable::setFont(const QFont &font)
+{
+    m_font = font;
+    m_scaledFor = 0;
+}
+
+void ReportTextPrintable::setFontSize(qreal points)
+{
+    m_font.setPointSizeF(points);
+    m_scaledFor = 0;
+}
+
+void ReportTextPrintable::setBold(bool on)
+{
+    m_font.setBold(on);
+    m_scaledFor = 0;
+}
+
+void ReportTextPrintable::setItalic(bool on)
+{
+    m_font.setItalic(on);
+    m_scaledFor = 0;
+}
+
+int ReportTextPrintable::flags() const
+{
+    return int(m_alignment | Qt::AlignTop) | (m_stretch ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+const QFont &ReportTextPrintable::deviceFont(const ReportContext &context) const
+{
+    if (m_scaledFor != context.fontScale) {
+        m_scaled = m_font;
+        m_scaled.setPointSizeF(m_font.pointSizeF() * context.fontScale);
+        m_scaledFor = context.fontScale;
+    }
+    return m_scaled;
+}
+
+qreal ReportTextPrintable::printHeight(QPainter &painter, const ReportContext &context) const
+{
+    if (!m_stretch)
+        return height();
+    const QString content = text(context);
+    if (content.isEmpty())
+        return height();
+    // The device font's pixels are report units (see ReportContext::fontScale).
+    const QFontMetricsF metrics(deviceFont(context), painter.device());
+    const QRectF needed = metrics.boundingRect(QRectF(0, 0, width(), 1e6), flags(), content);
+    return qMax(height(), needed.height());
+}
+
+QRectF ReportTextPrintable::placedRect(QPainter &painter, qreal bandWidth,
+                                       const ReportContext &context) const
+{
+    QRectF rect = geometry();
+    if (m_autoSize) {
+        const QFontMetricsF metrics(deviceFont(context), painter.device());
+        rect.setWidth(metrics.horizontalAdvance(text(context)));
+    }
+    rect = alignedToBand(rect, bandWidth);
+    if (m_stretch)
+        rect.setHeight(printHeight(painter, context));
+    return rect;
+}
+
+void ReportTextPrintable::paint(QPainter &painter, const QRectF &rect, const ReportContext &context) const
+{
+    if (!m_transparent)
+        painter.fillRect(rect, m_color);
+    const QString content = text(context);
+    if (content.isEmpty())
+        return;
+    painter.setFont(deviceFont(context));
+    if (m_autoSize) {
+        painter.drawText(rect, flags() | Qt::TextDontClip, content);
+        return;
+    }
+    // A text wider than its printable is cut at the edge, not run into the
+    // next column.
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawText(rect, flags(), content);
+    painter.restore();
+}
+
+// --- the printables ----------------------------------------------------------
+
+ReportLabel::ReportLabel(ReportBand *band, const QString &caption)
+    : ReportTextPrintable(band), m_caption(caption)
+{
+}
+
+QString ReportLabel::text(const ReportContext &) const
+{
+    return m_caption;
+}
+
+ReportDataText::ReportDataText(ReportBand *band)
+    : ReportTextPrintable(band)
+{
+}
+
+void ReportDataText::prepare(const ReportContext &)
+{
+    m_index = m_dataSet ? m_dataSet->fieldIndex(m_field) : -1;
+}
+
+QString ReportDataText::text(const ReportContext &context) const
+{
+    if (!m_dataSet || m_index < 0)
+        return {};
+    // The report's own rows are read in place; another data set gives its
+    // current row.
+    if (m_dataSet == context.dataSet)
+        return reportText(m_dataSet->rowValue(context.row, m_index));
+    return reportText(m_dataSet->value(m_index));
+}
+
+ReportSysData::ReportSysData(ReportBand *band, Data data)
+    : ReportTextPrintable(band), m_data(data)
+{
+}
+
+QString ReportSysData::text(const ReportContext &context) const
+{
+    switch (m_data) {
+    case Data::Date:
+        return context.issued.toString(QStringLiteral("dd/MM/yyyy"));
+    case Data::Time:
+        return context.issued.toString(QStringLiteral("HH:mm:ss"));
+    case Data::DateTime:
+        return context.issued.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case Data::PageNumber:
+        return QString::number(context.page);
+    }
+    return {};
+}
+
+ReportImage::ReportImage(ReportBand *band)
+    : ReportPrintable(band)
+{
+}
+
+void ReportImage::paint(QPainter &painter, const QRectF &rect, const ReportContext &) const
+{
+    if (m_picture.isNull())
+        return;
+    if (m_stretch) {
+        painter.drawImage(rect, m_picture);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawImage(rect.topLeft(), m_picture);
+    painter.restore();
+}
+
+ReportLine::ReportLine(ReportBand *band)
+    : ReportPrintable(band)
+{
+}
+
+void ReportLine::paint(QPainter &painter, const QRectF &rect, const ReportContext &) const
+{
+    painter.drawLine(QLineF(rect.left(), rect.top(), rect.right(), rect.top()));
+}
+
+// --- values ------------------------------------------------------------------
+
+QString reportText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        return moment.time() == QTime(0, 0) ? moment.toString(QStringLiteral("dd/MM/yyyy"))
+                                            : moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(value.toDouble(), 'g', 15);
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace korvo

@@ -1,0 +1,125 @@
+#include "platform/report/ReportRenderer.h"
+
+#include "platform/app/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportPrintable.h"
+#include "platform/report/ReportUnits.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace korvo {
+
+namespace {
+
+// Rows asked of the database at a time while pages fill.
+constexpr int fetchChunk = 64;
+
+} // namespace
+
+ReportRenderer::ReportRenderer(Report &report, QPagedPaintDevice &device)
+    : m_report(report), m_device(device)
+{
+    m_header = report.band(ReportBand::Kind::PageHeader);
+    m_columnHeader = report.band(ReportBand::Kind::ColumnHeader);
+    m_detail = report.band(ReportBand::Kind::Detail);
+    m_footer = report.band(ReportBand::Kind::PageFooter);
+}
+
+bool ReportRenderer::reach(int row)
+{
+    Query *rows = m_context.dataSet;
+    if (!rows || !rows->isActive())
+        return false;
+    while (row >= rows->fetchedCount() && rows->canFetchMore()) {
+        if (rows->fetchMore(fetchChunk) == 0)
+            break;
+    }
+    return row < rows->fetchedCount();
+}
+
+int ReportRenderer::run()
+{
+    bool print = true;
+    if (m_report.beforePrint)
+        m_report.beforePrint(m_report, print);
+    if (!print)
+        return 0;
+
+    m_context.dataSet = m_report.dataSet();
+    m_context.issued = QDateTime::currentDateTime();
+    m_context.fontScale = reportunits::perInch / m_device.logicalDpiY();
+    for (ReportBand *band : m_report.bands()) {
+        for (ReportPrintable *printable : band->printables())
+            printable->prepare(m_context);
+    }
+    int row = 0;
+    bool hasRow = m_detail && reach(row);
+    if (!hasRow && !m_report.printIfEmpty())
+        return 0;
+
+    QPainter painter;
+    if (!painter.begin(&m_device))
+        throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+    painter.scale(m_device.logicalDpiX() / reportunits::perInch, m_device.logicalDpiY() / reportunits::perInch);
+    painter.setPen(QPen(Qt::black, 1));
+    m_bottom = m_report.pageBodyHeight() - (m_footer ? m_footer->height() : 0);
+
+    startPage(painter);
+    while (hasRow) {
+        m_context.row = row;
+        if (m_detail->wantsToPrint()) {
+            qreal height = m_detail->printHeight(painter, m_context);
+            if (m_y + height > m_bottom && m_rowsOnPage > 0) {
+                finishPage(painter);
+                m_device.newPage();
+                startPage(painter);
+            }
+            // A band taller than a whole page is cut at the footer.
+            const bool cut = m_y + height > m_bottom;
+            if (cut) {
+                height = m_bottom - m_y;
+                painter.save();
+                painter.setClipRect(QRectF(0, m_y, m_detail->width(), height));
+            }
+            m_detail->paint(painter, m_y, height, m_context);
+            if (cut)
+                painter.restore();
+            m_y += height;
+            ++m_rowsOnPage;
+        }
+        hasRow = reach(++row);
+    }
+    finishPage(painter);
+    painter.end();
+    return m_context.page;
+}
+
+void ReportRenderer::startPage(QPainter &painter)
+{
+    ++m_context.page;
+    m_y = 0;
+    m_rowsOnPage = 0;
+    for (ReportBand *band : {m_header, m_columnHeader}) {
+        if (band && band->wantsToPrint()) {
+            printFixed(painter, band, m_y);
+            m_y += band->height();
+        }
+    }
+}
+
+void ReportRenderer::finishPage(QPainter &painter)
+{
+    if (m_footer && m_footer->wantsToPrint())
+        printFixed(painter, m_footer, m_bottom);
+    Q_EMIT m_report.pageRendered(m_context.page);
+}
+
+void ReportRenderer::printFixed(QPainter &painter, ReportBand *band, qreal y)
+{
+    band->paint(painter, y, band->height(), m_context);
+}
+
+} // namespace korvo

@@ -1,0 +1,83 @@
+#pragma once
+
+// What the report tests share: a hostdb database playing the host with
+// "Data_Base" attached and a current company, the exception hook caught,
+// and the text of a PDF read back with pdftotext.
+
+#include "hostdb/testing/TempHostDb.h"
+#include "platform/app/Application.h"
+#include "platform/app/Errors.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <memory>
+
+class ReportHarness
+{
+public:
+    explicit ReportHarness(hostdb::TempHostDb::Data data = hostdb::TempHostDb::Data::Small)
+        : host(data)
+    {
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.attach(host.driver());
+        app.setExceptionHook([this](std::exception_ptr error) {
+            errors << korvo::Application::messageOf(error);
+        });
+        setCompany(1);
+        host.clearStatements();
+    }
+
+    ~ReportHarness() { database.detach(); }
+
+    void setCompany(int company)
+    {
+        host.exec(QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"),
+                  {{QStringLiteral("empresa"), company}});
+    }
+
+    std::unique_ptr<korvo::Query> open(const QString &sql)
+    {
+        auto query = std::make_unique<korvo::Query>();
+        query->setSqlText(sql);
+        query->open();
+        return query;
+    }
+
+    int sentContaining(const QString &text) const
+    {
+        int count = 0;
+        for (const auto &statement : host.statements())
+            count += statement.text.contains(text, Qt::CaseInsensitive) ? 1 : 0;
+        return count;
+    }
+
+    hostdb::TempHostDb host;
+    korvo::Application app;
+    korvo::Database database;
+    QStringList errors;
+};
+
+// The text of every page of a PDF (pdftotext), empty when it cannot run.
+inline QStringList pdfPages(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QProcess run;
+    run.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(run.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+inline bool havePdfToText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}

@@ -1,0 +1,244 @@
+#include "ReportHarness.h"
+
+#include "framework/U_Listagem5.h"
+#include "hostdb/HostDb.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDialog>
+#include <QRegularExpression>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString catalogueSql = QStringLiteral(
+    "select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\", f.cidade \"Cidade\" "
+    "from korvo_mat.fornecedor f order by f.codigo_fornecedor");
+
+// Detail rows a page of the listing holds, from its band heights.
+int rowsPerPage(const TF_Listagem5 &report)
+{
+    const qreal room = report.pageBodyHeight() - report.QRBand2->height()
+                       - report.ColumnHeaderBand1->height() - report.QRBand4->height();
+    return int(room / report.DetailBand1->height());
+}
+
+int pagesFor(int rows, int perPage)
+{
+    return qMax(1, (rows + perPage - 1) / perPage);
+}
+
+} // namespace
+
+class TestReportOutput : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ReportHarness> h;
+    QTemporaryDir out;
+
+    QString pdfPath(const char *name) const { return out.filePath(QLatin1String(name)); }
+
+private Q_SLOTS:
+    void init() { h = std::make_unique<ReportHarness>(); }
+    void cleanup()
+    {
+        korvo::MessageBox::setDialogRunner({});
+        h.reset();
+    }
+
+    // A 1,000-row catalogue: the page count its layout gives, every page
+    // with the title, the footer and the captions, every row once and in
+    // order; the logo read once for all pages.
+    void thousandRowCatalogue()
+    {
+        if (!havePdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read");
+        hostdb::generateSuppliers(h->host.directory(), 995);
+        const QList<QVariantList> codes = h->host.rows(
+            QStringLiteral("select codigo_fornecedor from korvo_mat.fornecedor order by 1"));
+        QCOMPARE(codes.size(), 1000);
+
+        auto query = h->open(catalogueSql);
+        korvo::DataGrid grid;
+        grid.setQuery(query.get());
+        TF_Listagem5 report;
+        report.CriaRelatorio(&grid);
+        report.QRLabel1->setCaption(QStringLiteral("Listagem Fornecedores"));
+        // Rows are read as pages fill: when the first page is done, most of
+        // the catalogue has not been fetched yet.
+        int fetchedAtFirstPage = -1;
+        connect(&report, &korvo::Report::pageRendered, this, [&](int page) {
+            if (page == 1)
+                fetchedAtFirstPage = query->fetchedCount();
+        });
+        h->host.clearStatements();
+
+        const int pages = report.saveAsPdf(pdfPath("catalogue.pdf"));
+        const int expected = pagesFor(1000, rowsPerPage(report));
+        QCOMPARE(pages, expected);
+        QVERIFY(fetchedAtFirstPage >= rowsPerPage(report));
+        QVERIFY2(fetchedAtFirstPage < 200, qPrintable(QString::number(fetchedAtFirstPage)));
+        QCOMPARE(h->sentContaining(QStringLiteral("LOGOTIPO")), 1);
+        QVERIFY(!report.QRImage1->picture().isNull());
+
+        const QStringList text = pdfPages(pdfPath("catalogue.pdf"));
+        QCOMPARE(text.size(), expected);
+        qsizetype at = 0;
+        int codeIndex = 0;
+        for (int page = 0; page < text.size(); ++page) {
+            const QString &t = text.at(page);
+            for (const QString &needed : {QStringLiteral("Listagem Fornecedores"),
+                                          QStringLiteral("KORVO - Sistemas Corporativos"),
+                                          QStringLiteral("Emissão:"), QStringLiteral("Código"),
+                                          QStringLiteral("Razão Social"), QStringLiteral("Cidade")})
+                QVERIFY2(t.contains(needed), qPrintable(QStringLiteral("page %1 lacks %2").arg(page + 1).arg(needed)));
+            QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Página:\\s+%1\\s*$").arg(page + 1),
+                                                   QRegularExpression::MultilineOption)),
+                     qPrintable(QStringLiteral("page %1 number").arg(page + 1)));
+            at = 0;
+            // The rows of this page, in order, none left out.
+            while (codeIndex < codes.size()) {
+                const QRegularExpression code(QStringLiteral("^\\s*%1\\s").arg(codes.at(codeIndex).value(0).toString()),
+                                              QRegularExpression::MultilineOption);
+                const QRegularExpressionMatch m = code.match(t, at);
+                if (!m.hasMatch())
+                    break;
+                at = m.capturedEnd();
+                ++codeIndex;
+            }
+        }
+        QCOMPARE(codeIndex, codes.size());
+
+        // A second rendering of the same report does not read it again.
+        report.saveAsPdf(pdfPath("again.pdf"));
+        QCOMPARE(h->sentContaining(QStringLiteral("LOGOTIPO")), 1);
+        QVERIFY(h->errors.isEmpty());
+    }
+
+    void emptyAndMissingData_data()
+    {
+        QTest::addColumn<bool>("withDataSet");
+        QTest::newRow("empty data set") << true;
+        QTest::newRow("grid without data set") << false;
+    }
+
+    // One page with the page header and footer, with or without columns.
+    void emptyAndMissingData()
+    {
+        if (!havePdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read");
+        QFETCH(bool, withDataSet);
+        auto query = h->open(QStringLiteral(
+            "select f.codigo_fornecedor \"Código\" from korvo_mat.fornecedor f where 1 = 0"));
+        korvo::DataGrid grid;
+        if (withDataSet)
+            grid.setQuery(query.get());
+        TF_Listagem5 report;
+        report.CriaRelatorio(&grid);
+        report.QRLabel1->setCaption(QStringLiteral("Listagem Vazia"));
+        QCOMPARE(report.saveAsPdf(pdfPath("empty.pdf")), 1);
+        const QStringList text = pdfPages(pdfPath("empty.pdf"));
+        QCOMPARE(text.size(), 1);
+        QVERIFY(text.first().contains(QStringLiteral("Listagem Vazia")));
+        QVERIFY(text.first().contains(QStringLiteral("KORVO - Sistemas Corporativos")));
+        QCOMPARE(text.first().contains(QStringLiteral("Código")), withDataSet);
+    }
+
+    // A company without a logo gets an empty image; the report prints on.
+    void companyWithoutLogo()
+    {
+        h->setCompany(77);
+        auto query = h->open(catalogueSql);
+        TF_Listagem5 report;
+        report.QRImage1->setPicture(QImage(8, 8, QImage::Format_RGB32));   // a design-time picture
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
+                             TipoGradeListagem::DataGrid);
+        QCOMPARE(report.saveAsPdf(pdfPath("nologo.pdf")), 1);
+        QVERIFY(report.QRImage1->picture().isNull());
+        QCOMPARE(report.QRImage1->tag(), 1);
+    }
+
+    // A detail text that stretches prints whole, its band growing, and rows
+    // that no longer fit go to the next page.
+    void stretchingDetail()
+    {
+        if (!havePdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read");
+        for (int i = 1; i <= 6; ++i) {
+            h->host.exec(QStringLiteral("INSERT INTO korvo_fis.inconsistencia_contabilizacao "
+                                        "(codigo_empresa, chave, descricao_erro) VALUES (1, :c, :d)"),
+                         {{QStringLiteral("c"), QString::number(i)},
+                          {QStringLiteral("d"), QStringLiteral("falha%1 ").arg(i).repeated(400)}});
+        }
+        auto query = h->open(QStringLiteral(
+            "select chave, descricao_erro from korvo_fis.inconsistencia_contabilizacao order by chave"));
+        korvo::Report report;
+        auto *detail = report.addBand(korvo::ReportBand::Kind::Detail);
+        detail->setHeight(17);
+        auto *memo = new korvo::ReportDataText(detail);
+        memo->setDataSet(query.get());
+        memo->setDataField(QStringLiteral("DESCRICAO_ERRO"));
+        memo->setGeometry(40, 0, 400, 17);
+        memo->setFontSize(8);
+        memo->setItalic(true);
+        memo->setStretches(true);
+        report.setDataSet(query.get());
+
+        const int pages = report.saveAsPdf(pdfPath("stretch.pdf"));
+        QVERIFY2(pages > 1, "six long texts need more than a page");
+        const QString all = pdfPages(pdfPath("stretch.pdf")).join(u'\n');
+        for (int i = 1; i <= 6; ++i)
+            QCOMPARE(all.count(QStringLiteral("falha%1").arg(i)), 400);
+    }
+
+    // The preview: caption, maximised, the whole page in view, every page.
+    void preview()
+    {
+        auto query = h->open(catalogueSql);
+        TF_Listagem5 report;
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
+                             TipoGradeListagem::DataGrid);
+        QString caption;
+        bool maximised = false;
+        int zoom = -1, pages = -1;
+        korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
+            dialog->show();
+            QCoreApplication::processEvents();
+            caption = dialog->windowTitle();
+            maximised = dialog->windowState().testFlag(Qt::WindowMaximized);
+            auto *view = dialog->findChild<QPrintPreviewWidget *>();
+            if (view) {
+                zoom = int(view->zoomMode());
+                pages = view->pageCount();
+            }
+            dialog->reject();
+            return int(QDialog::Rejected);
+        });
+        report.preview();
+        QCOMPARE(caption, QStringLiteral("Visualização"));
+        QVERIFY(maximised);
+        QCOMPARE(zoom, int(QPrintPreviewWidget::FitInView));
+        QCOMPARE(pages, 1);
+        QVERIFY(h->errors.isEmpty());
+    }
+
+    // A file that cannot be written is a clear error, and leaves nothing.
+    void unwritablePdf()
+    {
+        TF_Listagem5 report;
+        const QString path = out.filePath(QStringLiteral("missing/dir/out.pdf"));
+        try {
+            report.saveAsPdf(path);
+            QFAIL("no error");
+        } catch (const korvo::Error &error) {
+            QVERIFY(error.message().contains(path));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(TestReportOutput)
+#include "tst_reportoutput.moc"
