@@ -48,6 +48,8 @@ public:
     bool columnsFitted() const { return m_fitted; }
     // Re-lays the columns out after their widths changed.
     void applyColumnWidths();
+    // Takes the columns' captions, editability and widths again.
+    void updateColumns() { columnsReset(); }
 
     void setStyleSheetColours(const GridStyleSheet &sheet);
     GridStyleSheet styleSheetColours() const { return m_sheet; }
