@@ -1,0 +1,59 @@
+#pragma once
+
+// What the base-window tests share: a hostdb database playing the host,
+// "Data_Base" attached to it, the exception hook caught and message boxes
+// answered OK.
+
+#include "hostdb/testing/TempHostDb.h"
+#include "platform/app/Application.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+class FrameworkHarness
+{
+public:
+    explicit FrameworkHarness(hostdb::TempHostDb::Data data = hostdb::TempHostDb::Data::Small)
+        : host(data)
+    {
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.attach(host.driver());
+        app.setExceptionHook([this](std::exception_ptr error) {
+            errors << korvo::Application::messageOf(error);
+        });
+        korvo::MessageBox::clearHistory();
+        korvo::MessageBox::setAnswerer([](const korvo::MessageBox::Shown &) { return QMessageBox::Ok; });
+        host.clearStatements();
+    }
+
+    ~FrameworkHarness()
+    {
+        korvo::MessageBox::setDialogRunner({});
+        korvo::MessageBox::setAnswerer({});
+        database.detach();
+    }
+
+    // Shows a window and waits until it is active, so keys reach it.
+    static bool showActive(QWidget *window)
+    {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
+
+    // Presses a key on the control that has the focus, as a user would.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus, "no control has the focus");
+        QTest::keyClick(focus, key, modifiers);
+    }
+
+    hostdb::TempHostDb host;
+    korvo::Database database;
+    korvo::Application app;
+    QStringList errors;
+};
