@@ -59,21 +59,22 @@ korvo::Query *newQuery(QObject *owner, const QString &name, const QString &sql)
 } // namespace
 
 TF_ParametrosRumenlink::TF_ParametrosRumenlink(QWidget *parent)
-    : QDialog(parent)
+    : TF_EntryGrid5(parent)
 {
     setObjectName(u"F_ParametrosRumenlink"_s);
     resize(1008, 561);
 
-    MainTable = newQuery(this, u"MainTable"_s, u"select 1 from dual"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    buildToolBar();
-    layout->addWidget(Template_Panel1);
+    // The base reads one dummy row; of its commands only exit shows.
+    MainTable->setSqlText(u"select 1 from dual"_s);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{B_Novo, B_Altera, B_Exclui, B_Localiza, B_Filtro, B_Print})
+        hidden->hide();
+    for (const QString &name : {u"Template_Separator2"_s, u"Template_Separator3"_s})
+        if (auto *separator = findChild<QWidget *>(name))
+            separator->hide();
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
-    layout->addWidget(PageControl1, 1);
+    clientLayout()->addWidget(PageControl1, 1);
     for (const MappingTab &spec : mappingTabs())
         buildMappingTab(spec);
     buildMonitoringTab();
@@ -84,34 +85,6 @@ TF_ParametrosRumenlink::TF_ParametrosRumenlink(QWidget *parent)
 }
 
 TF_ParametrosRumenlink::~TF_ParametrosRumenlink() = default;
-
-void TF_ParametrosRumenlink::buildToolBar()
-{
-    // Of the list window's command strip only the exit command serves here.
-    Template_Panel1 = new QWidget(this);
-    Template_Panel1->setObjectName(u"Template_Panel1"_s);
-    Template_Panel1->setFixedHeight(41);
-    Template_Panel1->setAutoFillBackground(true);
-    QPalette white = Template_Panel1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Template_Panel1->setPalette(white);
-    auto *strip = new QHBoxLayout(Template_Panel1);
-    strip->setContentsMargins(5, 5, 5, 3);
-    B_Sair = new QToolButton(Template_Panel1);
-    B_Sair->setObjectName(u"B_Sair"_s);
-    B_Sair->setAutoRaise(true);
-    B_Sair->setFixedSize(65, 26);
-    B_Sair->setFocusPolicy(Qt::NoFocus);
-    QFont bold(u"MS Sans Serif"_s, 8);
-    bold.setBold(true);
-    B_Sair->setFont(bold);
-    QPalette navy = B_Sair->palette();
-    navy.setColor(QPalette::ButtonText, QColor(0, 0, 0x80));
-    B_Sair->setPalette(navy);
-    connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
-    strip->addWidget(B_Sair);
-    strip->addStretch();
-}
 
 void TF_ParametrosRumenlink::buildMappingTab(const MappingTab &spec)
 {
@@ -231,8 +204,6 @@ void TF_ParametrosRumenlink::buildMonitoringTab()
 void TF_ParametrosRumenlink::retranslateUi()
 {
     setWindowTitle(tr("Parâmetros Integração Rumenlink"));
-    B_Sair->setText(tr("&Sair"));
-    B_Sair->setToolTip(tr("Fechar a janela"));
     for (int i = 0; i < m_tabs.size(); ++i) {
         const Tab &tab = m_tabs.at(i);
         PageControl1->setTabText(i, tr(tab.spec->caption));
@@ -306,9 +277,7 @@ QString TF_ParametrosRumenlink::missingParametersMessage()
 void TF_ParametrosRumenlink::FormShow()
 {
     ++m_shows;
-    // The list window's own show: its main query reads one dummy row.
-    MainTable->close();
-    MainTable->open();
+    TF_EntryGrid5::FormShow();
 
     Tab &first = m_tabs.first();
     first.query->close();
@@ -422,6 +391,7 @@ void TF_ParametrosRumenlink::FormClose()
     }
     for (Tab &tab : m_tabs)
         tab.query->close();
+    TF_EntryGrid5::FormClose();
 }
 
 void TF_ParametrosRumenlink::afterPost(int index)
@@ -577,20 +547,16 @@ bool TF_ParametrosRumenlink::eventFilter(QObject *watched, QEvent *event)
         if (key == 0)
             return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TF_EntryGrid5::eventFilter(watched, event);
 }
 
-void TF_ParametrosRumenlink::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        korvo::guarded([this] { FormShow(); });
-}
 
-void TF_ParametrosRumenlink::done(int result)
+void TF_ParametrosRumenlink::keyPressEvent(QKeyEvent *event)
 {
-    // A close whose handling fails keeps the window open.
-    if (!korvo::guarded([this] { FormClose(); }))
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        reject();
         return;
-    QDialog::done(result);
+    }
+    TF_EntryGrid5::keyPressEvent(event);
 }

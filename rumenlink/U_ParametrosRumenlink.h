@@ -1,7 +1,8 @@
 #pragma once
 
+#include "framework/C_EntryGrid5.h"
+
 #include <QDateTime>
-#include <QDialog>
 #include <QPointer>
 
 #include <exception>
@@ -28,12 +29,14 @@ class WindowTranslation;
 // Lifecycle: Ex_F_ParametrosRumenlink creates one per call, owned by the
 // application object, and calls Exibe. Shown modally, it is destroyed
 // before Exibe returns; shown modeless, it frees itself once closed.
-// Every close (close box, Esc, exit button) runs FormClose first; when that
-// fails or the user keeps unsaved links, the window stays open.
+// Every close (close box, exit button, Alt+F4) runs FormClose first; when
+// that fails or the user keeps unsaved links, the window stays open. Of the
+// base's commands only exit shows; cxGridTV is the grid of the tab on
+// screen.
 //
 // A link the database refuses is not lost: its row keeps the change, marked
 // as not saved, and every later post, tab change or close tries again.
-class TF_ParametrosRumenlink : public QDialog
+class TF_ParametrosRumenlink : public TF_EntryGrid5
 {
     Q_OBJECT
 
@@ -60,9 +63,10 @@ public:
     // Shown when a supplier is chosen while there are no parameters to hold it.
     static QString missingParametersMessage();
 
-    // Handlers.
-    void FormShow();
-    void FormClose();
+    // Handlers. FormShow runs the base's show first, FormClose the base's
+    // close last.
+    void FormShow() override;
+    void FormClose() override;
     void PageControl1Change();
     void bFornecedorClick();
     void DbeditFornecedorExit();
@@ -84,9 +88,6 @@ public:
     // Rows of a mapping tab (0-6) that have no link, as the footer says.
     int unlinkedCount(int tab) const;
 
-    korvo::Query *MainTable = nullptr;
-    QWidget *Template_Panel1 = nullptr;
-    QToolButton *B_Sair = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *tbMonitoramentoAmbiental = nullptr;
     QWidget *pnlMonitoramento = nullptr;
@@ -96,14 +97,9 @@ public:
     korvo::DBText *DBText1 = nullptr;
     korvo::Query *Q_Fornecedor = nullptr;
     korvo::UpdateSql *UpdateSQLFornecedor = nullptr;
-    // The grid of the tab on screen (what a listing of the window prints).
-    korvo::GridTableView *cxGridTV = nullptr;
-
-public Q_SLOTS:
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    // Esc closes this window (through FormClose), as it always has.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -116,7 +112,6 @@ private:
         int unlinked = -1;
     };
 
-    void buildToolBar();
     void buildMappingTab(const MappingTab &spec);
     void buildMonitoringTab();
     void retranslateUi();

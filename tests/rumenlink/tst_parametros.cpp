@@ -402,6 +402,37 @@ private Q_SLOTS:
         QCOMPARE(h->link(1, 5).toInt(), 7);
     }
 
+    void onlyExitShowsAndTheBaseShowsFirst()
+    {
+        QCOMPARE(h->window->MainTable->sqlText(), QStringLiteral("select 1 from dual"));
+        QStringList visible;
+        for (QToolButton *button : h->window->Template_Panel1->findChildren<QToolButton *>())
+            if (button->isVisible())
+                visible << button->objectName();
+        QCOMPARE(visible, QStringList{QStringLiteral("B_Sair")});
+        QCOMPARE(h->window->cxGridTV, h->view(0));
+        h->selectTab(2);
+        QCOMPARE(h->window->cxGridTV, h->view(2));
+
+        h->window->done(QDialog::Rejected);
+        h->host.clearStatements();
+        h->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->window));
+        const QStringList sent = h->sent();
+        const auto at = [&](const QString &part) {
+            for (qsizetype i = 0; i < sent.size(); ++i)
+                if (sent.at(i).contains(part, Qt::CaseInsensitive))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype permissions = at(QStringLiteral("get_NO_INSERT"));
+        const qsizetype dummy = at(QStringLiteral("select 1 from dual"));
+        const qsizetype quality = at(QStringLiteral("FROM korvo_pec.qualidade_carcaca qc"));
+        const qsizetype supplier = at(QStringLiteral("niceplanet_fornecedor ,f.razao_social"));
+        QVERIFY2(permissions >= 0 && permissions < dummy && dummy < quality && quality < supplier,
+                 qPrintable(sent.join(u'\n')));
+    }
+
     void showingAlwaysStartsOnTheQualityTab()
     {
         h->selectTab(4);
