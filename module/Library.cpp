@@ -3,6 +3,7 @@
 #include "contracts/Contracts.h"
 #include "data/U_Datamodule_Library.h"
 #include "data/U_FuncoesBanco.h"
+#include "errors/U_Erro.h"
 #include "module/LoadSequence.h"
 #include "platform/app/Application.h"
 #include "platform/app/Errors.h"
@@ -43,10 +44,14 @@ void ensureReady()
 
 void installErrorHook()
 {
-    // The error window's Translate becomes the hook here once it joins the
-    // load sequence (see LoadSequence.cpp):
-    //   s_app->setExceptionHook([](std::exception_ptr e) { F_Erro->Translate(e); });
-    // Until then escaped errors show the plain error box.
+    // Looked up at each call: after LibExit the reference is clear and the
+    // hook itself is gone.
+    s_app->setExceptionHook([](std::exception_ptr error) {
+        if (F_Erro)
+            F_Erro->Translate(error);
+        else
+            std::rethrow_exception(error);
+    });
 }
 
 int languageOf(const QString &value)

@@ -1,6 +1,7 @@
 #include "module/LoadSequence.h"
 
 #include "data/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
 #include "platform/app/Application.h"
 
 #include "search/C_PesquisaGlobal.h"
@@ -47,8 +48,8 @@ const QList<ModuleObject> &moduleObjects()
         KORVO_MODULE_OBJECT(TF_PesquisaGlobal5, F_PesquisaGlobal5, true),
         // 4th, not released by LibExit (it goes at unload):
         //   KORVO_MODULE_OBJECT(TF_PesquisaGlobal5Report, F_PesquisaGlobal5Report, false),
-        // 5th, released 4th; DBSync makes its Translate the exception hook:
-        //   KORVO_MODULE_OBJECT(TF_Erro, F_Erro, true),
+        // 5th, released 4th; DBSync makes its Translate the exception hook.
+        KORVO_MODULE_OBJECT(TF_Erro, F_Erro, true),
         KORVO_MODULE_OBJECT(TDataModule_Library, DataModule_Library, true),
     };
     return objects;

@@ -3,6 +3,7 @@
 // points the shared module's exports forward to.
 
 #include "data/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
 #include "hostdb/testing/TempHostDb.h"
 #include "module/Library.h"
 #include "platform/app/Application.h"
@@ -74,9 +75,11 @@ private Q_SLOTS:
         QVERIFY(rumenlink::objectsCreated());
         korvo::Application *app = rumenlink::application();
         QVERIFY(app);
-        const QList<QObject *> objects = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, DataModule_Library};
+        const QList<QObject *> objects = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_Erro,
+                                          DataModule_Library};
         const QStringList names = {QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
-                                   QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("DataModule_Library")};
+                                   QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_Erro"),
+                                   QStringLiteral("DataModule_Library")};
         for (int i = 0; i < objects.size(); ++i) {
             QVERIFY(objects.at(i));
             QCOMPARE(objects.at(i)->objectName(), names.at(i));
@@ -103,11 +106,13 @@ private Q_SLOTS:
         watch(F_PesquisaGlobal, QStringLiteral("F_PesquisaGlobal"), [] { return F_PesquisaGlobal != nullptr; });
         watch(F_PesquisaGlobal2, QStringLiteral("F_PesquisaGlobal2"), [] { return F_PesquisaGlobal2 != nullptr; });
         watch(F_PesquisaGlobal5, QStringLiteral("F_PesquisaGlobal5"), [] { return F_PesquisaGlobal5 != nullptr; });
+        watch(F_Erro, QStringLiteral("F_Erro"), [] { return F_Erro != nullptr; });
         watch(DataModule_Library, QStringLiteral("DataModule_Library"), [] { return DataModule_Library != nullptr; });
 
         rumenlink::LibExit();
         QCOMPARE(order, (QStringList{QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
-                                     QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("DataModule_Library")}));
+                                     QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_Erro"),
+                                     QStringLiteral("DataModule_Library")}));
         QVERIFY2(danglingReferences.isEmpty(), qPrintable(danglingReferences.join(u',')));
         QVERIFY(!rumenlink::application()->hasExceptionHook());
     }

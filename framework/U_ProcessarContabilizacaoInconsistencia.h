@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework/C_Form5.h"
+
+#include <QString>
+
+class QTableView;
+class RelatorioInconsistencias;
+
+namespace korvo {
+class CaptionedColumns;
+class GridFooter;
+class Query;
+}
+
+// The accounting inconsistencies the database recorded while posting
+// documents to the accounts: a read-only list with a row count, and its
+// printed report. The error window opens it.
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
+{
+    Q_OBJECT
+
+public:
+    // Opens the list and reads the company and period lines of the report;
+    // a failing read goes on to the caller.
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *parent = nullptr);
+    ~TF_ProcessarContabilizacaoInconsistencia() override;
+
+    static QString listSql();
+    // The footer's count, "Total:,0" in the number format of the locale.
+    static QString footerText(qlonglong count, const QLocale &locale);
+
+    // Sets the company and period lines of the report.
+    void RelatorioBeforePrint();
+    // Prints the report on a printer the user picks.
+    void B_ImprimeClick();
+
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    QAction *const Imprime1;
+    QWidget *const ToolButton1;
+    QToolButton *const B_Imprime;
+    korvo::Query *const Q_Inconsistencia;
+    QTableView *const cxGrid1;
+    korvo::CaptionedColumns *const cxGrid1DBTableView1;
+    korvo::GridFooter *const cxGrid1Footer;
+    // Reads the rows of Q_Inconsistencia in its order as it prints.
+    RelatorioInconsistencias *const Relatorio;
+
+private:
+    void updateFooter();
+};

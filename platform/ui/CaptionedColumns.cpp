@@ -1,0 +1,89 @@
+#include "platform/ui/CaptionedColumns.h"
+
+#include "platform/app/Application.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace korvo {
+
+CaptionedColumns::CaptionedColumns(QList<GridColumn> columns, QObject *parent)
+    : QIdentityProxyModel(parent), m_columns(std::move(columns))
+{
+}
+
+int CaptionedColumns::sourceColumn(const QString &field) const
+{
+    if (!sourceModel())
+        return -1;
+    for (int c = 0; c < sourceModel()->columnCount(); ++c) {
+        if (sourceModel()->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+const GridColumn *CaptionedColumns::columnAt(int section) const
+{
+    if (!sourceModel())
+        return nullptr;
+    const QString field = sourceModel()->headerData(section, Qt::Horizontal).toString();
+    for (const GridColumn &column : m_columns) {
+        if (column.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &column;
+    }
+    return nullptr;
+}
+
+QVariant CaptionedColumns::data(const QModelIndex &index, int role) const
+{
+    const QVariant value = QIdentityProxyModel::data(index, role);
+    if (role != Qt::DisplayRole || value.typeId() != QMetaType::QDateTime)
+        return value;
+    // A date column holds midnight: the date alone, as the module writes it.
+    const QDateTime moment = value.toDateTime();
+    const Application *app = Application::instance();
+    const QString date = app ? app->formatDate(moment.date()) : moment.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return moment.time() == QTime(0, 0) ? date : date + u' ' + moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QVariant CaptionedColumns::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (const GridColumn *column = columnAt(section)) {
+            if (role == Qt::DisplayRole)
+                return column->caption;
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue(Qt::AlignCenter);
+        }
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+void CaptionedColumns::apply(QTableView *view)
+{
+    view->setModel(this);
+    connect(this, &QAbstractItemModel::modelReset, view, [this, view] { layOut(view); });
+    connect(this, &QAbstractItemModel::layoutChanged, view, [this, view] { layOut(view); });
+    layOut(view);
+}
+
+void CaptionedColumns::layOut(QTableView *view)
+{
+    QHeaderView *header = view->horizontalHeader();
+    for (int section = 0; section < columnCount(); ++section) {
+        const GridColumn *column = columnAt(section);
+        view->setColumnHidden(section, column == nullptr);
+        if (!column)
+            continue;
+        if (column->width > 0) {
+            header->setSectionResizeMode(section, QHeaderView::Interactive);
+            view->setColumnWidth(section, column->width);
+        } else {
+            header->setSectionResizeMode(section, QHeaderView::Stretch);
+        }
+    }
+}
+
+} // namespace korvo
