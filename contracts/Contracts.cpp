@@ -1,7 +1,7 @@
 #include "contracts/Contracts.h"
 
 #include "contracts/json/JsonTables.h"
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 
 namespace contracts {
 

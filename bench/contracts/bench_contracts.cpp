@@ -3,7 +3,7 @@
 // like the large ones (type and element pairs, arrays, enumerations,
 // operations with derived details), sized by its number of record members.
 
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 
 #include <benchmark/benchmark.h>
 

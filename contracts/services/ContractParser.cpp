@@ -334,6 +334,8 @@ void ContractParser::parse(const QByteArray &bytes)
             }
             else if (keyword == QLatin1String("port")) parsePort(tokens, line);
             else if (keyword == QLatin1String("record")) parseRecord(tokens, line);
+            else if (keyword == QLatin1String("envelope")) parseShaped(tokens, body, TypeDecl::Shape::Envelope, line);
+            else if (keyword == QLatin1String("page")) parseShaped(tokens, body, TypeDecl::Shape::Page, line);
             else if (keyword == QLatin1String("element")) parseElement(tokens, line);
             else if (keyword == QLatin1String("array")) parseArray(tokens, line);
             else if (keyword == QLatin1String("enum")) parseEnum(tokens, line);
@@ -537,12 +539,12 @@ void ContractParser::parseParamInfo(const QStringList &tokens, int line)
     op.paramInfos.append(p);
 }
 
-void ContractParser::parseRecord(const QStringList &tokens, int line)
+void ContractParser::parseRecord(const QStringList &tokens, int line, qsizetype keysTo)
 {
     if (tokens.size() < 2 || !isIdentifier(tokens.at(1)))
         fail(line, QStringLiteral("expected: record <Class> ns=<alias> [xml=] [base=] [element=]"));
     const auto kv = keyValues(tokens, 2, line, {u"ns", u"xml",
-                                                u"base", u"element"});
+                                                u"base", u"element"}, keysTo);
     TypeDecl t;
     t.kind = TypeDecl::Kind::Record;
     t.line = line;
@@ -567,6 +569,49 @@ void ContractParser::parseRecord(const QStringList &tokens, int line)
     t.members.reserve(16);   // the usual size; the list goes away after the build
     types.append(std::move(t));
     m_block = Block::Record;
+}
+
+void ContractParser::parseShaped(const QStringList &tokens, QStringView body, TypeDecl::Shape shape, int line)
+{
+    // envelope <Class> ns=<alias> [xml=] [element=] of <PayloadType>
+    // page <Class> ns=<alias> [xml=] [element=] of <ItemArray>
+    const bool envelope = shape == TypeDecl::Shape::Envelope;
+    const qsizetype of = tokens.indexOf(QStringLiteral("of"));
+    if (tokens.size() < 4 || of != tokens.size() - 2 || !isIdentifier(tokens.last())) {
+        fail(line, envelope ? QStringLiteral("expected: envelope <Class> ns=<alias> [xml=] [element=] of <PayloadType>")
+                            : QStringLiteral("expected: page <Class> ns=<alias> [xml=] [element=] of <ItemArray>"));
+    }
+    if (memberFlags != MemberFlags::DataContract)
+        fail(line, QStringLiteral("envelopes and pages need memberflags=datacontract"));
+    parseRecord(tokens, line, of);
+    m_block = Block::None;   // the members are fixed: no member lines follow
+    TypeDecl &t = types.last();
+    if (!t.base.isEmpty())
+        fail(line, QStringLiteral("base= on an envelope or page"));
+    t.shape = shape;
+    // Member types are views that outlive the build: the payload's into the
+    // file text (the line's last word), the fixed ones into literals.
+    qsizetype start = body.size();
+    while (start > 0 && !body[start - 1].isSpace())
+        --start;
+    const QStringView payload = body.sliced(start);
+    auto member = [&](QStringView name, QStringView type) {
+        MemberDecl d;
+        d.line = line;
+        d.name = name.toString();
+        d.type = type;
+        t.members.append(std::move(d));
+    };
+    if (envelope) {
+        member(u"CodigoMensagem", u"Integer");
+        member(u"DataRetorno", u"string");
+        member(u"Mensagem", u"string");
+        member(u"Objeto", payload);
+        member(u"Status", u"Boolean");
+    } else {
+        member(u"Itens", payload);
+        member(u"NumeroTotalDeRegistro", u"Integer");
+    }
 }
 
 void ContractParser::parseMember(QStringView text, int line)

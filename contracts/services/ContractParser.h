@@ -83,6 +83,9 @@ struct TypeDecl
     QString base;       // records: base class; elements: the type class
     QString element;    // records: element class to emit right after, or empty
     QString item;       // arrays
+    // Records written as one line: an operation's result envelope (its
+    // payload as Objeto) or a page of items; their members are fixed.
+    enum class Shape { Plain, Envelope, Page } shape = Shape::Plain;
     QStringList values; // enums
     QList<MemberDecl> members;
     int line = 0;
@@ -159,7 +162,8 @@ private:
     void parseOp(const QString &text, int line);
     void parseMethod(const QStringList &tokens, int line);
     void parseParamInfo(const QStringList &tokens, int line);
-    void parseRecord(const QStringList &tokens, int line);
+    void parseRecord(const QStringList &tokens, int line, qsizetype keysTo = -1);
+    void parseShaped(const QStringList &tokens, QStringView body, TypeDecl::Shape shape, int line);
     void parseMember(QStringView text, int line);
     void addMember(MemberDecl &&d, QStringView name, int line);
     void parseArray(const QStringList &tokens, int line);

@@ -4,18 +4,11 @@
 #include "contracts/services/ContractParser.h"
 #include "contracts/services/UnitBuilder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
 
 using namespace korvo::soap;
-
-static void initContractResources()
-{
-    Q_INIT_RESOURCE(contracts);
-}
 
 namespace contracts {
 
@@ -95,18 +88,7 @@ void ContractUnit::registerWith(const std::shared_ptr<const ContractUnit> &unit,
     runtime.log.setUnit(QString());
 }
 
-// --- embedded files --------------------------------------------------------------
-
-QStringList embeddedUnitFiles()
-{
-    initContractResources();
-    const QDir dir(QStringLiteral(":/contracts/services"));
-    QStringList files;
-    const auto names = dir.entryList({QStringLiteral("*.wsc")}, QDir::Files, QDir::Name);
-    for (const auto &name : names)
-        files.append(dir.filePath(name));
-    return files;
-}
+// --- unit lists --------------------------------------------------------------------
 
 void sortUnits(UnitList &units)
 {
@@ -125,19 +107,6 @@ void sortUnits(UnitList &units)
             throw ContractError(u->fileName(), 0, QStringLiteral("unit %1 declared twice").arg(u->name()));
         names.insert(u->name());
     }
-}
-
-UnitList loadEmbeddedUnits(const NamespaceRoots &roots)
-{
-    UnitList units;
-    for (const auto &path : embeddedUnitFiles()) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ContractError(path, 0, QStringLiteral("cannot be read"));
-        units.push_back(ContractUnit::load(path, f.readAll(), roots));
-    }
-    sortUnits(units);
-    return units;
 }
 
 void registerUnits(const UnitList &units, Runtime &runtime)

@@ -11,6 +11,8 @@
 
 namespace contracts {
 
+struct UnitTable;
+
 // One contract unit loaded from its declarative file: its port types and
 // types (owned here, unit-local names), and the registration calls it makes
 // at load, in order.
@@ -48,6 +50,11 @@ public:
     static std::shared_ptr<ContractUnit> load(const QString &fileName, const QByteArray &text,
                                               const NamespaceRoots &roots);
 
+    // The unit from the tables written at build time from its file: the
+    // same descriptors and calls as load() gives with the standard roots,
+    // without reading the file.
+    static std::shared_ptr<ContractUnit> fromTable(const UnitTable &table);
+
 private:
     friend class UnitBuilder;
     QString m_name;
@@ -60,11 +67,6 @@ private:
 
 using UnitList = std::vector<std::shared_ptr<const ContractUnit>>;
 
-// The contract files embedded in the build, loaded and sorted by unit
-// order; throws ContractError.
-UnitList loadEmbeddedUnits(const NamespaceRoots &roots = NamespaceRoots::standard());
-// The file names embedded in the build (resource paths).
-QStringList embeddedUnitFiles();
 // Sorts by unit order; throws ContractError on a repeated order or name.
 void sortUnits(UnitList &units);
 // Registers the units in the given order.

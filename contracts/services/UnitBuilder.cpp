@@ -280,6 +280,11 @@ void UnitBuilder::build()
                     fail(md.line, QStringLiteral("item= on %1, which is not an array").arg(md.name));
                 cls->addMember(std::move(m));
             }
+            if (t.shape == TypeDecl::Shape::Page) {
+                const TypeRef items = cls->ownMembers().constFirst().type;
+                if (!items.type || items.type->kind() != TypeKind::Array)
+                    fail(t.line, QStringLiteral("the items of page %1 must be an array type").arg(t.cls));
+            }
             if (!t.element.isEmpty())
                 recordNamed(t.element, t.line)->setBase(cls);
             break;

@@ -4,11 +4,13 @@
 #include "Fixture.h"
 
 #include "contracts/ContractError.h"
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 #include "platform/soap/Record.h"
 #include "platform/soap/RecordWriter.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -28,6 +30,43 @@ QStringList callsOf(const QByteArray &text, const NamespaceRoots &roots = testRo
 }
 
 QString q(const char *s) { return QString::fromUtf8(s); }
+
+
+// Everything a unit holds, one line per item, to compare two units.
+QStringList describe(const ContractUnit &u)
+{
+    QStringList out{u.name() + QLatin1Char(' ') + QString::number(u.order())};
+    auto flags = [](const std::optional<int> &f) { return f ? QString::number(*f) : q("-"); };
+    for (const auto &t : u.types()) {
+        QString line = QString::number(int(t->kind())) + QLatin1Char(' ') + t->qualifiedName();
+        if (t->kind() == TypeKind::Record) {
+            const auto *r = static_cast<const RecordClass *>(t.get());
+            line += q(" base=") + (r->base() ? r->base()->qualifiedName() : QString());
+            for (const auto &m : r->ownMembers())
+                line += QLatin1Char(' ') + m.name + QLatin1Char(':') + m.type.name() + QLatin1Char('=') + flags(m.flags);
+        } else if (t->kind() == TypeKind::Array) {
+            line += q(" of ") + static_cast<const ArrayType *>(t.get())->item().name();
+        } else if (t->kind() == TypeKind::Enum) {
+            line += q(" = ") + static_cast<const EnumType *>(t.get())->values().join(QLatin1Char(' '));
+        }
+        out.append(line);
+    }
+    for (const auto &p : u.portTypes()) {
+        out.append(p->name() + QLatin1Char(' ') + p->guid().toString());
+        for (const auto &op : p->operations()) {
+            QString line = q("  ") + op.name;
+            for (const auto &par : op.parameters)
+                line += QLatin1Char(' ') + QString::number(int(par.direction)) + par.name + QLatin1Char(':') + par.type.name();
+            out.append(line + (op.result ? q(" -> ") + op.result->name() : q(" (procedure)")));
+        }
+    }
+    for (const auto &s : u.steps()) {
+        out.append(QStringList{Call::kindName(s.kind), s.port ? s.port->name() : QString(),
+                               s.type ? s.type->qualifiedName() : QString(), s.a, s.b, s.c, QString::number(s.flags)}
+                       .join(QLatin1Char('|')));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -127,6 +166,73 @@ array ArrayOfItem ns=p of Item
         QCOMPARE(r->ownMembers().at(3).flags, std::optional<int>(1));
         const auto *element = static_cast<const RecordClass *>(unit->type(q("Retorno")));
         QCOMPARE(element->base(), r);
+    }
+
+    // Result envelopes and pages are written as one line each; their
+    // members, flags and item names come out as for a record written out.
+    void envelopesAndPagesAsOneLine()
+    {
+        const QByteArray head = R"(
+unit U order=5 pairs=on memberflags=datacontract
+ns dud {dc}DUD.WebService
+ns car {dc}Carga
+ns en {dc}Enums
+)";
+        const QByteArray shaped = head + R"(
+envelope RetornoOfboolean2 ns=dud of Boolean
+envelope RetornoOfSituacao2 ns=dud of Situacao
+envelope RetornoOfPaginacaoOfCarga2 ns=dud xml=RetornoOfPaginacaoOfCargaX element=Elemento of PaginacaoOfCarga2   # a comment
+page PaginacaoOfCarga2 ns=dud of ArrayOfCarga
+record Carga2 ns=car
+  Numero: Integer
+array ArrayOfCarga ns=car of Carga2
+enum Situacao ns=en = Aberta Fechada
+)";
+        const QByteArray longhand = head + R"(
+record RetornoOfboolean2 ns=dud
+  CodigoMensagem: Integer
+  DataRetorno: string
+  Mensagem: string
+  Objeto: Boolean
+  Status: Boolean
+record RetornoOfSituacao2 ns=dud
+  CodigoMensagem: Integer
+  DataRetorno: string
+  Mensagem: string
+  Objeto: Situacao
+  Status: Boolean
+record RetornoOfPaginacaoOfCarga2 ns=dud xml=RetornoOfPaginacaoOfCargaX element=Elemento
+  CodigoMensagem: Integer
+  DataRetorno: string
+  Mensagem: string
+  Objeto: PaginacaoOfCarga2
+  Status: Boolean
+record PaginacaoOfCarga2 ns=dud
+  Itens: ArrayOfCarga
+  NumeroTotalDeRegistro: Integer
+record Carga2 ns=car
+  Numero: Integer
+array ArrayOfCarga ns=car of Carga2
+enum Situacao ns=en = Aberta Fechada
+)";
+        const QStringList calls = callsOf(shaped);
+        QCOMPARE(calls, callsOf(longhand));
+        QVERIFY(calls.contains(q("RegisterExternalPropName(\"PaginacaoOfCarga2\", \"Itens\", \"[ArrayItemName=\\\"Carga\\\"]\")")));
+
+        const auto unit = ContractUnit::load(q("t.wsc"), shaped, testRoots());
+        auto flagsOf = [&unit](const char *cls) {
+            QStringList flags;
+            for (const auto &m : static_cast<const RecordClass *>(unit->type(q(cls)))->ownMembers())
+                flags.append(m.name + QLatin1Char(':') + m.type.name() + QLatin1Char('=') + QString::number(m.flags.value_or(-1)));
+            return flags.join(q(" "));
+        };
+        QCOMPARE(flagsOf("RetornoOfboolean2"),
+                 q("CodigoMensagem:Integer=1 DataRetorno:string=5 Mensagem:string=5 Objeto:Boolean=1 Status:Boolean=1"));
+        QCOMPARE(flagsOf("RetornoOfSituacao2"),
+                 q("CodigoMensagem:Integer=1 DataRetorno:string=5 Mensagem:string=5 Objeto:Situacao=1 Status:Boolean=1"));
+        QCOMPARE(flagsOf("RetornoOfPaginacaoOfCarga2"),
+                 q("CodigoMensagem:Integer=1 DataRetorno:string=5 Mensagem:string=5 Objeto:PaginacaoOfCarga2=5 Status:Boolean=1"));
+        QCOMPARE(flagsOf("PaginacaoOfCarga2"), q("Itens:ArrayOfCarga=5 NumeroTotalDeRegistro:Integer=1"));
     }
 
     void enumerationsKeepTheirValues()
@@ -294,6 +400,13 @@ text T ns=svc
         QTest::newRow("enumeration without values") << head + "enum E ns=n =\n" << 3 << q("has no values");
         QTest::newRow("indented line after a text type") << head + "text T ns=n\n  a: string\n" << 4 << q("indented line outside");
         QTest::newRow("element of nothing") << head + "element E of Nope\n" << 3 << q("unresolved type Nope");
+        const QByteArray dc = "unit U order=1 pairs=on memberflags=datacontract\nns n urn:n\n";
+        QTest::newRow("page of no array") << dc + "page P2 ns=n of string\n" << 3 << q("must be an array type");
+        QTest::newRow("envelope of nothing") << dc + "envelope R2 ns=n of Nope\n" << 3 << q("unresolved type Nope");
+        QTest::newRow("envelope without payload") << dc + "envelope R2 ns=n\n" << 3 << q("expected: envelope");
+        QTest::newRow("envelope with a base") << dc + "envelope R2 ns=n base=B2 of string\nrecord B2 ns=n\n" << 3 << q("base=");
+        QTest::newRow("member under an envelope") << dc + "envelope R2 ns=n of string\n  Extra: string\n" << 4 << q("indented line outside");
+        QTest::newRow("envelope outside data contracts") << head + "envelope R2 ns=n of string\n" << 3 << q("memberflags=datacontract");
         QTest::newRow("element class equal to type class") << head + "record R ns=n element=R\n" << 3 << q("must differ");
     }
 
@@ -333,7 +446,7 @@ text T ns=svc
         for (const auto &f : files)
             names.append(QFileInfo(f).fileName());
         QCOMPARE(names, sources.entryList({QStringLiteral("*.wsc")}, QDir::Files, QDir::Name));
-        QCOMPARE(files.size(), 7);
+        QCOMPARE(files.size(), 8);
         UnitList units;
         for (const auto &f : files) {
             QFile file(f);
@@ -345,6 +458,49 @@ text T ns=svc
         // A file is named after its unit.
         for (const auto &u : units)
             QCOMPARE(QFileInfo(u->fileName()).completeBaseName(), u->name());
+    }
+
+    // The tables written at build time give the same units as reading the
+    // files: same types, members, operations and registration calls.
+    void builtTablesMatchTheFiles()
+    {
+        const UnitList read = readEmbeddedUnits(NamespaceRoots::standard());
+        const UnitList built = loadEmbeddedUnits();
+        QCOMPARE(built.size(), read.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            const QStringList a = describe(*read[i]), b = describe(*built[i]);
+            QCOMPARE(b.size(), a.size());
+            for (qsizetype j = 0; j < a.size(); ++j)
+                QCOMPARE(b.at(j), a.at(j));
+            QCOMPARE(QFileInfo(built[i]->fileName()).fileName(), QFileInfo(read[i]->fileName()).fileName());
+        }
+        Runtime fromFiles, fromTables;
+        registerUnits(read, fromFiles);
+        registerUnits(built, fromTables);
+        QCOMPARE(fromTables.log.size(), fromFiles.log.size());
+        for (int i = 0; i < fromFiles.log.size(); ++i)
+            QCOMPARE(fromTables.log.calls()[size_t(i)].toString(), fromFiles.log.calls()[size_t(i)].toString());
+    }
+
+    // A malformed contract file stops the build: the table writer names its
+    // file and line and writes nothing.
+    void tableWriterRefusesAMalformedFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString bad = dir.filePath(q("Bad.wsc"));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("unit Bad order=1 memberflags=plain\nns n urn:n\nrecord R ns=n\n  a: Nope\n");
+        f.close();
+        const QString out = dir.filePath(q("Tables.cpp"));
+        QProcess gen;
+        gen.start(q(KORVO_WSCGEN_TOOL), {out, bad});
+        QVERIFY(gen.waitForFinished(30000));
+        QCOMPARE(gen.exitCode(), 1);
+        const QString err = QString::fromUtf8(gen.readAllStandardError());
+        QVERIFY2(err.contains(bad + q(":4: unresolved type Nope")), qPrintable(err));
+        QVERIFY(!QFile::exists(out));
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "contracts/Contracts.h"
 #include "contracts/json/JsonTables.h"
-#include "contracts/services/ContractUnit.h"
+#include "contracts/services/EmbeddedUnits.h"
 #include "platform/soap/Record.h"
 #include "platform/soap/RecordWriter.h"
 
@@ -80,6 +80,7 @@ private Q_SLOTS:
         QTest::newRow("WS_CEP") << 1 << "ISDMCep" << QList<int>{1, 1, 0, 0, 0, 1, 1, 0};
         QTest::newRow("WSIntegracaoSafeTrace") << 3 << "LeitorCarnesWS" << QList<int>{1, 1, 1, 0, 0, 0, 0, 0};
         QTest::newRow("InvoiceCareServices1") << 4 << "InvoiceCareServicesSoap" << QList<int>{1, 1, 1, 0, 0, 0, 2, 0};
+        QTest::newRow("WSCargas") << 5 << "ICargas" << QList<int>{1, 1, 1, 101, 187, 468, 180, 117};
         QTest::newRow("WS_MDE") << 9 << "ISDM" << QList<int>{1, 1, 0, 0, 0, 1, 1, 0};
         QTest::newRow("U_RoterizacaoVisilogWS") << 10 << "VisiLog_Rotas_PRO_WSSoap" << QList<int>{1, 1, 1, 0, 0, 0, 0, 0};
         QTest::newRow("WS_PamCard") << 12 << "WSTransacional" << QList<int>{1, 1, 1, 1, 2, 2, 1, 1};
@@ -119,7 +120,7 @@ private Q_SLOTS:
                 unitsSeen.append(c.unit);
         }
         QCOMPARE(unitsSeen, (QStringList{q("WS_CEP"), q("WSIntegracaoSafeTrace"), q("InvoiceCareServices1"),
-                                         q("WS_MDE"), q("U_RoterizacaoVisilogWS"), q("WS_PamCard"),
+                                         q("WSCargas"), q("WS_MDE"), q("U_RoterizacaoVisilogWS"), q("WS_PamCard"),
                                          q("U_AverbacaoSeguroATM")}));
         QCOMPARE(m_rt.inv.interfaces().front()->portType->name(), q("ISDMCep"));
         QCOMPARE(m_rt.inv.interfaces().back()->portType->name(), q("ATMWebSvrPortType"));
@@ -412,7 +413,7 @@ private Q_SLOTS:
     {
         registerAll();
         const int calls = runtime().log.size();
-        QCOMPARE(registeredUnits().size(), size_t(7));
+        QCOMPARE(registeredUnits().size(), size_t(8));
         QCOMPARE(calls, m_rt.log.size());
         for (const auto &t : json::allTables())
             QVERIFY(t.table);

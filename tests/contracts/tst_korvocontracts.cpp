@@ -52,11 +52,12 @@ private Q_SLOTS:
             QStringLiteral("1 WS_CEP ISDMCep 1 1 0 0 0 1 1 0"),
             QStringLiteral("3 WSIntegracaoSafeTrace LeitorCarnesWS 1 1 1 0 0 0 0 0"),
             QStringLiteral("4 InvoiceCareServices1 InvoiceCareServicesSoap 1 1 1 0 0 0 2 0"),
+            QStringLiteral("5 WSCargas ICargas 1 1 1 101 187 468 180 117"),
             QStringLiteral("9 WS_MDE ISDM 1 1 0 0 0 1 1 0"),
             QStringLiteral("10 U_RoterizacaoVisilogWS VisiLog_Rotas_PRO_WSSoap 1 1 1 0 0 0 0 0"),
             QStringLiteral("12 WS_PamCard WSTransacional 1 1 1 1 2 2 1 1"),
             QStringLiteral("13 U_AverbacaoSeguroATM ATMWebSvrPortType 1 1 0 0 0 0 0 0"),
-            QStringLiteral("total 7 7 4 1 2 4 5 1"),
+            QStringLiteral("total 8 8 5 102 189 472 185 118"),
         }));
         // Columns are aligned: every count column starts at the same place.
         const QStringList raw = r.lines();
@@ -73,8 +74,8 @@ private Q_SLOTS:
         QList<int> orders;
         for (const auto &u : units)
             orders.append(u.toObject().value(QStringLiteral("order")).toInt());
-        QCOMPARE(orders, (QList<int>{1, 3, 4, 9, 10, 12, 13}));
-        const QJsonObject pam = units.at(5).toObject();
+        QCOMPARE(orders, (QList<int>{1, 3, 4, 5, 9, 10, 12, 13}));
+        const QJsonObject pam = units.at(6).toObject();
         QCOMPARE(pam.value(QStringLiteral("unit")).toString(), QStringLiteral("WS_PamCard"));
         QCOMPARE(pam.value(QStringLiteral("calls")).toObject().value(QStringLiteral("RegisterParamInfo")).toInt(), 2);
     }
@@ -159,13 +160,13 @@ private Q_SLOTS:
         QCOMPARE(a.exitCode, 0);
         QCOMPARE(a.out, b.out);
         const QStringList lines = a.lines();
-        QCOMPARE(lines.size(), 31);
+        QCOMPARE(lines.size(), 1087);
         QCOMPARE(simplified(lines.first()),
                  QStringLiteral("WS_CEP RegisterInterface(\"ISDMCep\", \"urn:U_SDM-ISDMCep\", \"utf-8\", \"\", \"\")"));
         QCOMPARE(simplified(lines.last()),
                  QStringLiteral("U_AverbacaoSeguroATM RegisterDefaultSOAPAction(\"ATMWebSvrPortType\", \"urn:ATMWebSvr#%operationName%\")"));
         const QJsonArray json = QJsonDocument::fromJson(run({QStringLiteral("calls"), QStringLiteral("--json")}).out.toUtf8()).array();
-        QCOMPARE(json.size(), 31);
+        QCOMPARE(json.size(), 1087);
     }
 
     void mapsShowEveryEntry()
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QTest::newRow("no command") << QStringList{} << 2;
         QTest::newRow("unknown command") << QStringList{QStringLiteral("show")} << 2;
         QTest::newRow("port without a name") << QStringList{QStringLiteral("port")} << 2;
-        QTest::newRow("unknown port type") << QStringList{QStringLiteral("port"), QStringLiteral("ICargas")} << 1;
+        QTest::newRow("unknown port type") << QStringList{QStringLiteral("port"), QStringLiteral("INada")} << 1;
         QTest::newRow("unknown type") << QStringList{QStringLiteral("type"), QStringLiteral("urn:x"), QStringLiteral("Y")} << 1;
     }
 
