@@ -810,6 +810,7 @@ QList<Token> tokenize(const QString &sql, OracleError *error)
         const QChar c = sql.at(i);
         Token t;
         const int start = i;
+        t.start = start;
         if (c.isSpace()) {
             while (i < n && sql.at(i).isSpace())
                 ++i;
