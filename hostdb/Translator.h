@@ -70,4 +70,7 @@ bool isPackageProcedure(const QString &qualifiedName);
 QString sqlFunctionName(const QString &qualifiedName);
 QStringList packageFunctions();
 
+// Oracle's own functions the database answers; any other is ORA-00904.
+QStringList oracleFunctions();
+
 } // namespace hostdb
