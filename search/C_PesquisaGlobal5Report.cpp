@@ -107,6 +107,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
     Query->setUpdateObject(UPD_Query);
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette selected = cxGrid1DBTableView1->palette();
+    selected.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    selected.setColor(QPalette::HighlightedText, Qt::white);
+    cxGrid1DBTableView1->setPalette(selected);
     cxGrid1DBTableView1->setItemDelegate(new RowColours(
         [this](int row) {
             if (!pnlAtivo->isVisible() || m_flagColumn < 0)
@@ -242,8 +246,10 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         titles->setSectionResizeMode(shown > 3 ? QHeaderView::Interactive : QHeaderView::Stretch);
         if (shown > 3)
             cxGrid1DBTableView1->resizeColumnsToContents();
-        if (multi() && selEntry == 0)
+        if (multi() && selEntry == 0) {
+            titles->setSectionResizeMode(0, QHeaderView::Fixed);
             titles->resizeSection(0, 41);
+        }
 
         if (selEntry >= 0)
             ComboBox1->removeItem(flagEntry >= 0 && flagEntry < selEntry ? selEntry - 1 : selEntry);
