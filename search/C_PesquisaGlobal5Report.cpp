@@ -344,16 +344,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     }
     Query->setSql(lines);
     Query->open();
-
-    // Count to at most two rows: several stay listed, one is the pick.
-    if (Query->isEmpty())
-        return;
-    Query->first();
-    if (Query->next()) {
-        Query->first();
-        throw korvo::SilentAbort();
-    }
-    B_OKClick();
+    confirmTheOnlyRow();
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick()
@@ -414,13 +405,7 @@ void TF_PesquisaGlobal5Report::Pesquisar1Click()
 
 void TF_PesquisaGlobal5Report::Localizar1Click()
 {
-    // As in the global dialog: the search ends, the focus moves to the list.
-    try {
-        B_LocalizaClick();
-    } catch (const korvo::SilentAbort &) {
-    }
-    if (isVisible())
-        cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
+    searchAndFocusList([this] { B_LocalizaClick(); });
 }
 
 void TF_PesquisaGlobal5Report::done(int result)
