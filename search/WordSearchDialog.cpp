@@ -1,7 +1,6 @@
 #include "search/WordSearchDialog.h"
 
 #include "platform/app/Errors.h"
-
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
