@@ -85,8 +85,8 @@ bool TF_Single_Form5::FormKeyPress(QKeyEvent *Key)
     if (!isEnterCharacter(Key))
         return false;
     QWidget *control = activeControl(this);
-    if (auto *grid = qobject_cast<korvo::DataGrid *>(control)) {
-        selectNextColumn(grid);
+    if (isDataGrid(control)) {
+        selectNextColumn(static_cast<korvo::DataGrid *>(control));
         return false;
     }
     if (isMemo(control) || isInGridSite(control))

@@ -63,9 +63,15 @@ bool isMemo(const QWidget *control)
     return qobject_cast<const QTextEdit *>(control) || qobject_cast<const QPlainTextEdit *>(control);
 }
 
+bool isDataGrid(const QWidget *control)
+{
+    // The table view is a data grid underneath, but handles Enter itself.
+    return qobject_cast<const korvo::DataGrid *>(control) && !control->inherits("korvo::GridTableView");
+}
+
 bool isInGridSite(const QWidget *control)
 {
-    if (qobject_cast<const korvo::DataGrid *>(control))
+    if (isDataGrid(control))
         return false;
     for (const QWidget *w = control; w && !w->isWindow(); w = w->parentWidget()) {
         if (qobject_cast<const QAbstractItemView *>(w))

@@ -48,6 +48,9 @@ QWidget *activeControl(QWidget *window);
 // A memo: any multi-line text control, rich text included.
 bool isMemo(const QWidget *control);
 
+// A plain data grid (not the table view built on it).
+bool isDataGrid(const QWidget *control);
+
 // A control inside an item view's site (the view's viewport or a cell
 // editor), or an item view that is not a data grid: such a grid handles
 // Enter itself.

@@ -37,12 +37,12 @@ korvo::Query *inconsistencyQuery(QObject *owner)
     return query;
 }
 
-QList<korvo::GridColumn> gridColumns()
+QList<korvo::CaptionedColumn> gridColumns()
 {
     const QString view = QStringLiteral("cxGrid1DBTableView1");
     const auto column = [&view](const char *field, const QString &caption, int width) {
         const QString name = QString::fromLatin1(field);
-        return korvo::GridColumn{view + name, name, caption, width};
+        return korvo::CaptionedColumn{view + name, name, caption, width};
     };
     return {column("CODIGO_EMPRESA", QStringLiteral("Empresa"), 76),
             column("DATA", QStringLiteral("Data"), 74),

@@ -86,31 +86,42 @@ bool writeSessionRows(QSqlDatabase &db, const QString &dir, int language, int co
 }
 
 // Saves a picture of the module's window once it is on screen and closes
-// it. A warning box shown instead of the window is saved and closed too.
-void arrangeScreenshot(const QString &file, bool *saved)
+// it. A message box shown instead of (or over) the window is saved, its
+// text printed and closed: nobody is at the screen to answer it, and the
+// run counts as failed.
+void arrangeScreenshot(const QString &file, bool *saved, bool *message)
 {
     auto *poll = new QTimer(qApp);
     poll->setInterval(100);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, file, saved] {
-        QWidget *target = nullptr;
+    QObject::connect(poll, &QTimer::timeout, poll, [file, saved, message] {
+        QWidget *window = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible()) {
+                if (!*message)
+                    *saved = box->grab().save(file, "PNG");
+                *message = true;
+                std::fprintf(stderr, "korvo-host: message shown: %s\n", qPrintable(box->text()));
+                box->done(QMessageBox::Cancel);
+                return;
+            }
             if (w->isVisible() && w->objectName() == QLatin1String("F_ParametrosRumenlink"))
-                target = w;
+                window = w;
         }
-        if (!target) {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                target = box;
-        }
-        if (!target)
+        if (!window || window->property("korvoShot").toBool())
             return;
-        poll->stop();
+        window->setProperty("korvoShot", true);
         // One more turn of the event loop, so the window is fully painted.
-        QTimer::singleShot(300, target, [target, file, saved, poll] {
-            *saved = target->grab().save(file, "PNG");
-            std::fprintf(stdout, "korvo-host: %s %s\n",
-                         *saved ? "screenshot saved to" : "could not save", qPrintable(file));
-            target->close();
-            poll->deleteLater();
+        QTimer::singleShot(300, window, [window, file, saved, message] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+                    return;   // a box came up over it; the poll takes it first
+            if (!*message) {
+                *saved = window->grab().save(file, "PNG");
+                std::fprintf(stdout, "korvo-host: %s %s\n",
+                             *saved ? "screenshot saved to" : "could not save", qPrintable(file));
+            }
+            window->close();
         });
     });
     poll->start();
@@ -183,6 +194,11 @@ int main(int argc, char **argv)
         if (!writeSessionRows(db, dir, language, company, &error))
             return fail(3, QStringLiteral("cannot write the session rows: %1").arg(error));
 
+        // Armed before loading: the module may show a message while it loads.
+        bool saved = false;
+        bool message = false;
+        if (parser.isSet(screenshotOption))
+            arrangeScreenshot(parser.value(screenshotOption), &saved, &message);
         void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!module)
             return fail(4, QStringLiteral("cannot load the module %1: %2")
@@ -199,9 +215,6 @@ int main(int argc, char **argv)
             }
         }
 
-        bool saved = false;
-        if (parser.isSet(screenshotOption))
-            arrangeScreenshot(parser.value(screenshotOption), &saved);
         try {
             dbSync(0, db.driver(), 0);
             exParametros(0, modal ? 1 : 0);
@@ -218,6 +231,8 @@ int main(int argc, char **argv)
         }
         libExit();
         dlclose(module);
+        if (status == 0 && message)
+            status = fail(8, QStringLiteral("a message was shown instead of the window"));
         if (status == 0 && parser.isSet(screenshotOption) && !saved)
             status = fail(7, QStringLiteral("no screenshot was taken"));
         db.close();

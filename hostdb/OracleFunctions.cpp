@@ -372,27 +372,6 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, QString::fromUtf8(text, length));
 }
 
-void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const int length = sqlite3_value_bytes(argv[0]);
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && isStoredDate(text, length)) {
-        resultDate(ctx, QDateTime(fromStoredDate(text, length).date(), QTime(0, 0)));
-        return;
-    }
-    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    const double scale = std::pow(10.0, places);
-    const double v = std::trunc(sqlite3_value_double(argv[0]) * scale) / scale;
-    if (places <= 0)
-        sqlite3_result_int64(ctx, sqlite3_int64(v));
-    else
-        sqlite3_result_double(ctx, v);
-}
-
 // SUBSTR(text, position [, length]) as Oracle counts: position 0 is 1, a
 // negative position counts from the end, an empty result is NULL.
 void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -540,8 +519,6 @@ void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *contex
                                    nullptr, nullptr);
         sqlite3_create_function_v2(db, "TO_CHAR", argc, SQLITE_UTF8, clock, fnToChar, nullptr,
                                    nullptr, nullptr);
-        sqlite3_create_function_v2(db, "TRUNC", argc, det, nullptr, fnTrunc, nullptr, nullptr,
-                                   nullptr);
     }
 }
 

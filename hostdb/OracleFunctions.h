@@ -29,7 +29,8 @@ QString formatOracleDate(const QDateTime &value, const QString &mask);
 QString oraclePad(const QString &text, int length, const QString &pad, bool right);
 
 // Registers SYSDATE, NVL, DECODE, RPAD, LPAD, SUBSTR, TRIM, LTRIM, RTRIM,
-// TO_DATE, TO_CHAR, TRUNC and the NULL-skipping concatenation on a connection. now() gives SYSDATE, dateFormat() the session date mask.
+// TO_DATE, TO_CHAR and the NULL-skipping concatenation on a connection. now() gives
+// SYSDATE, dateFormat() the session date mask.
 void registerScalarFunctions(sqlite3 *db, QDateTime (*clock)(void *), void *clockContext,
                              QString (*dateFormat)(void *));
 

@@ -2,6 +2,7 @@
 
 #include "hostdb/Driver.h"
 #include "hostdb/OracleFunctions.h"
+#include "hostdb/OracleNumbers.h"
 #include "hostdb/Passwords.h"
 #include "hostdb/Schema.h"
 
@@ -354,6 +355,7 @@ std::unique_ptr<Session> Session::open(const QString &directory, const QString &
         return nullptr;
 
     registerScalarFunctions(s->m_db, sessionNow, s.get(), sessionDateFormat);
+    registerNumberFunctions(s->m_db, sessionDateFormat, s.get());
     auto fn = [&s](const char *qualified, int argc,
                    void (*f)(sqlite3_context *, int, sqlite3_value **)) {
         const QByteArray name = sqlFunctionName(QLatin1String(qualified)).toLatin1();

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <functional>
 
 #include <optional>
 
@@ -261,38 +262,44 @@ Nodes alwaysTrue()
     return {numberNode(1), opNode(QStringLiteral("=")), numberNode(1)};
 }
 
-// "ROWNUM = 1", "ROWNUM <= n", "ROWNUM < n" (either side): the row limit.
+// ROWNUM compared with a number (either side): the number of rows the
+// condition lets through, as Oracle numbers the rows that pass the rest of
+// the WHERE (ROWNUM = 2 and ROWNUM > 1 are never true: the first candidate
+// is always row 1). -1: always true. nullopt: not such a condition.
 std::optional<qint64> rownumLimit(const Nodes &cond)
 {
-    if (cond.size() != 3)
+    if (cond.size() != 3 || cond[1].group || cond[1].tok.kind != Token::Op)
         return std::nullopt;
-    const Node *num = nullptr;
     QString op = cond[1].tok.text;
+    const Node *num = nullptr;
     if (cond[0].isWord("ROWNUM") && !cond[2].group && cond[2].tok.kind == Token::Number) {
         num = &cond[2];
     } else if (cond[2].isWord("ROWNUM") && !cond[0].group && cond[0].tok.kind == Token::Number) {
         num = &cond[0];
-        if (op == QLatin1String(">="))
-            op = QStringLiteral("<=");
-        else if (op == QLatin1String(">"))
-            op = QStringLiteral("<");
-        else if (op != QLatin1String("="))
-            return std::nullopt;
+        static const QHash<QString, QString> flipped{
+            {QStringLiteral("<"), QStringLiteral(">")}, {QStringLiteral(">"), QStringLiteral("<")},
+            {QStringLiteral("<="), QStringLiteral(">=")}, {QStringLiteral(">="), QStringLiteral("<=")}};
+        op = flipped.value(op, op);
     } else {
         return std::nullopt;
     }
-    if (cond[1].group || cond[1].tok.kind != Token::Op)
-        return std::nullopt;
     bool ok = false;
     const double n = num->tok.text.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    if (op == QLatin1String("="))
-        return n == 1 ? 1 : 0; // ROWNUM = 2 is never true
-    if (op == QLatin1String("<="))
-        return n < 0 ? 0 : qint64(n);
-    if (op == QLatin1String("<"))
-        return n <= 0 ? 0 : qint64(std::ceil(n) - 1);
+    const auto rows = [](double v) { return v < 0 ? 0 : v > 1e15 ? qint64(1e15) : qint64(v); };
+    if (op == u"=")
+        return n == 1 ? 1 : 0;
+    if (op == u"<=")
+        return rows(std::floor(n));
+    if (op == u"<")
+        return rows(std::ceil(n) - 1);
+    if (op == u">")
+        return n < 1 ? -1 : 0;
+    if (op == u">=")
+        return n <= 1 ? -1 : 0;
+    if (op == u"<>" || op == u"!=")
+        return n == 1 ? 0 : (n > 1 && std::trunc(n) == n ? rows(n - 1) : -1);
     return std::nullopt;
 }
 
@@ -311,9 +318,46 @@ QString fromItemAlias(const Nodes &item)
     return {};
 }
 
-void rewriteLevel(Nodes &nodes);
+void rewriteLevel(Nodes &nodes, OracleError *error);
 
 SqlText emitNodes(const Nodes &nodes);
+
+bool isArithmetic(const Node &n)
+{
+    return n.isOp("+") || n.isOp("-") || n.isOp("*") || n.isOp("/");
+}
+
+// True for a node that can end an operand (so an operator after it is binary).
+bool endsOperand(const Node &n)
+{
+    return n.group || (n.tok.kind != Token::Op && !isClauseWord(n));
+}
+
+// True when the SELECT of this level aggregates, groups, sorts or removes
+// duplicates: a ROWNUM limit must then apply before all of that.
+bool shapesRows(const Nodes &seg)
+{
+    static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+    const std::function<bool(const Nodes &)> hasAggregate = [&](const Nodes &nodes) {
+        for (int k = 0; k < nodes.size(); ++k) {
+            const Node &n = nodes[k];
+            if (n.group && !(n.kids.size() > 0 && n.kids[0].isWord("SELECT")) && hasAggregate(n.kids))
+                return true;
+            for (const char *a : aggregates) {
+                if (n.isWord(a) && k + 1 < nodes.size() && nodes[k + 1].group)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (seg.size() > 1 && (seg[1].isWord("DISTINCT") || seg[1].isWord("UNIQUE")))
+        return true;
+    for (const Node &n : seg) {
+        if (n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING"))
+            return true;
+    }
+    return hasAggregate(seg);
+}
 
 // A select-list item that is the bare ROWID pseudo-column keeps that name
 // (the engine would report the key column's name instead).
@@ -332,11 +376,11 @@ Nodes nameRowids(const Nodes &seg)
             || (item.size() == 3 && item[0].isWordKind() && item[1].isOp(".") && item[2].isWord("ROWID"));
         if (bare)
             item << wordNode(QStringLiteral("AS")) << wordNode(QStringLiteral("ROWID"));
-        // A concatenation becomes a function call below; keep Oracle's name
-        // for it ("A||B") when it has no alias.
+        // A concatenation or arithmetic becomes a function call below; keep
+        // Oracle's name for it ("A||B", "A-1") when it has no alias.
         bool concat = false;
-        for (const Node &n : item)
-            concat = concat || n.isOp("||");
+        for (int k = 1; k < item.size(); ++k)
+            concat = concat || item[k].isOp("||") || (isArithmetic(item[k]) && endsOperand(item[k - 1]));
         const int k = int(item.size());
         const bool aliased = k >= 2 && !item[k - 1].group
             && (item[k - 1].tok.kind == Token::Word || item[k - 1].tok.kind == Token::Quoted)
@@ -354,7 +398,7 @@ Nodes nameRowids(const Nodes &seg)
 }
 
 // One SELECT of this level: Oracle's (+) outer joins and ROWNUM limits.
-Nodes rewriteSelect(const Nodes &input)
+Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
 {
     const Nodes seg = nameRowids(input);
     int fromAt = -1, whereAt = -1;
@@ -382,7 +426,8 @@ Nodes rewriteSelect(const Nodes &input)
     QHash<QString, QList<Nodes>> joins; // optional table alias -> its join conditions
     for (Nodes &cond : conds) {
         if (auto l = rownumLimit(cond)) {
-            limit = limit ? std::min(*limit, *l) : *l;
+            if (*l >= 0)
+                limit = limit ? std::min(*limit, *l) : *l;
             cond = alwaysTrue();
             continue;
         }
@@ -422,18 +467,43 @@ Nodes rewriteSelect(const Nodes &input)
     }
 
     Nodes out = seg.mid(0, fromAt + 1);
-    out << from << seg[whereAt] << joinWith(conds, wordNode(QStringLiteral("AND")));
+    const Nodes condition = joinWith(conds, wordNode(QStringLiteral("AND")));
+    if (limit && (compound || shapesRows(seg))) {
+        // Oracle numbers the rows before grouping, aggregating, sorting and
+        // before the other SELECTs of a UNION: limit the one FROM item first.
+        const QList<Nodes> items = splitAtComma(from);
+        if (items.size() != 1 || !joins.isEmpty()) {
+            *error = OracleError::make(3001, QStringLiteral("unimplemented feature"));
+            return seg;
+        }
+        Node inner;
+        inner.group = true;
+        inner.kids << wordNode(QStringLiteral("SELECT")) << opNode(QStringLiteral("*"))
+                   << wordNode(QStringLiteral("FROM")) << items[0] << seg[whereAt] << condition
+                   << wordNode(QStringLiteral("LIMIT")) << numberNode(*limit);
+        out << inner;
+        const QString alias = fromItemAlias(items[0]);
+        if (!alias.isEmpty()) {
+            Node name;
+            name.tok.kind = Token::Quoted;
+            name.tok.text = alias;
+            out << name;
+        }
+        out << seg.mid(whereEnd);
+        return out;
+    }
+    out << from << seg[whereAt] << condition;
     out << seg.mid(whereEnd);
     if (limit)
         out << wordNode(QStringLiteral("LIMIT")) << numberNode(*limit);
     return out;
 }
 
-void rewriteLevel(Nodes &nodes)
+void rewriteLevel(Nodes &nodes, OracleError *error)
 {
     for (Node &n : nodes) {
         if (n.group)
-            rewriteLevel(n.kids);
+            rewriteLevel(n.kids, error);
     }
     int first = -1;
     for (int i = 0; i < nodes.size(); ++i) {
@@ -446,9 +516,12 @@ void rewriteLevel(Nodes &nodes)
         return;
     Nodes out = nodes.mid(0, first);
     int start = first;
+    bool compound = false;
+    for (const Node &n : nodes)
+        compound = compound || isSetOperator(n);
     for (int i = first; i <= nodes.size(); ++i) {
         if (i == nodes.size() || isSetOperator(nodes[i])) {
-            out << rewriteSelect(nodes.mid(start, i - start));
+            out << rewriteSelect(nodes.mid(start, i - start), compound, error);
             if (i == nodes.size())
                 break;
             // the operator, ALL, then the next SELECT
@@ -563,6 +636,190 @@ void rewriteConcatenation(Nodes &nodes)
     }
 }
 
+// Oracle's + - * / become HOSTDB_ADD, _SUB, _MUL and _DIV calls: a DATE
+// stored as text takes part as a DATE, a text that is no number raises
+// ORA-01722 and a division by zero ORA-01476 (SQLite would answer 2025, 0
+// and NULL). * and / bind tighter than + and -, each from the left.
+Nodes call(const char *function, const Nodes &a, const Nodes &b)
+{
+    Node args;
+    args.group = true;
+    args.kids << a << opNode(QStringLiteral(",")) << b;
+    return {wordNode(QLatin1String(function)), args};
+}
+
+Nodes foldArithmetic(QList<Nodes> operands, QList<QString> ops)
+{
+    for (const bool multiplicative : {true, false}) {
+        for (int k = 0; k < ops.size();) {
+            const bool mul = ops[k] == u"*" || ops[k] == u"/";
+            if (mul != multiplicative) {
+                ++k;
+                continue;
+            }
+            const char *function = ops[k] == u"*" ? "HOSTDB_MUL"
+                : ops[k] == u"/"                  ? "HOSTDB_DIV"
+                : ops[k] == u"+"                  ? "HOSTDB_ADD"
+                                                  : "HOSTDB_SUB";
+            operands[k] = call(function, operands[k], operands[k + 1]);
+            operands.removeAt(k + 1);
+            ops.removeAt(k);
+        }
+    }
+    return operands.first();
+}
+
+void rewriteArithmetic(Nodes &nodes)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            rewriteArithmetic(n.kids);
+    }
+    int i = 0;
+    while (i < nodes.size()) {
+        const int first = primaryEnd(nodes, i);
+        if (first < 0 || first >= nodes.size() || !isArithmetic(nodes[first])) {
+            ++i;
+            continue;
+        }
+        QList<Nodes> operands{nodes.mid(i, first - i)};
+        QList<QString> ops;
+        int j = first;
+        while (j < nodes.size() && isArithmetic(nodes[j])) {
+            const int next = primaryEnd(nodes, j + 1);
+            if (next < 0)
+                break;
+            ops << nodes[j].tok.text;
+            operands << nodes.mid(j + 1, next - j - 1);
+            j = next;
+        }
+        if (ops.isEmpty()) {
+            ++i;
+            continue;
+        }
+        const Nodes folded = foldArithmetic(operands, ops);
+        nodes.remove(i, j - i);
+        for (int k = 0; k < folded.size(); ++k)
+            nodes.insert(i + k, folded[k]);
+        i += int(folded.size());
+    }
+}
+
+// ---------------------------------------------------------------- dialect
+
+// The functions the database answers, as Oracle does; any other is
+// ORA-00904, as Oracle says of a function it does not know.
+const char *const answeredFunctions[] = {
+    "ABS", "ADD_MONTHS", "AVG", "CEIL", "COALESCE", "COUNT", "DECODE", "FLOOR", "GREATEST",
+    "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LOWER", "LPAD", "LTRIM", "MAX", "MIN", "MOD",
+    "MONTHS_BETWEEN", "NVL", "NVL2", "REPLACE", "ROUND", "RPAD", "RTRIM", "SUBSTR", "SUM",
+    "TO_CHAR", "TO_DATE", "TO_NUMBER", "TRIM", "TRUNC", "UPPER"};
+
+bool isAnswered(const QString &upperName)
+{
+    for (const char *f : answeredFunctions) {
+        if (upperName == QLatin1String(f))
+            return true;
+    }
+    return false;
+}
+
+// Words a parenthesis may follow without being a function call.
+bool opensGroup(const Node &n)
+{
+    static const char *const words[] = {
+        "IN", "EXISTS", "VALUES", "FROM", "JOIN", "ON", "AND", "OR", "NOT", "WHERE", "SELECT",
+        "WHEN", "THEN", "ELSE", "AS", "BY", "HAVING", "UNION", "ALL", "MINUS", "INTERSECT",
+        "EXCEPT", "SET", "ANY", "SOME", "USING", "CASE", "DISTINCT", "RETURNING", "LIKE",
+        "BETWEEN", "IS", "WITH", "END", "PRIOR", "INTO", "TABLE"};
+    for (const char *w : words) {
+        if (n.isWord(w))
+            return true;
+    }
+    return false;
+}
+
+// What Oracle refuses that SQLite would answer: unknown functions, a SELECT
+// without FROM, LIMIT/OFFSET, SQLite's operators and keywords.
+bool checkDialect(const Nodes &nodes, OracleError *error)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.group) {
+            if (!checkDialect(n.kids, error))
+                return false;
+            continue;
+        }
+        const bool next = k + 1 < nodes.size();
+        if (n.isWord("SELECT")) {
+            bool from = false;
+            for (int j = k + 1; j < nodes.size() && !from && !isSetOperator(nodes[j]); ++j)
+                from = nodes[j].isWord("FROM");
+            if (!from) {
+                *error = OracleError::make(923, QStringLiteral("FROM keyword not found where expected"));
+                return false;
+            }
+        }
+        if ((n.isWord("LIMIT") || n.isWord("OFFSET")) && next && !nodes[k + 1].group
+            && (nodes[k + 1].tok.kind == Token::Number || nodes[k + 1].tok.kind == Token::Bind)
+            && !(k + 2 < nodes.size() && (nodes[k + 2].isWord("ROW") || nodes[k + 2].isWord("ROWS")))) {
+            *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
+            return false;
+        }
+        if (n.isWord("GLOB") || n.isWord("REGEXP") || n.isWord("MATCH") || n.isWord("ISNULL")
+            || n.isWord("NOTNULL")) {
+            *error = OracleError::make(920, QStringLiteral("invalid relational operator"));
+            return false;
+        }
+        if (n.isWord("COLLATE")) {
+            *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
+            return false;
+        }
+        if (n.isOp("=") && next && nodes[k + 1].isOp("=")) {
+            *error = OracleError::make(936, QStringLiteral("missing expression"));
+            return false;
+        }
+        const bool qualified = k > 0 && nodes[k - 1].isOp(".");
+        const bool called = next && nodes[k + 1].group;
+        if (n.isWordKind() && called && !qualified && !opensGroup(n)
+            && !(k > 0 && (nodes[k - 1].isWord("INTO") || nodes[k - 1].isWord("AS")))) {
+            const QString name = n.tok.text.toUpper();
+            if (!isAnswered(name)) {
+                *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
+                return false;
+            }
+            static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+            for (const char *a : aggregates) {
+                if (name == QLatin1String(a) && splitAtComma(nodes[k + 1].kids).size() != 1) {
+                    *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Characters Oracle's SQL has no use for (SQLite's backquotes, brackets,
+// ?, @, $, %, &, |, ~ among them).
+bool checkCharacters(const QList<Token> &tokens, OracleError *error)
+{
+    static const char *const allowed[] = {"(", ")", ",", ".", ";", "+", "-", "*", "/", "=", "<",
+                                          ">", "<>", "<=", ">=", "!=", "||", ":=", "=>"};
+    for (const Token &t : tokens) {
+        if (t.kind != Token::Op)
+            continue;
+        bool ok = false;
+        for (const char *a : allowed)
+            ok = ok || t.text == QLatin1String(a);
+        if (!ok) {
+            *error = OracleError::make(911, QStringLiteral("invalid character"));
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- output
 
 class Emitter
@@ -658,15 +915,25 @@ SqlText emitNodes(const Nodes &nodes)
 }
 
 // A plain SQL statement (no block): DELETE without FROM, joins, names.
-SqlText translateStatement(Nodes nodes)
+// Data statements are held to Oracle's dialect first; other statements
+// (the schema's own) pass as written.
+SqlText translateStatement(Nodes nodes, OracleError *error, bool checked = false)
 {
     while (!nodes.isEmpty() && nodes.last().isOp(";"))
         nodes.removeLast();
+    const bool data = !checked && !nodes.isEmpty()
+        && (nodes[0].group || nodes[0].isWord("SELECT") || nodes[0].isWord("INSERT")
+            || nodes[0].isWord("UPDATE") || nodes[0].isWord("DELETE") || nodes[0].isWord("WITH"));
+    if (data && !checkDialect(nodes, error))
+        return {};
     if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
     mapNames(nodes);
-    rewriteLevel(nodes);
+    rewriteLevel(nodes, error);
+    if (error->isError())
+        return {};
     rewriteConcatenation(nodes);
+    rewriteArithmetic(nodes);
     return emitNodes(nodes);
 }
 
@@ -737,7 +1004,10 @@ Translation translateBlock(const Nodes &all)
         if (s[0].isWord("SELECT") || s[0].isWord("INSERT") || s[0].isWord("UPDATE")
             || s[0].isWord("DELETE")) {
             step.kind = Step::Sql;
-            step.sql = translateStatement(s);
+            OracleError error;
+            step.sql = translateStatement(s, &error);
+            if (error.isError())
+                return failed(error);
             t.steps.append(step);
             continue;
         }
@@ -759,9 +1029,14 @@ Translation translateBlock(const Nodes &all)
         step.kind = Step::Call;
         step.procedure = name;
         if (hasArgs && !s[len].kids.isEmpty()) {
+            OracleError error;
+            if (!checkDialect(s[len].kids, &error))
+                return failed(error);
             Nodes select{wordNode(QStringLiteral("SELECT"))};
             select << s[len].kids;
-            step.sql = translateStatement(select);
+            step.sql = translateStatement(select, &error, true);
+            if (error.isError())
+                return failed(error);
         }
         t.steps.append(step);
     }
@@ -810,6 +1085,7 @@ QList<Token> tokenize(const QString &sql, OracleError *error)
         const QChar c = sql.at(i);
         Token t;
         const int start = i;
+        t.start = start;
         if (c.isSpace()) {
             while (i < n && sql.at(i).isSpace())
                 ++i;
@@ -907,7 +1183,7 @@ Translation translate(const QString &oracleSql)
 {
     OracleError error;
     const QList<Token> tokens = tokenize(oracleSql, &error);
-    if (error.isError())
+    if (error.isError() || !checkCharacters(tokens, &error))
         return failed(error);
     Nodes nodes;
     int i = 0;
@@ -929,7 +1205,9 @@ Translation translate(const QString &oracleSql)
     }
     Translation t;
     t.kind = Translation::Sql;
-    t.sql = translateStatement(nodes);
+    t.sql = translateStatement(nodes, &error);
+    if (error.isError())
+        return failed(error);
     return t;
 }
 
@@ -950,6 +1228,14 @@ QString sqlFunctionName(const QString &qualifiedName)
     QString s = qualifiedName.toUpper();
     s.replace(QLatin1Char('.'), QLatin1String("__"));
     return s;
+}
+
+QStringList oracleFunctions()
+{
+    QStringList out;
+    for (const char *f : answeredFunctions)
+        out << QLatin1String(f);
+    return out;
 }
 
 QStringList packageFunctions()

@@ -26,6 +26,7 @@ struct Token
     enum Kind { Word, Quoted, String, Number, Bind, Op, Space, Comment };
     Kind kind = Op;
     QString text; // Quoted and String: the content, quotes removed; Bind: the name
+    int start = 0; // where the token begins in the statement
 };
 
 // Splits Oracle SQL into tokens; on a malformed literal sets *error.
@@ -68,5 +69,8 @@ bool isPackageFunction(const QString &qualifiedName);
 bool isPackageProcedure(const QString &qualifiedName);
 QString sqlFunctionName(const QString &qualifiedName);
 QStringList packageFunctions();
+
+// Oracle's own functions the database answers; any other is ORA-00904.
+QStringList oracleFunctions();
 
 } // namespace hostdb

@@ -7,6 +7,7 @@
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal2.h"
 #include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
 
 namespace rumenlink {
 
@@ -46,8 +47,8 @@ const QList<ModuleObject> &moduleObjects()
         KORVO_MODULE_OBJECT(TF_PesquisaGlobal, F_PesquisaGlobal, true),
         KORVO_MODULE_OBJECT(TF_PesquisaGlobal2, F_PesquisaGlobal2, true),
         KORVO_MODULE_OBJECT(TF_PesquisaGlobal5, F_PesquisaGlobal5, true),
-        // 4th, not released by LibExit (it goes at unload):
-        //   KORVO_MODULE_OBJECT(TF_PesquisaGlobal5Report, F_PesquisaGlobal5Report, false),
+        // 4th, not released by LibExit (it goes at unload).
+        KORVO_MODULE_OBJECT(TF_PesquisaGlobal5Report, F_PesquisaGlobal5Report, false),
         // 5th, released 4th; DBSync makes its Translate the exception hook.
         KORVO_MODULE_OBJECT(TF_Erro, F_Erro, true),
         KORVO_MODULE_OBJECT(TDataModule_Library, DataModule_Library, true),

@@ -2,10 +2,27 @@
 
 #include "data/U_FuncoesBanco.h"
 #include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/ButtonEdit.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/GridColumn.h"
+#include "platform/ui/GridTableView.h"
 #include "platform/ui/MessageBox.h"
+#include "rumenlink/MappingTabs.h"
+#include "search/C_PesquisaGlobal5.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 #include <memory>
 
@@ -26,22 +43,182 @@ QDateTime wallClock(const QDateTime &value)
     return QDateTime(value.date(), value.time(), Qt::UTC);
 }
 
+const QString codeRumenlink = u"CODIGO_RUMENLINK"_s;
+const QString descriptionRumenlink = u"DESCRICAO_RUMENLINK"_s;
+const QString supplierField = u"NICEPLANET_FORNECEDOR"_s;
+const QString supplierSearch =
+    u" select * from (select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\" from korvo_mat.fornecedor f order by 1) "_s;
+
+korvo::Query *newQuery(QObject *owner, const QString &name, const QString &sql)
+{
+    auto *query = new korvo::Query(owner);
+    query->setObjectName(name);
+    query->setDatabaseName(u"Data_Base"_s);
+    query->setSqlText(sql);
+    return query;
+}
+
 } // namespace
 
 TF_ParametrosRumenlink::TF_ParametrosRumenlink(QWidget *parent)
-    : QDialog(parent)
+    : TF_EntryGrid5(parent)
 {
-    setObjectName(QStringLiteral("F_ParametrosRumenlink"));
+    setObjectName(u"F_ParametrosRumenlink"_s);
     resize(1008, 561);
+
+    // The base reads one dummy row; of its commands only exit shows.
+    MainTable->setSqlText(u"select 1 from dual"_s);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{B_Novo, B_Altera, B_Exclui, B_Localiza, B_Filtro, B_Print})
+        hidden->hide();
+    for (const QString &name : {u"Template_Separator2"_s, u"Template_Separator3"_s})
+        if (auto *separator = findChild<QWidget *>(name))
+            separator->hide();
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    clientLayout()->addWidget(PageControl1, 1);
+    for (const MappingTab &spec : mappingTabs())
+        buildMappingTab(spec);
+    buildMonitoringTab();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { korvo::guarded([this] { PageControl1Change(); }); });
+
     m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
-    m_translation->setObjectName(QStringLiteral("siLang_F_ParametrosRumenlink"));
+    m_translation->setObjectName(u"siLang_F_ParametrosRumenlink"_s);
 }
 
 TF_ParametrosRumenlink::~TF_ParametrosRumenlink() = default;
 
+void TF_ParametrosRumenlink::buildMappingTab(const MappingTab &spec)
+{
+    const int index = int(m_tabs.size());
+    auto *page = new QWidget(PageControl1);
+    page->setObjectName(u"tab"_s + spec.name);
+    auto *grid = new QWidget(page);
+    grid->setObjectName(u"cxGrid"_s + spec.name);
+    (new QObject(grid))->setObjectName(u"cxGrid"_s + spec.name + u"Level1"_s);
+    auto *view = new korvo::GridTableView(grid);
+    view->setObjectName(u"cxGrid"_s + spec.name + u"DBTV"_s);
+    (new QVBoxLayout(page))->addWidget(grid);
+    auto *gridLayout = new QVBoxLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(view);
+    page->layout()->setContentsMargins(0, 0, 0, 0);
+
+    korvo::Query *query = newQuery(this, spec.queryName(), spec.selectSql);
+    (new QObject(query))->setObjectName(u"DS_"_s + spec.name);
+    auto *update = new korvo::UpdateSql(this);
+    update->setObjectName(u"UPD_"_s + spec.name);
+    update->setModifySql(spec.modifySql());
+    query->setCachedUpdates(true);
+    query->setUpdateObject(update);
+    query->afterPost = [this, index](korvo::Query &) { afterPost(index); };
+    view->setQuery(query);
+
+    const auto add = [&](const QString &name, const QString &field, int width, int minWidth) {
+        korvo::GridColumn *column = view->addColumn(name, field, QString());
+        column->width = width;
+        column->minWidth = minWidth;
+        return column;
+    };
+    add(spec.codeColumn, spec.codeField, 80, spec.codeMinWidth);
+    add(spec.descriptionColumn, spec.descriptionField, 214, 0);
+    korvo::GridColumn *code = add(spec.rumenlinkColumn, codeRumenlink, 80, spec.codeMinWidth);
+    add(spec.rumenlinkDescriptionColumn, descriptionRumenlink, 214, 0);
+    code->editable = true;
+    code->setEditor(std::make_unique<korvo::ButtonEditKind>());
+    code->onValidate = [this, index](QVariant &value, QString &errorText, bool &error) {
+        validate(index, value, errorText, error);
+    };
+    code->onButtonClick = [this, index](int) { pick(index); };
+    view->onEditKeyDown = [](korvo::GridTableView &sender, korvo::GridColumn *, QWidget *, int &key,
+                             Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            sender.setFocusedRowIndex(sender.focusedRowIndex() + 1);
+        }
+    };
+
+    PageControl1->addTab(page, QString());
+    m_tabs.append({&spec, page, view, query});
+}
+
+void TF_ParametrosRumenlink::buildMonitoringTab()
+{
+    tbMonitoramentoAmbiental = new QWidget(PageControl1);
+    tbMonitoramentoAmbiental->setObjectName(u"tbMonitoramentoAmbiental"_s);
+    pnlMonitoramento = new QWidget(tbMonitoramentoAmbiental);
+    pnlMonitoramento->setObjectName(u"pnlMonitoramento"_s);
+    (new QVBoxLayout(tbMonitoramentoAmbiental))->addWidget(pnlMonitoramento);
+
+    Q_Fornecedor = newQuery(this, u"Q_Fornecedor"_s,
+                            u"select p.niceplanet_fornecedor ,f.razao_social nome_fornecedor "
+                            "from korvo_pec.parametro_ordem_compra_gado p ,korvo_mat.fornecedor f "
+                            "where f.codigo_fornecedor(+) = p.niceplanet_fornecedor and rownum = 1"_s);
+    (new QObject(Q_Fornecedor))->setObjectName(u"DsFornecedor"_s);
+    UpdateSQLFornecedor = new korvo::UpdateSql(this);
+    UpdateSQLFornecedor->setObjectName(u"UpdateSQLFornecedor"_s);
+    UpdateSQLFornecedor->setModifySql(u" "_s);
+    UpdateSQLFornecedor->setInsertSql(u" "_s);
+    UpdateSQLFornecedor->setDeleteSql(u" "_s);
+    Q_Fornecedor->setCachedUpdates(true);
+    Q_Fornecedor->setUpdateObject(UpdateSQLFornecedor);
+    Q_Fornecedor->afterPost = [this](korvo::Query &) { Q_FornecedorAfterPost(); };
+
+    lblFornecedor = new QLabel(pnlMonitoramento);
+    lblFornecedor->setObjectName(u"lblFornecedor"_s);
+    lblFornecedor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DbeditFornecedor = new korvo::DBEdit(pnlMonitoramento);
+    DbeditFornecedor->setObjectName(u"DbeditFornecedor"_s);
+    DbeditFornecedor->setField(Q_Fornecedor, supplierField);
+    DbeditFornecedor->setFixedWidth(90);
+    DbeditFornecedor->installEventFilter(this);
+    connect(DbeditFornecedor, &korvo::DBEdit::exited, this, [this] { korvo::guarded([this] { DbeditFornecedorExit(); }); });
+    bFornecedor = new QToolButton(pnlMonitoramento);
+    bFornecedor->setObjectName(u"bFornecedor"_s);
+    bFornecedor->setAutoRaise(true);
+    bFornecedor->setFixedSize(20, 21);
+    bFornecedor->setIcon(korvo::ButtonEditKind::defaultIcon());
+    bFornecedor->setFocusPolicy(Qt::NoFocus);
+    connect(bFornecedor, &QToolButton::clicked, this, [this] { korvo::guarded([this] { bFornecedorClick(); }); });
+    DBText1 = new korvo::DBText(pnlMonitoramento);
+    DBText1->setObjectName(u"DBText1"_s);
+    DBText1->setField(Q_Fornecedor, u"NOME_FORNECEDOR"_s);
+    DBText1->setFixedWidth(429);
+    QFont bold = DBText1->font();
+    bold.setBold(true);
+    DBText1->setFont(bold);
+    QPalette navy = DBText1->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    DBText1->setPalette(navy);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(lblFornecedor);
+    row->addWidget(DbeditFornecedor);
+    row->addWidget(bFornecedor);
+    row->addWidget(DBText1);
+    row->addStretch();
+    auto *panel = new QVBoxLayout(pnlMonitoramento);
+    panel->addLayout(row);
+    panel->addStretch();
+    PageControl1->addTab(tbMonitoramentoAmbiental, QString());
+}
+
 void TF_ParametrosRumenlink::retranslateUi()
 {
     setWindowTitle(tr("Parâmetros Integração Rumenlink"));
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        const Tab &tab = m_tabs.at(i);
+        PageControl1->setTabText(i, tr(tab.spec->caption));
+        const QStringList captions = {tr("Código"), tr("Descrição"), tr("Rumenlink"),
+                                      tr(tab.spec->rumenlinkDescriptionCaption)};
+        const auto columns = tab.view->columns();
+        for (int c = 0; c < columns.size(); ++c)
+            columns.at(c)->caption = captions.at(c);
+        tab.view->updateColumns();
+        showUnlinked(i);
+    }
+    PageControl1->setTabText(int(m_tabs.size()), tr("Monitoramento Ambiental"));
+    lblFornecedor->setText(tr("Fornecedor"));
 }
 
 void TF_ParametrosRumenlink::setLocalClock(Clock clock)
@@ -91,27 +268,296 @@ void TF_ParametrosRumenlink::Exibe(bool Modal)
     korvo::MessageBox::execDialog(this);
 }
 
+QString TF_ParametrosRumenlink::missingParametersMessage()
+{
+    return tr("Não há parâmetros de compra de gado (korvo_pec.parametro_ordem_compra_gado) para guardar o "
+              "fornecedor do monitoramento ambiental. O fornecedor escolhido não será salvo; cadastre "
+              "os parâmetros de compra de gado primeiro.");
+}
+
 void TF_ParametrosRumenlink::FormShow()
 {
     ++m_shows;
+    TF_EntryGrid5::FormShow();
+
+    Tab &first = m_tabs.first();
+    first.query->close();
+    openTab(0);
+    {
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->setCurrentIndex(0);
+    }
+    cxGridTV = first.view;
+    for (Tab &tab : m_tabs) {
+        for (const QString &name : {tab.spec->codeColumn, tab.spec->rumenlinkColumn}) {
+            korvo::GridColumn *column = tab.view->column(name);
+            column->width = 80;
+            column->minWidth = 80;
+            column->fixedWidth = true;
+        }
+        tab.view->setColumnsFitted(true);
+    }
+    Q_Fornecedor->close();
+    Q_Fornecedor->open();
+    if (Q_Fornecedor->isEmpty())
+        Q_Fornecedor->append();
+    else
+        Q_Fornecedor->edit();
+    m_warnedSupplier = QVariant();
+}
+
+void TF_ParametrosRumenlink::openTab(int index)
+{
+    Tab &tab = m_tabs[index];
+    if (!tab.query->isActive())
+        tab.query->open();
+    countUnlinked(index);
+}
+
+void TF_ParametrosRumenlink::saveTab(Tab &tab, std::exception_ptr &firstError)
+{
+    try {
+        tab.view->finishEdit();
+        if (tab.query->state() == korvo::Query::State::Edit)
+            tab.query->post();
+        else if (tab.query->isActive() && tab.query->updatesPending())
+            tab.query->applyUpdates();
+    } catch (const korvo::SilentAbort &) {
+    } catch (...) {
+        if (!firstError)
+            firstError = std::current_exception();
+    }
+}
+
+void TF_ParametrosRumenlink::PageControl1Change()
+{
+    std::exception_ptr failed;
+    for (Tab &tab : m_tabs)
+        saveTab(tab, failed);
+    // A tab whose changes the database refused keeps them (and its rows).
+    for (Tab &tab : m_tabs)
+        if (!tab.query->updatesPending())
+            tab.query->close();
+    const int current = PageControl1->currentIndex();
+    cxGridTV = nullptr;
+    if (current >= 0 && current < m_tabs.size()) {
+        openTab(current);
+        cxGridTV = m_tabs.at(current).view;
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+QStringList TF_ParametrosRumenlink::unsavedRows() const
+{
+    QStringList rows;
+    for (const Tab &tab : m_tabs) {
+        if (!tab.query->isActive())
+            continue;
+        for (int r = 0; r < tab.query->fetchedCount(); ++r) {
+            if (tab.query->rowUpdateStatus(r) == korvo::Query::UpdateStatus::Unmodified)
+                continue;
+            const int code = tab.query->fieldIndex(tab.spec->codeField);
+            const int description = tab.query->fieldIndex(tab.spec->descriptionField);
+            rows << u"%1: %2 - %3"_s.arg(tr(tab.spec->caption), tab.query->rowValue(r, code).toString(),
+                                         tab.query->rowValue(r, description).toString());
+        }
+    }
+    return rows;
 }
 
 void TF_ParametrosRumenlink::FormClose()
 {
     ++m_closes;
+    std::exception_ptr failed;
+    for (Tab &tab : m_tabs)
+        saveTab(tab, failed);
+    DbeditFornecedor->writeBack();
+    if (Q_Fornecedor->state() == korvo::Query::State::Edit)
+        Q_Fornecedor->post();
+    const QStringList unsaved = unsavedRows();
+    if (failed)
+        korvo::handleException(failed);
+    if (!unsaved.isEmpty()) {
+        const auto answer = korvo::MessageBox::show(
+            this, korvo::MessageBox::Icon::Question, windowTitle(),
+            tr("Os vínculos abaixo não foram salvos no banco de dados:\n%1\n\nFechar a janela e descartar "
+               "essas alterações?")
+                .arg(unsaved.join(u'\n')),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            throw korvo::SilentAbort();
+        for (Tab &tab : m_tabs)
+            tab.query->cancelUpdates();
+    }
+    for (Tab &tab : m_tabs)
+        tab.query->close();
+    TF_EntryGrid5::FormClose();
 }
 
-void TF_ParametrosRumenlink::showEvent(QShowEvent *event)
+void TF_ParametrosRumenlink::afterPost(int index)
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        korvo::guarded([this] { FormShow(); });
+    Tab &tab = m_tabs[index];
+    korvo::Query *query = tab.query;
+    int pending = 0;
+    for (int r = 0; r < query->fetchedCount(); ++r)
+        pending += query->rowUpdateStatus(r) != korvo::Query::UpdateStatus::Unmodified;
+    const QString link = tab.spec->linkColumn;
+    const bool wasUnlinked = query->oldValue(link).isNull();
+    const bool isUnlinked = query->value(link).isNull();
+    query->applyUpdates();
+    if (pending == 1 && tab.unlinked >= 0)
+        tab.unlinked += int(isUnlinked) - int(wasUnlinked);
+    else if (pending > 1)
+        countUnlinked(index);
+    showUnlinked(index);
 }
 
-void TF_ParametrosRumenlink::done(int result)
+void TF_ParametrosRumenlink::countUnlinked(int index)
 {
-    // A close whose handling fails keeps the window open.
-    if (!korvo::guarded([this] { FormClose(); }))
+    Tab &tab = m_tabs[index];
+    korvo::Query count;
+    count.setDatabaseName(u"Data_Base"_s);
+    count.setSqlText(tab.spec->unlinkedCountSql());
+    count.open();
+    tab.unlinked = count.value(0).toInt();
+    showUnlinked(index);
+}
+
+void TF_ParametrosRumenlink::showUnlinked(int index)
+{
+    const Tab &tab = m_tabs.at(index);
+    tab.view->setFooterText(tab.unlinked < 0 ? QString() : tr("%1 sem vínculo").arg(tab.unlinked));
+}
+
+int TF_ParametrosRumenlink::unlinkedCount(int tab) const
+{
+    return m_tabs.at(tab).unlinked;
+}
+
+void TF_ParametrosRumenlink::validate(int index, const QVariant &Valor, QString &ErrorText, bool &Error)
+{
+    const MappingTab &spec = *m_tabs.at(index).spec;
+    korvo::Query *query = m_tabs.at(index).query;
+    ErrorText.clear();
+    Error = false;
+    if (query->state() != korvo::Query::State::Edit)
+        query->edit();
+    const QString text = Valor.isNull() ? QString() : Valor.toString();
+    const QString link = spec.linkColumn.toUpper();
+    // Exactly empty unlinks; a blank is a code like any other.
+    if (text.isEmpty()) {
+        query->setValue(link, QVariant());
+        query->setValue(descriptionRumenlink, QString());
         return;
-    QDialog::done(result);
+    }
+    const auto found = BuscaRegistro(u"KORVO_PEC."_s + spec.traceTable.toUpper(), spec.traceColumns(),
+                                     u"CODIGO"_s, QString(), Valor);
+    if (!found) {
+        ErrorText = spec.message;
+        Error = true;
+        return;
+    }
+    query->setValue(link, found->at(0).value);
+    query->setValue(descriptionRumenlink, found->at(1).value);
+}
+
+void TF_ParametrosRumenlink::ValidaQualidade(const QVariant &Valor, QString &ErrorText, bool &Error) { validate(0, Valor, ErrorText, Error); }
+void TF_ParametrosRumenlink::ValidaRaca(const QVariant &Valor, QString &ErrorText, bool &Error) { validate(1, Valor, ErrorText, Error); }
+void TF_ParametrosRumenlink::ValidaTipificacao(const QVariant &Valor, QString &ErrorText, bool &Error) { validate(2, Valor, ErrorText, Error); }
+void TF_ParametrosRumenlink::ValidaIdade(const QVariant &Valor, QString &ErrorText, bool &Error) { validate(3, Valor, ErrorText, Error); }
+void TF_ParametrosRumenlink::ValidaEspecie(const QVariant &Valor, QString &ErrorText, bool &Error) { validate(4, Valor, ErrorText, Error); }
+void TF_ParametrosRumenlink::ValidaDestino(const QVariant &Valor, QString &ErrorText, bool &Error) { validate(5, Valor, ErrorText, Error); }
+void TF_ParametrosRumenlink::ValidaMotivoEntradaDIF(const QVariant &Valor, QString &ErrorText, bool &Error) { validate(6, Valor, ErrorText, Error); }
+
+void TF_ParametrosRumenlink::pick(int index)
+{
+    const Tab &tab = m_tabs.at(index);
+    const QVariant picked = F_PesquisaGlobal5->Open(tab.spec->searchSql(), 1, 2, 3, pgWordSearch, QString());
+    if (picked.isNull())
+        return;
+    korvo::Query *query = tab.query;
+    if (query->state() != korvo::Query::State::Edit)
+        query->edit();
+    const QVariant shown = query->value(codeRumenlink);
+    query->setValue(codeRumenlink, picked.toString());
+    QString errorText;
+    bool error = false;
+    validate(index, query->value(codeRumenlink), errorText, error);
+    if (error) {
+        // The cell goes back to the code of the link it still holds.
+        query->setValue(codeRumenlink, shown);
+        korvo::MessageBox::error(this, errorText);
+        throw korvo::SilentAbort();
+    }
+}
+
+void TF_ParametrosRumenlink::bFornecedorClick()
+{
+    if (DbeditFornecedor->isEnabled() && DbeditFornecedor->isVisible())
+        DbeditFornecedor->setFocus();
+    const QVariant picked = F_PesquisaGlobal5->Open(supplierSearch, 1, 2, 3, pgWordSearch, QString());
+    if (picked.isNull())
+        return;
+    if (Q_Fornecedor->state() == korvo::Query::State::Browse)
+        Q_Fornecedor->edit();
+    Q_Fornecedor->setValue(supplierField, picked);
+    DbeditFornecedorExit();
+}
+
+void TF_ParametrosRumenlink::DbeditFornecedorKeyDown(int &Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3) {
+        Key = 0;
+        bFornecedor->click();
+    }
+}
+
+void TF_ParametrosRumenlink::DbeditFornecedorExit()
+{
+    if (!Q_Fornecedor->isActive())
+        return;
+    const QVariant code = Q_Fornecedor->value(supplierField);
+    const QVariant name = BuscaValor(u"KORVO_MAT.FORNECEDOR"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_FORNECEDOR"_s, QString(),
+                                     code.isNull() ? QString() : code.toString());
+    if (Q_Fornecedor->state() == korvo::Query::State::Browse)
+        Q_Fornecedor->edit();
+    Q_Fornecedor->setValue(u"NOME_FORNECEDOR"_s, name.isNull() ? QString() : name.toString());
+    // Without a parameters row nothing can hold the choice: say so now.
+    if (Q_Fornecedor->state() == korvo::Query::State::Insert && !code.isNull() && code != m_warnedSupplier) {
+        m_warnedSupplier = code;
+        korvo::MessageBox::warning(this, missingParametersMessage());
+    }
+}
+
+void TF_ParametrosRumenlink::Q_FornecedorAfterPost()
+{
+    korvo::Query update;
+    update.setDatabaseName(u"Data_Base"_s);
+    update.setSql({u" update korvo_pec.parametro_ordem_compra_gado "_s,
+                   u"   set niceplanet_fornecedor = :niceplanet_fornecedor "_s});
+    update.setParam(u"niceplanet_fornecedor"_s, Q_Fornecedor->value(supplierField));
+    update.execSql();
+}
+
+bool TF_ParametrosRumenlink::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DbeditFornecedor && event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent *>(event)->key();
+        korvo::guarded([&] { DbeditFornecedorKeyDown(key, static_cast<QKeyEvent *>(event)->modifiers()); });
+        if (key == 0)
+            return true;
+    }
+    return TF_EntryGrid5::eventFilter(watched, event);
+}
+
+
+void TF_ParametrosRumenlink::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        reject();
+        return;
+    }
+    TF_EntryGrid5::keyPressEvent(event);
 }

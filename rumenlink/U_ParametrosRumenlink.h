@@ -1,23 +1,42 @@
 #pragma once
 
+#include "framework/C_EntryGrid5.h"
+
 #include <QDateTime>
-#include <QDialog>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 
+class QLabel;
+class QTabWidget;
+class QToolButton;
+struct MappingTab;
+
 namespace korvo {
+class DBEdit;
+class DBText;
+class GridTableView;
+class Query;
+class UpdateSql;
 class WindowTranslation;
 }
 
-// The Rumenlink integration parameters window.
+// The Rumenlink integration parameters window: seven tabs that link each
+// row of a host catalogue to a Rumenlink code, and the supplier used for
+// environmental monitoring.
 //
 // Lifecycle: Ex_F_ParametrosRumenlink creates one per call, owned by the
 // application object, and calls Exibe. Shown modally, it is destroyed
 // before Exibe returns; shown modeless, it frees itself once closed.
-// Every close (close box, Esc, close()) runs FormClose first; when that
-// fails the window stays open.
-class TF_ParametrosRumenlink : public QDialog
+// Every close (close box, exit button, Alt+F4) runs FormClose first; when
+// that fails or the user keeps unsaved links, the window stays open. Of the
+// base's commands only exit shows; cxGridTV is the grid of the tab on
+// screen.
+//
+// A link the database refuses is not lost: its row keeps the change, marked
+// as not saved, and every later post, tab change or close tries again.
+class TF_ParametrosRumenlink : public TF_EntryGrid5
 {
     Q_OBJECT
 
@@ -41,24 +60,76 @@ public:
     static bool clocksTooFarApart(const QDateTime &server, const QDateTime &local);
 
     static QString clockWarning();
+    // Shown when a supplier is chosen while there are no parameters to hold it.
+    static QString missingParametersMessage();
 
-    // Handlers of the window's lifecycle.
-    void FormShow();
-    void FormClose();
+    // Handlers. FormShow runs the base's show first, FormClose the base's
+    // close last.
+    void FormShow() override;
+    void FormClose() override;
+    void PageControl1Change();
+    void bFornecedorClick();
+    void DbeditFornecedorExit();
+    void DbeditFornecedorKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void Q_FornecedorAfterPost();
+
+    // The validators: check a typed or picked code and fill in the link.
+    void ValidaQualidade(const QVariant &Valor, QString &ErrorText, bool &Error);
+    void ValidaRaca(const QVariant &Valor, QString &ErrorText, bool &Error);
+    void ValidaTipificacao(const QVariant &Valor, QString &ErrorText, bool &Error);
+    void ValidaIdade(const QVariant &Valor, QString &ErrorText, bool &Error);
+    void ValidaEspecie(const QVariant &Valor, QString &ErrorText, bool &Error);
+    void ValidaDestino(const QVariant &Valor, QString &ErrorText, bool &Error);
+    void ValidaMotivoEntradaDIF(const QVariant &Valor, QString &ErrorText, bool &Error);
 
     int formShowCount() const { return m_shows; }
     int formCloseCount() const { return m_closes; }
 
-public Q_SLOTS:
-    void done(int result) override;
+    // Rows of a mapping tab (0-6) that have no link, as the footer says.
+    int unlinkedCount(int tab) const;
 
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *tbMonitoramentoAmbiental = nullptr;
+    QWidget *pnlMonitoramento = nullptr;
+    QLabel *lblFornecedor = nullptr;
+    korvo::DBEdit *DbeditFornecedor = nullptr;
+    QToolButton *bFornecedor = nullptr;
+    korvo::DBText *DBText1 = nullptr;
+    korvo::Query *Q_Fornecedor = nullptr;
+    korvo::UpdateSql *UpdateSQLFornecedor = nullptr;
 protected:
-    void showEvent(QShowEvent *event) override;
+    // Esc closes this window (through FormClose), as it always has.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Tab
+    {
+        const MappingTab *spec;
+        QWidget *page;
+        korvo::GridTableView *view;
+        korvo::Query *query;
+        int unlinked = -1;
+    };
+
+    void buildMappingTab(const MappingTab &spec);
+    void buildMonitoringTab();
     void retranslateUi();
 
+    void validate(int tab, const QVariant &Valor, QString &ErrorText, bool &Error);
+    void pick(int tab);
+    void afterPost(int tab);
+    void openTab(int tab);
+    void countUnlinked(int tab);
+    void showUnlinked(int tab);
+    // Finishes the grid's edit and posts the tab's row, or tries its kept
+    // changes again; a failure is kept in firstError and the rest go on.
+    void saveTab(Tab &tab, std::exception_ptr &firstError);
+    QStringList unsavedRows() const;
+
+    QList<Tab> m_tabs;
     korvo::WindowTranslation *m_translation = nullptr;
+    QVariant m_warnedSupplier;
     int m_shows = 0;
     int m_closes = 0;
 };

@@ -132,16 +132,7 @@ void TF_PesquisaGlobal5::Word_SearchKeyDown(int key)
 void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     applySearch();
-
-    // Count to at most two rows: several stay listed, one is the pick.
-    if (Query->isEmpty())
-        return;
-    Query->first();
-    if (Query->next()) {
-        Query->first();
-        throw korvo::SilentAbort();
-    }
-    B_OKClick();
+    confirmTheOnlyRow();
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
@@ -164,14 +155,7 @@ void TF_PesquisaGlobal5::Pesquisar1Click()
 
 void TF_PesquisaGlobal5::Localizar1Click()
 {
-    // The silent abort ends the search itself; the focus still moves on, so
-    // Enter in the search box always lands in the list.
-    try {
-        B_LocalizaClick();
-    } catch (const korvo::SilentAbort &) {
-    }
-    if (isVisible())
-        DBGrid1->setFocus(Qt::OtherFocusReason);
+    searchAndFocusList([this] { B_LocalizaClick(); });
 }
 
 void TF_PesquisaGlobal5::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #include "search/WordSearchDialog.h"
 
+#include "platform/app/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
@@ -117,6 +118,29 @@ void WordSearchDialog::applyTitleSort(int column)
     replaceSort(lines, query()->fieldName(column));
     query()->setSql(lines);
     query()->open();
+}
+
+void WordSearchDialog::confirmTheOnlyRow()
+{
+    // Count to at most two rows: several stay listed, one is the pick.
+    if (query()->isEmpty())
+        return;
+    query()->first();
+    if (query()->next()) {
+        query()->first();
+        throw korvo::SilentAbort();
+    }
+    B_OKClick();
+}
+
+void WordSearchDialog::searchAndFocusList(const std::function<void()> &search)
+{
+    try {
+        search();
+    } catch (const korvo::SilentAbort &) {
+    }
+    if (isVisible())
+        grid()->setFocus(Qt::OtherFocusReason);
 }
 
 QVariant WordSearchDialog::currentValue(int resultField) const

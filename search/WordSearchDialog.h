@@ -5,6 +5,8 @@
 
 #include <QVariant>
 
+#include <functional>
+
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -51,6 +53,13 @@ protected:
     void applySearch();
     // The sort after the ORDER BY anchor by the column's field; reopens.
     void applyTitleSort(int column);
+
+    // After a search: several rows stay listed and the search ends in its
+    // silent abort; exactly one row is the pick, confirmed at once.
+    void confirmTheOnlyRow();
+    // Enter in the search box: the search, then the focus in the list, also
+    // when the search ended in its silent abort.
+    void searchAndFocusList(const std::function<void()> &search);
 
     // The value of field resultField (1-based) of the current row; null on
     // an empty result.

@@ -571,9 +571,14 @@ bool Query::isModified() const { return d->modified; }
 
 Query::UpdateStatus Query::updateStatus() const
 {
-    if (d->cur < 0 || d->cur >= d->rows.size())
+    return rowUpdateStatus(d->cur);
+}
+
+Query::UpdateStatus Query::rowUpdateStatus(int index) const
+{
+    if (index < 0 || index >= d->rows.size())
         return UpdateStatus::Unmodified;
-    const Row &row = d->rows.at(d->cur);
+    const Row &row = d->rows.at(index);
     if (row.inserted)
         return UpdateStatus::Inserted;
     return row.modified ? UpdateStatus::Modified : UpdateStatus::Unmodified;

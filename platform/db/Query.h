@@ -88,6 +88,7 @@ public:
     QVariant rowValue(int row, int column) const;
     bool isModified() const;                    // setValue since edit()/append()
     UpdateStatus updateStatus() const;          // of the current row
+    UpdateStatus rowUpdateStatus(int row) const; // of any fetched row
 
     // --- navigation ---------------------------------------------------------
     bool isEmpty() const;

@@ -74,6 +74,13 @@ void QueryModel::setEditableFields(const QStringList &fieldNames)
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {});
 }
 
+void QueryModel::setFieldCaption(const QString &fieldName, const QString &caption)
+{
+    m_captions.insert(fieldName.toUpper(), caption);
+    if (m_columns > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
 int QueryModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -100,7 +107,8 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= m_columns)
             return {};
-        return m_query->fieldName(section);
+        const QString name = m_query->fieldName(section);
+        return m_captions.value(name.toUpper(), name);
     }
     return section + 1;
 }

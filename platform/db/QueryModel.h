@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 
 namespace korvo {
@@ -19,6 +20,8 @@ public:
 
     Query *query() const;
     void setEditableFields(const QStringList &fieldNames);  // none by default
+    // Title of a field's column; the field name when none is set.
+    void setFieldCaption(const QString &fieldName, const QString &caption);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -43,6 +46,7 @@ private:
 
     QPointer<Query> m_query;
     QStringList m_editable;
+    QHash<QString, QString> m_captions;   // by upper-cased field name
     int m_rows = 0;      // rows announced to views
     int m_columns = 0;
     int m_busy = 0;      // inside a change the views are being told of

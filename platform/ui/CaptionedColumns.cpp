@@ -8,7 +8,7 @@
 
 namespace korvo {
 
-CaptionedColumns::CaptionedColumns(QList<GridColumn> columns, QObject *parent)
+CaptionedColumns::CaptionedColumns(QList<CaptionedColumn> columns, QObject *parent)
     : QIdentityProxyModel(parent), m_columns(std::move(columns))
 {
 }
@@ -24,12 +24,12 @@ int CaptionedColumns::sourceColumn(const QString &field) const
     return -1;
 }
 
-const GridColumn *CaptionedColumns::columnAt(int section) const
+const CaptionedColumn *CaptionedColumns::columnAt(int section) const
 {
     if (!sourceModel())
         return nullptr;
     const QString field = sourceModel()->headerData(section, Qt::Horizontal).toString();
-    for (const GridColumn &column : m_columns) {
+    for (const CaptionedColumn &column : m_columns) {
         if (column.field.compare(field, Qt::CaseInsensitive) == 0)
             return &column;
     }
@@ -51,7 +51,7 @@ QVariant CaptionedColumns::data(const QModelIndex &index, int role) const
 QVariant CaptionedColumns::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
-        if (const GridColumn *column = columnAt(section)) {
+        if (const CaptionedColumn *column = columnAt(section)) {
             if (role == Qt::DisplayRole)
                 return column->caption;
             if (role == Qt::TextAlignmentRole)
@@ -73,7 +73,7 @@ void CaptionedColumns::layOut(QTableView *view)
 {
     QHeaderView *header = view->horizontalHeader();
     for (int section = 0; section < columnCount(); ++section) {
-        const GridColumn *column = columnAt(section);
+        const CaptionedColumn *column = columnAt(section);
         view->setColumnHidden(section, column == nullptr);
         if (!column)
             continue;

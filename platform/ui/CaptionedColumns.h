@@ -11,7 +11,7 @@ namespace korvo {
 
 // One column of a data-bound table view: the field it shows, its caption and
 // width (0: it takes the rest of the view).
-struct GridColumn
+struct CaptionedColumn
 {
     QString name;
     QString field;
@@ -27,9 +27,9 @@ class CaptionedColumns : public QIdentityProxyModel
     Q_OBJECT
 
 public:
-    explicit CaptionedColumns(QList<GridColumn> columns, QObject *parent = nullptr);
+    explicit CaptionedColumns(QList<CaptionedColumn> columns, QObject *parent = nullptr);
 
-    const QList<GridColumn> &columns() const { return m_columns; }
+    const QList<CaptionedColumn> &columns() const { return m_columns; }
     // The source column of a field, -1 when the source has none.
     int sourceColumn(const QString &field) const;
 
@@ -41,10 +41,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const GridColumn *columnAt(int section) const;
+    const CaptionedColumn *columnAt(int section) const;
     void layOut(QTableView *view);
 
-    QList<GridColumn> m_columns;
+    QList<CaptionedColumn> m_columns;
 };
 
 } // namespace korvo

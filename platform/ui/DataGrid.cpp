@@ -374,6 +374,7 @@ void DataGrid::modelWasReset()
     }
     if (m_query && m_query->isActive() && m_query->row() >= 0)
         followQueryRow(m_query->row());
+    columnsReset();
 }
 
 void DataGrid::rememberWidths()

@@ -61,10 +61,15 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
 
+    // Widths from the titles and the rows read; a grid with a layout of its
+    // own replaces it.
+    virtual void fitColumns();
+    // After the columns were set up again for a (re)opened query.
+    virtual void columnsReset() {}
+
 private:
     void modelWasReset();
     void followQueryRow(int row);
-    void fitColumns();
     void rememberWidths();
     void fetchWhileLastRowShows();
 

@@ -32,6 +32,7 @@ ToolBarStrip::ToolBarStrip(QWidget *parent)
 {
     setObjectName(QStringLiteral("Panel_ToolBar"));
     paintWhite(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // never squeezed by the client area
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

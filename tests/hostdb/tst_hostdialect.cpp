@@ -61,12 +61,12 @@ void tst_HostDialect::answer_data()
     QTest::newRow("empty literal compares as null") << s("select count(*) from dual where '' is null") << QVariant(1);
     QTest::newRow("a blank is not empty") << s("select count(*) from dual where ' ' is null") << QVariant(0);
 
-    // LIKE tells case apart; UPPER and LOWER change a-z / A-Z only.
+    // LIKE tells case apart; UPPER and LOWER change every letter.
     QTest::newRow("LIKE with lower-case pattern") << s("select count(*) from dual where 'Nelore' like 'nel%'") << QVariant(0);
     QTest::newRow("LIKE with matching case") << s("select count(*) from dual where 'Nelore' like 'Nel%'") << QVariant(1);
     QTest::newRow("LIKE: asterisks are plain") << s("select count(*) from dual where 'X*BDE*a' like '*BDE*%'") << QVariant(0);
-    QTest::newRow("UPPER leaves accented letters") << s("select upper('ação ç') from dual") << QVariant(s("AçãO ç"));
-    QTest::newRow("LOWER leaves accented letters") << s("select lower('AÇÃO Ab') from dual") << QVariant(s("aÇÃo ab"));
+    QTest::newRow("UPPER changes accented letters too") << s("select upper('ação ç') from dual") << QVariant(s("AÇÃO Ç"));
+    QTest::newRow("LOWER changes accented letters too") << s("select lower('AÇÃO Ab') from dual") << QVariant(s("ação ab"));
 
     // || skips NULL operands.
     QTest::newRow("|| with a null operand") << s("select 'a' || null || 'b' from dual") << QVariant(s("ab"));

@@ -17,9 +17,10 @@ struct Run
     QString output;
 };
 
-Run runHost(const QStringList &arguments)
+Run runHost(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(KORVO_HOST_FILE), arguments);
     process.waitForFinished(120000);
@@ -56,6 +57,27 @@ private Q_SLOTS:
         const QImage image(shot);
         QVERIFY(!image.isNull());
         QCOMPARE(image.size() / image.devicePixelRatio(), QSize(1008, 561));
+    }
+
+    // On a screen nobody watches, a message box would wait for ever: it is
+    // saved, its text printed, and the run fails.
+    void aMessageBoxEndsTheScreenshotRun()
+    {
+        const QString settings = dir.filePath(QStringLiteral("rumenlink.conf"));
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("USER NAME=korvo\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KORVO_MODULE_SETTINGS"), settings);
+        const QString shot = dir.filePath(QStringLiteral("message.png"));
+        const Run run = runHost({QStringLiteral("--database"), dir.filePath(QStringLiteral("db")),
+                                 QStringLiteral("--screenshot"), shot},
+                                environment);
+        QCOMPARE(run.exitCode, 8);
+        QVERIFY2(run.output.contains(QStringLiteral("pode ser lido por outros")), qPrintable(run.output));
+        QVERIFY(!QImage(shot).isNull());
     }
 
     void failuresAreClear_data()

@@ -15,6 +15,7 @@
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal2.h"
 #include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
 
 #include <QApplication>
 #include <QTest>
@@ -66,6 +67,7 @@ private Q_SLOTS:
         rumenlink::libraryUnload();
         QVERIFY(!DataModule_Library);
         QVERIFY(!F_PesquisaGlobal5);
+        QVERIFY(!F_PesquisaGlobal5Report);
         QVERIFY(parameterWindows().isEmpty());
         host.reset();
     }
@@ -75,11 +77,11 @@ private Q_SLOTS:
         QVERIFY(rumenlink::objectsCreated());
         korvo::Application *app = rumenlink::application();
         QVERIFY(app);
-        const QList<QObject *> objects = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_Erro,
-                                          DataModule_Library};
+        const QList<QObject *> objects = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+                                          F_PesquisaGlobal5Report, F_Erro, DataModule_Library};
         const QStringList names = {QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
-                                   QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_Erro"),
-                                   QStringLiteral("DataModule_Library")};
+                                   QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_PesquisaGlobal5Report"),
+                                   QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")};
         for (int i = 0; i < objects.size(); ++i) {
             QVERIFY(objects.at(i));
             QCOMPARE(objects.at(i)->objectName(), names.at(i));
@@ -115,6 +117,9 @@ private Q_SLOTS:
                                      QStringLiteral("DataModule_Library")}));
         QVERIFY2(danglingReferences.isEmpty(), qPrintable(danglingReferences.join(u',')));
         QVERIFY(!rumenlink::application()->hasExceptionHook());
+        // The multi-select dialog stays until the module unloads.
+        QVERIFY(F_PesquisaGlobal5Report);
+        QVERIFY(rumenlink::application()->owns(F_PesquisaGlobal5Report));
     }
 
     void exportsAfterLibExitMakeTheObjectsAgain_data()

@@ -1,0 +1,418 @@
+#include "framework/C_EntryGrid5.h"
+
+#include "framework/KeyPreview.h"
+#include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+#include "platform/db/QueryModel.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/HourglassCursor.h"
+#include "platform/ui/ToolBarStrip.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString dataBase = QStringLiteral("Data_Base");
+
+const QString permissionsSql = QStringLiteral(
+    "SELECT NVL(korvo.pkg_korvo.get_NO_INSERT,0) NO_INSERT, NVL(korvo.pkg_korvo.get_NO_UPDATE,0) NO_UPDATE, "
+    "NVL(korvo.pkg_korvo.get_NO_DELETE,0) NO_DELETE from DUAL");
+
+// Rows of a criteria table live only in the local cache.
+const QString criteriaSql = QStringLiteral(
+    "select rpad(' ',2) conector, rpad(' ',30) campo, rpad(' ',15) operador, rpad(' ',40) valor1, "
+    "rpad(' ',40) valor2 from dual where 1 = 0");
+
+enum class Gap { None, Separator, Divider };
+
+// One command of the tool bar, in tool-bar order.
+struct Command
+{
+    Gap gapBefore;
+    const char16_t *gapName;
+    QToolButton *TF_EntryGrid5::*button;
+    const char16_t *buttonName;
+    QAction *TF_EntryGrid5::*action;
+    const char16_t *menuItemName;   // null: not in the context menu
+    bool menuSeparatorBefore;
+    const char16_t *menuSeparatorName;
+    const char *caption;
+    const char *hint;
+    bool showHint;
+    QKeyCombination shortcut;
+    QStyle::StandardPixmap glyph;
+    void (TF_EntryGrid5::*handler)();
+};
+
+bool isPresent(QKeyCombination key)
+{
+    return key.key() != Qt::Key_unknown;
+}
+
+} // namespace
+
+TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_EntryGrid5"));
+    setWindowTitle(QStringLiteral("EntryGrid5"));
+    resize(619, 323);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    Template_Panel1 = new QWidget(this);
+    Template_Panel1->setObjectName(QStringLiteral("Template_Panel1"));
+    auto *templateLayout = new QVBoxLayout(Template_Panel1);
+    templateLayout->setContentsMargins(0, 0, 0, 0);
+    Panel_ToolBar = new korvo::ToolBarStrip(Template_Panel1);
+    templateLayout->addWidget(Panel_ToolBar);
+    Panel_TopToolBar = Panel_ToolBar->topSpacer();
+    Bevel_Panel = Panel_ToolBar->bevel();
+    ToolBar1 = Panel_ToolBar->toolBar();
+    m_layout->addWidget(Template_Panel1);
+
+    createCommands();
+    B_Pesquisa_Principal->hide();
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->exec(mapToGlobal(pos)); });
+
+    MainTable = new korvo::Query(this);
+    MainTable->setObjectName(QStringLiteral("MainTable"));
+    MainTable->setDatabaseName(dataBase);
+    MainTable->setCachedUpdates(true);
+    UPD_MainTable = new korvo::UpdateSql(this);
+    UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
+    MainTable->setUpdateObject(UPD_MainTable);
+    DS_MainTable = new korvo::QueryModel(MainTable, this);
+    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
+    bindMainTable();
+
+    Q_Criterio_Filtro2 = new korvo::Query(this);
+    Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
+    Q_Criterio_Filtro2->setDatabaseName(QStringLiteral("Data_base"));
+    Q_Criterio_Filtro2->setSqlText(criteriaSql);
+    Q_Criterio_Filtro2->setCachedUpdates(true);
+    Upd_Criterio = new korvo::UpdateSql(this);
+    Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
+    Upd_Criterio->setModifySql(QStringLiteral("/* inserido para permitir alterar */"));
+    Upd_Criterio->setInsertSql(QStringLiteral("/* inserido para permitir inserir */"));
+    Upd_Criterio->setDeleteSql(QStringLiteral("/* inserido para permitir excluir */"));
+    Q_Criterio_Filtro2->setUpdateObject(Upd_Criterio);
+
+    m_keyPreview = new korvo::framework::KeyPreview(this, [this](QKeyEvent *key) {
+        bool swallowed = false;
+        korvo::guarded([&] { swallowed = FormKeyPress(key); });
+        return swallowed;
+    });
+
+    m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
+    m_translation->setObjectName(QStringLiteral("siLang_F_EntryGrid5"));
+}
+
+TF_EntryGrid5::~TF_EntryGrid5()
+{
+    korvo::guarded([this] { FormDestroy(); });
+}
+
+void TF_EntryGrid5::createCommands()
+{
+    using E = TF_EntryGrid5;
+    const Command commands[] = {
+        {Gap::Separator, u"Template_Separator1", &E::B_Novo, u"B_Novo", &E::Novo1, u"Novo1", false, nullptr,
+         QT_TR_NOOP("&Novo"), "Cria um novo registro", false, QKeyCombination(Qt::Key_Insert),
+         QStyle::SP_FileIcon, &E::B_NovoClick},
+        {Gap::None, nullptr, &E::B_Altera, u"B_Altera", &E::Altera1, u"Altera1", false, nullptr,
+         QT_TR_NOOP("&Altera"), "Altera o registro corrente", true, Qt::ALT | Qt::Key_Return,
+         QStyle::SP_FileDialogContentsView, &E::B_AlteraClick},
+        {Gap::None, nullptr, &E::B_Exclui, u"B_Exclui", &E::Exclui1, u"Exclui1", false, nullptr,
+         QT_TR_NOOP("&Exclui"), "Exclui o registro corrente", true, Qt::CTRL | Qt::Key_Delete,
+         QStyle::SP_TrashIcon, &E::B_ExcluiClick},
+        {Gap::Divider, u"Template_Separator2", &E::B_Localiza, u"B_Localiza", &E::m_localiza, nullptr, false,
+         nullptr, QT_TR_NOOP("&Localiza"), "Localiza um registro", false, QKeyCombination(Qt::Key_unknown),
+         QStyle::SP_FileDialogInfoView, &E::B_LocalizaClick},
+        {Gap::None, nullptr, &E::B_Pesquisa_Principal, u"B_Pesquisa_Principal", &E::m_pesquisa, nullptr, false,
+         nullptr, QT_TR_NOOP("&Pesquisa"), "Localiza um registro", true, QKeyCombination(Qt::Key_unknown),
+         QStyle::SP_FileDialogContentsView, &E::B_Pesquisa_PrincipalClick},
+        {Gap::None, nullptr, &E::B_Filtro, u"B_Filtro", &E::Filtro1, u"Filtro1", true, u"N1",
+         QT_TR_NOOP("&Filtro"), "Filtra os dados", true, Qt::CTRL | Qt::Key_F, QStyle::SP_FileDialogListView,
+         &E::B_FiltroClick},
+        {Gap::None, nullptr, &E::B_Print, u"B_Print", &E::Imprime1, u"Imprime1", false, nullptr,
+         QT_TR_NOOP("&Imprime"), "Imprime relatório de conferência", true, Qt::CTRL | Qt::Key_P,
+         QStyle::SP_FileDialogDetailedView, &E::B_PrintClick},
+        {Gap::Divider, u"Template_Separator3", &E::B_Sair, u"B_Sair", &E::Sair1, u"Sair1", true, u"N2",
+         QT_TR_NOOP("&Sair"), "Fechar a janela", true, Qt::ALT | Qt::Key_F4, QStyle::SP_DialogCloseButton,
+         &E::B_SairClick},
+    };
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const Command &c : commands) {
+        if (c.gapBefore == Gap::Separator)
+            Panel_ToolBar->addSeparator(QString::fromUtf16(c.gapName), 5);
+        else if (c.gapBefore == Gap::Divider)
+            Panel_ToolBar->addDivider(QString::fromUtf16(c.gapName), 8);
+
+        auto *action = new QAction(QString::fromUtf8(c.caption), this);
+        if (isPresent(c.shortcut)) {
+            action->setShortcut(QKeySequence(c.shortcut));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(action);   // the shortcut works wherever the focus is
+        const auto handler = c.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { korvo::guarded([&] { (this->*handler)(); }); });
+        this->*c.action = action;
+        this->*c.button = Panel_ToolBar->addButton(QString::fromUtf16(c.buttonName), action,
+                                                   style()->standardIcon(c.glyph),
+                                                   QString::fromUtf8(c.hint), c.showHint);
+        if (c.menuItemName) {
+            action->setObjectName(QString::fromUtf16(c.menuItemName));
+            if (c.menuSeparatorBefore)
+                PopupMenu1->addSeparator()->setObjectName(QString::fromUtf16(c.menuSeparatorName));
+            PopupMenu1->addAction(action);
+        }
+    }
+}
+
+void TF_EntryGrid5::retranslateUi()
+{
+    const std::pair<QAction *, const char *> captions[] = {
+        {Novo1, "&Novo"},        {Altera1, "&Altera"},   {Exclui1, "&Exclui"},   {m_localiza, "&Localiza"},
+        {m_pesquisa, "&Pesquisa"}, {Filtro1, "&Filtro"}, {Imprime1, "&Imprime"}, {Sair1, "&Sair"},
+    };
+    for (const auto &[action, caption] : captions)
+        action->setText(tr(caption));
+}
+
+QString TF_EntryGrid5::IDS_0()
+{
+    return tr("Listagem ");
+}
+
+void TF_EntryGrid5::bindMainTable()
+{
+    MainTable->afterOpen = [this](korvo::Query &) { MainTableAfterOpen(); };
+    MainTable->afterPost = [this](korvo::Query &) { MainTableAfterPost(); };
+    connect(MainTable, &korvo::Query::rowRemoved, this, [this] { korvo::guarded([this] { MainTableAfterDelete(); }); });
+}
+
+void TF_EntryGrid5::MainTableAfterOpen()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterPost()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterDelete()
+{
+    Ativa_Desativa_Botoes();
+}
+
+// --- lifecycle -------------------------------------------------------------
+
+void TF_EntryGrid5::FormShow()
+{
+    if (!Q_Criterio_Filtro2->isActive())
+        Q_Criterio_Filtro2->open();
+    // Painted before the database work.
+    QCoreApplication::processEvents();
+    readPermissions();
+    MainTable->close();
+    try {
+        MainTable->open();
+    } catch (...) {
+        // The buttons follow the closed table, then the failure goes on.
+        Ativa_Desativa_Botoes();
+        throw;
+    }
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::readPermissions()
+{
+    auto permissions = std::make_unique<korvo::Query>();
+    permissions->setDatabaseName(dataBase);
+    permissions->setSqlText(permissionsSql);
+    permissions->open();
+    // Only 1 forbids; 0, 2 or anything else allows.
+    NO_Insert = permissions->value(0).toInt() == 1;
+    NO_Update = permissions->value(1).toInt() == 1;
+    NO_Delete = permissions->value(2).toInt() == 1;
+}
+
+void TF_EntryGrid5::FormClose()
+{
+    // The remembered criteria are forgotten.
+    Q_Criterio_Filtro2->close();
+}
+
+void TF_EntryGrid5::FormDestroy()
+{
+    MainTable->close();
+}
+
+void TF_EntryGrid5::done(int result)
+{
+    if (!korvo::guarded([this] { FormClose(); }))
+        return;
+    QDialog::done(result);
+}
+
+void TF_EntryGrid5::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        korvo::guarded([this] { FormShow(); });
+}
+
+bool TF_EntryGrid5::keyPreview() const
+{
+    return m_keyPreview->isActive();
+}
+
+void TF_EntryGrid5::setKeyPreview(bool on)
+{
+    m_keyPreview->setActive(on);
+}
+
+bool TF_EntryGrid5::FormKeyPress(QKeyEvent *Key)
+{
+    using namespace korvo::framework;
+    if (!isEnterCharacter(Key))
+        return false;
+    QWidget *control = activeControl(this);
+    if (isDataGrid(control)) {
+        selectNextColumn(static_cast<korvo::DataGrid *>(control));
+        return false;
+    }
+    focusNextChild();
+    return true;
+}
+
+void TF_EntryGrid5::keyPressEvent(QKeyEvent *event)
+{
+    // A list window is left through its exit command, not Esc.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    // Without key preview the window sees a key only when no control has
+    // the focus.
+    if (!keyPreview() && korvo::framework::activeControl(this) == this) {
+        bool swallowed = false;
+        korvo::guarded([&] { swallowed = FormKeyPress(event); });
+        if (swallowed)
+            return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// --- button rules ------------------------------------------------------------
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes()
+{
+    B_Novo->setEnabled(!NO_Insert);
+    const bool empty = MainTable->isEmpty();
+    // A hidden button keeps its state.
+    const auto apply = [](QToolButton *button, bool enabled) {
+        if (!button->isHidden())
+            button->setEnabled(enabled);
+    };
+    apply(B_Altera, !empty);
+    apply(B_Exclui, !empty && !NO_Delete);
+    apply(B_Print, !empty);
+    // The menu items (and so the shortcuts) follow their buttons.
+    const std::pair<QAction *, QToolButton *> items[] = {
+        {Novo1, B_Novo}, {Altera1, B_Altera}, {Exclui1, B_Exclui}, {Imprime1, B_Print}};
+    for (const auto &[item, button] : items)
+        item->setEnabled(button->isEnabledTo(button->parentWidget()));
+}
+
+// --- title sort ----------------------------------------------------------------
+
+void TF_EntryGrid5::CliqueTitulo(korvo::DataGrid *grid, int Column)
+{
+    korvo::HourglassCursor hourglass;
+    if (korvo::Query *target = grid ? grid->query() : nullptr)
+        resort(*target, grid->fieldName(Column), {});
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(korvo::Query *target, const QString &fieldName,
+                                       korvo::framework::SortOrder current)
+{
+    korvo::HourglassCursor hourglass;
+    if (target)
+        resort(*target, fieldName, korvo::framework::nextDirection(current));
+}
+
+void TF_EntryGrid5::resort(korvo::Query &target, const QString &fieldName, const QString &direction)
+{
+    target.setSql(korvo::framework::sortedLines(target.sql(), fieldName, direction));
+    target.open();
+}
+
+// --- commands ------------------------------------------------------------------
+
+void TF_EntryGrid5::B_NovoClick() {}
+void TF_EntryGrid5::B_AlteraClick() {}
+void TF_EntryGrid5::B_ExcluiClick() {}
+void TF_EntryGrid5::B_Pesquisa_PrincipalClick() {}
+
+void TF_EntryGrid5::B_LocalizaClick()
+{
+    if (QWidget *focus = focusWidget())
+        focus->clearFocus();
+}
+
+void TF_EntryGrid5::B_FiltroClick()
+{
+}
+
+void TF_EntryGrid5::B_PrintClick()
+{
+}
+
+void TF_EntryGrid5::B_SairClick()
+{
+    close();
+}
+
+void TF_EntryGrid5::Novo1Click() { B_Novo->click(); }
+void TF_EntryGrid5::Altera1Click() { B_Altera->click(); }
+void TF_EntryGrid5::Exclui1Click() { B_Exclui->click(); }
+void TF_EntryGrid5::Filtro1Click() { B_Filtro->click(); }
+void TF_EntryGrid5::Imprime1Click() { B_Print->click(); }
+void TF_EntryGrid5::Sair1Click() { B_Sair->click(); }
+
+void TF_EntryGrid5::CopiaCriterios(korvo::Query &Destino, korvo::Query &Origem)
+{
+    // Reopening drops the cached rows.
+    Destino.close();
+    Destino.open();
+    if (!Origem.isActive())
+        return;
+    const int columns = qMin(Destino.fieldCount(), Origem.fieldCount());
+    Origem.first();
+    while (!Origem.eof()) {
+        Destino.append();
+        for (int i = 0; i < columns; ++i)
+            Destino.setValue(Destino.fieldName(i), Origem.value(i));
+        Destino.post();
+        Origem.next();
+    }
+}

@@ -1,0 +1,25 @@
+#include "fuzz/checks/FuzzChecks.h"
+
+namespace korvo::fuzz {
+
+const QList<Target> &targets()
+{
+    static const QList<Target> all{
+        {"translator", checkTranslator},
+        {"sqlparams", checkSqlParams},
+        {"searchsql", checkSearchSql},
+        {"contract", checkContract},
+    };
+    return all;
+}
+
+Check findCheck(const char *name)
+{
+    for (const Target &t : targets()) {
+        if (qstrcmp(t.name, name) == 0)
+            return t.check;
+    }
+    return nullptr;
+}
+
+} // namespace korvo::fuzz

@@ -1,0 +1,52 @@
+#include "fuzz/checks/FuzzChecks.h"
+#include "fuzz/checks/StatementShape.h"
+
+#include "hostdb/Translator.h"
+
+namespace korvo::fuzz {
+
+namespace {
+
+// Every non-empty literal of the input comes out whole: the translation
+// never splits, joins or drops the text of a literal ('' is NULL).
+QString literalsKept(const QStringList &inputLiterals, const QString &output)
+{
+    const Shape out = shapeOf(output);
+    if (!out.ok)
+        return QStringLiteral("translation does not tokenize (%1):\n%2").arg(out.error, output);
+    QStringList remaining = out.literals;
+    for (const QString &literal : inputLiterals) {
+        if (literal.isEmpty())
+            continue;
+        if (!remaining.removeOne(literal))
+            return QStringLiteral("literal '%1' lost in\n%2").arg(literal, output);
+    }
+    return {};
+}
+
+} // namespace
+
+QString checkTranslator(QByteArrayView input)
+{
+    const QString sql = QString::fromUtf8(input);
+    const hostdb::Translation t = hostdb::translate(sql);
+    const Shape in = shapeOf(sql);
+    if (t.kind == hostdb::Translation::Failed) {
+        if (!t.error.isError() || !t.error.text.startsWith(QLatin1String("ORA-")))
+            return QStringLiteral("failure without an Oracle error: ") + t.error.text;
+        return {};
+    }
+    if (!in.ok)
+        return QStringLiteral("translated a text the tokenizer refuses: ") + in.error;
+    if (t.kind == hostdb::Translation::Sql)
+        return literalsKept(in.literals, t.sql.sql);
+    if (t.kind == hostdb::Translation::Block) {
+        QString all;
+        for (const hostdb::Step &s : t.steps)
+            all += s.sql.sql + u'\n';
+        return literalsKept(in.literals, all);
+    }
+    return {};
+}
+
+} // namespace korvo::fuzz

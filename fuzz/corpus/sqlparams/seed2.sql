@@ -1,0 +1,1 @@
+update t set x = :1, y = :old_y /* :no */ where "col:x" = :key

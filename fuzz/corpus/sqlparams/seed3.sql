@@ -1,0 +1,1 @@
+begin x := :v; end; select a::text from t

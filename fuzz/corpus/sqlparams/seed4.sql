@@ -1,0 +1,1 @@
+insert into t values (:a, :b, :c, ':d', :e$f, :g#h, :été)

@@ -1,0 +1,1 @@
+delete korvo_pec.raca where id_raca = :old_id_raca and /* não */ descricao <> 'it''s'

@@ -1,0 +1,1 @@
+select cidade from korvo_fis.empresa minus select cidade from korvo_mat.fornecedor union all select 'x' from dual

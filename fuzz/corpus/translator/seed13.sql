@@ -1,0 +1,1 @@
+update korvo_pec.raca set descricao = rpad(:d, 30) where rowid = :r

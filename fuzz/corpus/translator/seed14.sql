@@ -1,0 +1,1 @@
+select add_months(trunc(sysdate, 'MM'), -1), last_day(sysdate), mod(7, 3), round(2.567, 2) from dual

@@ -1,0 +1,1 @@
+select r.id, r.descricao || ' - ' || t.codigo "Código" from korvo_pec.raca r, korvo_pec.tb_raca t where t.id_tb_raca(+) = r.id_tb_raca and rownum <= 10

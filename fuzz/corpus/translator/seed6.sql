@@ -1,0 +1,1 @@
+select count(*) from korvo_mat.fornecedor where rownum <= 3 -- primeiro lote

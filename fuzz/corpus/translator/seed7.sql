@@ -1,0 +1,1 @@
+select min(c) from (select codigo_fornecedor c from korvo_mat.fornecedor order by c desc) where rownum = 1

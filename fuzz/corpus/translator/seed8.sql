@@ -1,0 +1,1 @@
+select sysdate - 1, to_date('10/02/2020','dd/mm/yyyy') - to_date('01/02/2020','dd/mm/yyyy') from dual

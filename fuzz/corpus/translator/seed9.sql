@@ -1,0 +1,1 @@
+select nvl(to_char(data_cadastro, 'DD/MM/YYYY HH24:MI'), 'nunca'), upper('ação'), decode(ativo, 'S', 1, 0) from korvo_mat.fornecedor

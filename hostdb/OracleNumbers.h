@@ -1,0 +1,22 @@
+#pragma once
+
+// Oracle's arithmetic, number and date functions, and case changes, as
+// SQLite functions. The translator turns + - * / into HOSTDB_ADD, _SUB, _MUL
+// and _DIV, so a DATE (stored as text) takes part in arithmetic as Oracle's
+// DATE does and a division by zero raises ORA-01476.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace hostdb {
+
+// Oracle's UPPER and LOWER: every letter, one character for one.
+QString oracleUpper(const QString &text);
+QString oracleLower(const QString &text);
+
+// Registers the functions on a connection; dateFormat() gives the session's
+// date mask for a text used where a DATE is expected.
+void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *context);
+
+} // namespace hostdb

@@ -1,0 +1,116 @@
+#include "rumenlink/MappingTabs.h"
+
+#include <QtGlobal>
+
+using namespace Qt::StringLiterals;
+
+QString MappingTab::modifySql() const
+{
+    return u"UPDATE %1 SET %2 = :%2 WHERE %3 = :old_%3"_s.arg(catalogue, linkColumn, keyColumn);
+}
+
+QString MappingTab::searchSql() const
+{
+    return u"SELECT %1.codigo AS \"Código\", %1.descricao AS \"Descrição\" FROM korvo_pec.%2 %1 ORDER BY %1.codigo ASC"_s
+        .arg(traceAlias, traceTable);
+}
+
+QString MappingTab::traceColumns() const
+{
+    return linkColumn.toUpper() + u", DESCRICAO"_s;
+}
+
+QString MappingTab::unlinkedCountSql() const
+{
+    return u"SELECT COUNT(*) FROM %1 WHERE %2 IS NULL%3"_s.arg(catalogue, linkColumn,
+                                                                activeOnly ? u" AND ativo = 1"_s : QString());
+}
+
+const QList<MappingTab> &mappingTabs()
+{
+    static const QList<MappingTab> tabs = {
+        {u"Qualidade"_s, QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Qualidade"),
+         u"korvo_pec.qualidade_carcaca"_s, u"id_qualidade_carcaca"_s, false,
+         u"SELECT qc.id_qualidade_carcaca, qc.descricao AS descricao_qualidade_carcaca, qc.id_tb_acabamento, "
+         "ta.codigo AS codigo_rumenlink, ta.descricao As descricao_rumenlink FROM korvo_pec.qualidade_carcaca qc "
+         "LEFT JOIN korvo_pec.tb_acabamento ta ON qc.id_tb_acabamento = ta.id_tb_acabamento "
+         "ORDER BY qc.id_qualidade_carcaca"_s,
+         u"id_tb_acabamento"_s, u"tb_acabamento"_s, u"ta"_s,
+         u"ID_QUALIDADE_CARCACA"_s, u"DESCRICAO_QUALIDADE_CARCACA"_s,
+         u"cxGridQualidadeDBTVID_QUALIDADE_CARCACA"_s, u"cxGridQualidadeDBTVDESCRICAO_QUALIDADE_CARCACA"_s,
+         u"cxGridQualidadeDBTVCODIGO_RUMENLINK"_s, u"cxGridQualidadeDBTVDESCRICAO_RUMENLINK"_s,
+         QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Descrição"), 40,
+         u"Código Qualidade Rumenlink não localizado. Por favor verifique"_s},
+        {u"Raca"_s, QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Raça"),
+         u"korvo_pec.raca"_s, u"id_raca"_s, false,
+         u"SELECT r.id_raca, r.codigo_raca, r.descricao AS descricao_raca, r.id_tb_raca, tr.codigo AS codigo_rumenlink, "
+         "tr.descricao AS descricao_rumenlink FROM korvo_pec.raca r LEFT JOIN korvo_pec.tb_raca tr "
+         "ON r.id_tb_raca = tr.id_tb_raca ORDER BY r.id_raca"_s,
+         u"id_tb_raca"_s, u"tb_raca"_s, u"tr"_s,
+         u"CODIGO_RACA"_s, u"DESCRICAO_RACA"_s,
+         u"cxGridRacaDBTVCODIGO_RACA"_s, u"cxGridRacaDBTVDESCRICAO_RACA"_s,
+         u"cxGridRacaDBTVCODIGO_RUMENLINK_RACA"_s, u"cxGridRacaDBTVDESCRICAO_RUMENLINK_RACA"_s,
+         QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Descrição Rumenlink"), 40,
+         u"Código Rumenlink para Raça não localizado. Verifique."_s},
+        {u"Tipificacao"_s, QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Tipificação"),
+         u"korvo_pec.tipificacao_carcaca"_s, u"id_tipificacao_carcaca"_s, true,
+         u"SELECT t.id_tipificacao_carcaca, t.descricao AS descricao_tipificacao, t.id_tb_conformacao, "
+         "tc.codigo AS codigo_rumenlink, tc.descricao AS descricao_rumenlink FROM korvo_pec.tipificacao_carcaca t "
+         "LEFT JOIN korvo_pec.tb_conformacao tc ON t.id_tb_conformacao = tc.id_tb_conformacao "
+         "WHERE t.ativo = 1 ORDER BY t.id_tipificacao_carcaca"_s,
+         u"id_tb_conformacao"_s, u"tb_conformacao"_s, u"tc"_s,
+         u"ID_TIPIFICACAO_CARCACA"_s, u"DESCRICAO_TIPIFICACAO"_s,
+         u"cxGridTipificacaoDBTVCODIGO_TIPIFICACAO"_s, u"cxGridTipificacaoDBTVDESCRICAO_TIPIFICACAO"_s,
+         u"cxGridTipificacaoDBTVCODIGO_RUMENLINK_TIPIFICACAO"_s,
+         u"cxGridTipificacaoDBTVDESCRICAO_RUMENLINK_TIPIFICACAO"_s,
+         QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Descrição Rumenlink"), 40,
+         u"Código Rumenlink para Tipificação não localizado. Verifique."_s},
+        {u"Idade"_s, QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Idade"),
+         u"korvo_pec.idade"_s, u"id_idade"_s, false,
+         u"SELECT i.id_idade, i.codigo_idade, i.descricao AS descricao_idade, i.id_tb_maturidade, "
+         "tm.codigo AS codigo_rumenlink, tm.descricao AS descricao_rumenlink FROM korvo_pec.idade i "
+         "LEFT JOIN korvo_pec.tb_maturidade tm ON i.id_tb_maturidade = tm.id_tb_maturidade ORDER BY i.codigo_idade"_s,
+         u"id_tb_maturidade"_s, u"tb_maturidade"_s, u"tm"_s,
+         u"CODIGO_IDADE"_s, u"DESCRICAO_IDADE"_s,
+         u"cxGridIdadeDBTVCODIGO_IDADE"_s, u"cxGridIdadeDBTVDESCRICAO_IDADE"_s,
+         u"cxGridIdadeDBTVCODIGO_RUMENLINK_IDADE"_s, u"cxGridIdadeDBTVDESCRICAO_RUMENLINK_IDADE"_s,
+         QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Descrição Rumenlink"), 40,
+         u"Código Rumenlink para Idade não localizado. Verifique."_s},
+        {u"Especie"_s, QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Espécie"),
+         u"korvo_pec.especie_gado"_s, u"id_especie_gado"_s, true,
+         u"SELECT e.id_especie_gado, e.descricao AS descricao_especie, e.id_tb_categoria, tc.codigo AS codigo_rumenlink, "
+         "tc.descricao AS descricao_rumenlink FROM korvo_pec.especie_gado e LEFT JOIN korvo_pec.tb_categoria tc "
+         "ON e.id_tb_categoria = tc.id_tb_categoria WHERE e.ativo = 1 ORDER BY e.id_especie_gado"_s,
+         u"id_tb_categoria"_s, u"tb_categoria"_s, u"tc"_s,
+         u"ID_ESPECIE_GADO"_s, u"DESCRICAO_ESPECIE"_s,
+         u"cxGridEspecieDBTVCODIGO_ESPECIE"_s, u"cxGridEspecieDBTVDESCRICAO_ESPECIE"_s,
+         u"cxGridEspecieDBTVCODIGO_RUMENLINK_ESPECIE"_s, u"cxGridEspecieDBTVDESCRICAO_RUMENLINK_ESPECIE"_s,
+         QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Descrição Rumenlink"), 40,
+         u"Código Rumenlink para Espécie não localizado. Verifique."_s},
+        {u"Destino"_s, QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Destino"),
+         u"korvo_pec.tipificacao_gado"_s, u"id_tipificacao_gado"_s, true,
+         u"SELECT d.id_tipificacao_gado, d.descricao AS descricao_destino, d.id_tb_destino, td.codigo AS codigo_rumenlink, "
+         "td.descricao AS descricao_rumenlink FROM korvo_pec.tipificacao_gado d LEFT JOIN korvo_pec.tb_destino td "
+         "ON d.id_tb_destino = td.id_tb_destino WHERE d.ativo = 1 ORDER BY d.id_tipificacao_gado"_s,
+         u"id_tb_destino"_s, u"tb_destino"_s, u"td"_s,
+         u"ID_TIPIFICACAO_GADO"_s, u"DESCRICAO_DESTINO"_s,
+         u"cxGridDestinoDBTVCODIGO_DESTINO"_s, u"cxGridDestinoDBTVDESCRICAO_DESTINO"_s,
+         u"cxGridDestinoDBTVCODIGO_RUMENLINK_DESTINO"_s, u"cxGridDestinoDBTVDESCRICAO_RUMENLINK_DESTINO"_s,
+         QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Descrição Rumenlink"), 40,
+         u"Código Rumenlink para Destino não localizado. Verifique."_s},
+        {u"MotivoEntradaDIF"_s, QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Motivo Entrada DIF"),
+         u"korvo_pec.motivo_entrada_dif"_s, u"id_motivo_entrada_dif"_s, false,
+         u"SELECT m.id_motivo_entrada_dif, m.codigo_motivo_entrada_dif, m.descricao_motivo_entrada_dif AS descricao_motivo, "
+         "m.id_tb_motivo, tm.codigo AS codigo_rumenlink, tm.descricao AS descricao_rumenlink "
+         "FROM korvo_pec.motivo_entrada_dif m LEFT JOIN korvo_pec.tb_motivo tm ON m.id_tb_motivo = tm.id_tb_motivo "
+         "ORDER BY m.codigo_motivo_entrada_dif"_s,
+         u"id_tb_motivo"_s, u"tb_motivo"_s, u"tm"_s,
+         u"CODIGO_MOTIVO_ENTRADA_DIF"_s, u"DESCRICAO_MOTIVO"_s,
+         u"cxGridMotivoEntradaDIFDBTVCODIGO_MOTIVO"_s, u"cxGridMotivoEntradaDIFDBTVDESCRICAO_MOTIVO"_s,
+         u"cxGridMotivoEntradaDIFDBTVCODIGO_RUMENLINK_MOTIVO"_s,
+         u"cxGridMotivoEntradaDIFDBTVDESCRICAO_RUMENLINK_MOTIVO"_s,
+         QT_TRANSLATE_NOOP("TF_ParametrosRumenlink", "Descrição Rumenlink"), 80,
+         u"Código Rumenlink para Motivo Entrada DIF não localizado. Verifique."_s},
+    };
+    return tabs;
+}

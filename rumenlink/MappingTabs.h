@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The seven mapping tabs of the parameters window, described once. Every
+// query, update object, grid, column, validator and search of a tab is made
+// from its row.
+struct MappingTab
+{
+    QString name;              // Qualidade: Q_Qualidade, tabQualidade, cxGridQualidade...
+    const char *caption;       // the tab's text (translated in the window's context)
+    QString catalogue;         // host table, korvo_pec.raca
+    QString keyColumn;         // its key, id_raca
+    bool activeOnly;           // only rows with ativo = 1 are shown
+    QString selectSql;
+    QString linkColumn;        // the one column written, id_tb_raca
+    QString traceTable;        // korvo_pec table of the traceability codes, tb_raca
+    QString traceAlias;        // its alias in the search statement
+    QString codeField;         // column 1
+    QString descriptionField;  // column 2
+    QString codeColumn;        // component names of the four columns
+    QString descriptionColumn;
+    QString rumenlinkColumn;
+    QString rumenlinkDescriptionColumn;
+    const char *rumenlinkDescriptionCaption;
+    int codeMinWidth;
+    QString message;           // the validator's refusal
+
+    QString queryName() const { return u"Q_" + name; }
+    QString modifySql() const;          // the update object's only statement
+    QString searchSql() const;          // what the search dialog lists
+    QString traceColumns() const;       // "ID_TB_RACA, DESCRICAO"
+    QString unlinkedCountSql() const;   // rows of the tab without a link
+};
+
+const QList<MappingTab> &mappingTabs();

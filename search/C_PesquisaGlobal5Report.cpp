@@ -1,0 +1,423 @@
+#include "search/C_PesquisaGlobal5Report.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Errors.h"
+#include "platform/app/Guard.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/CheckColumnDelegate.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/HourglassCursor.h"
+#include "platform/ui/MessageBox.h"
+#include "search/SearchSql.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvo::search;
+
+TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
+
+namespace {
+
+const QStringList comparisons{
+    QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+    QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+    QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>"),
+};
+
+const QString selField = QStringLiteral("SEL");
+
+// The data columns the grid has besides the check column.
+constexpr int dataColumns = 9;
+
+// Row colours: a selected row in white on dark blue; otherwise black, or red
+// for an inactive row while the flag filter shows.
+class RowColours : public QStyledItemDelegate
+{
+public:
+    RowColours(std::function<bool(int row)> inactive, QObject *parent)
+        : QStyledItemDelegate(parent), m_inactive(std::move(inactive)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->palette.setColor(QPalette::Highlight, QColor(10, 36, 106));
+        option->palette.setColor(QPalette::HighlightedText, Qt::white);
+        option->palette.setColor(QPalette::Text, m_inactive(index.row()) ? Qt::red : Qt::black);
+    }
+
+private:
+    std::function<bool(int row)> m_inactive;
+};
+
+} // namespace
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
+    : WordSearchDialog(comparisons, parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+
+    Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
+    QWidget *bar = toolBarOf(Panel_ToolBar);
+    B_OK = addSpeedButton(bar, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+                          style()->standardIcon(QStyle::SP_DialogOkButton));
+    B_Cancela = addSpeedButton(bar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+    B_Localiza = addSpeedButton(bar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                QIcon::fromTheme(QStringLiteral("edit-find"),
+                                                 style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+                                QStringLiteral("Localiza um registro"));
+
+    mainLayout()->addWidget(Panel1);
+
+    pnlAtivo = new QFrame(this);
+    pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
+    auto *flags = new QHBoxLayout(pnlAtivo);
+    flags->setContentsMargins(8, 2, 8, 2);
+    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
+    chkAtivos->setChecked(true);
+    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos->setObjectName(QStringLiteral("chkInativos"));
+    flags->addWidget(chkAtivos);
+    flags->addWidget(chkInativos);
+    flags->addStretch(1);
+    mainLayout()->addWidget(pnlAtivo);
+
+    createGrid(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1 = grid();
+    Query = query();
+    Query->setCachedUpdates(true);
+    UPD_Query = new korvo::UpdateSql(this);
+    UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
+    Query->setUpdateObject(UPD_Query);
+    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette selected = cxGrid1DBTableView1->palette();
+    selected.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    selected.setColor(QPalette::HighlightedText, Qt::white);
+    cxGrid1DBTableView1->setPalette(selected);
+    cxGrid1DBTableView1->setItemDelegate(new RowColours(
+        [this](int row) {
+            if (!pnlAtivo->isVisible() || m_flagColumn < 0)
+                return false;
+            return korvo::Application::textOf(Query->rowValue(row, m_flagColumn)) != u"1";
+        },
+        this));
+    // Every reopen (each search) shows all fields again: hide the flag.
+    Query->afterOpen = [this](korvo::Query &) { hideFlagColumn(); };
+    m_check = new korvo::CheckColumnDelegate([this](int row) { korvo::guarded([&] { setTick(row, !rowTicked(row)); }); },
+                                             this);
+
+    pnlMultiplasSelecao = new QFrame(this);
+    pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
+    auto *marks = new QHBoxLayout(pnlMultiplasSelecao);
+    marks->setContentsMargins(4, 2, 4, 2);
+    const auto markButton = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon) {
+        auto *button = new QToolButton(pnlMultiplasSelecao);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(hint);
+        button->setIcon(style()->standardIcon(icon));
+        button->setAutoRaise(true);
+        marks->addWidget(button);
+        return button;
+    };
+    b_SelecionarTodos = markButton("b_SelecionarTodos", QStringLiteral("Selecionar Todos"), QStyle::SP_DialogApplyButton);
+    b_DesmarcarTodos = markButton("b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"), QStyle::SP_DialogResetButton);
+    b_InverterSelecao = markButton("b_InverterSelecao", QStringLiteral("Inverter Seleção"), QStyle::SP_BrowserReload);
+    marks->addStretch(1);
+    mainLayout()->addWidget(pnlMultiplasSelecao);
+
+    const ListMenu list = createListMenu(QStringLiteral("&Localizar"), [this] { Pesquisar1Click(); },
+                                         [this] { OK1Click(); }, [this] { Cancela1Click(); });
+    PopupMenu1 = list.menu;
+    Pesquisar1 = list.search;
+    PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
+    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                             QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
+    setPopupMenu(this, PopupMenu1);
+    setPopupMenu(cxGrid1DBTableView1, PopupMenu1);
+    setPopupMenu(Word_Search, PopupMenu2);
+
+    onClicked(B_OK, [this] { B_OKClick(); });
+    onClicked(B_Cancela, [this] { B_CancelaClick(); });
+    onClicked(B_Localiza, [this] { B_LocalizaClick(); });
+    onClicked(b_SelecionarTodos, [this] { b_SelecionarTodosClick(); });
+    onClicked(b_DesmarcarTodos, [this] { b_DesmarcarTodosClick(); });
+    onClicked(b_InverterSelecao, [this] { b_InverterSelecaoClick(); });
+    connect(chkAtivos, &QCheckBox::clicked, this, [this] { korvo::guarded([this] { chkAtivosClick(); }); });
+    connect(chkInativos, &QCheckBox::clicked, this, [this] { korvo::guarded([this] { chkInativosClick(); }); });
+    connect(cxGrid1DBTableView1, &korvo::DataGrid::gridDoubleClicked, this,
+            [this] { korvo::guarded([this] { cxGrid1DBTableView1DblClick(); }); });
+
+    setTabOrder(Word_Search, cxGrid1DBTableView1);
+    resize(526, 380 + Panel_ToolBar->sizeHint().height());
+    LimpaParametros();   // FormCreate
+}
+
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
+{
+    Query->afterOpen = nullptr;
+}
+
+void TF_PesquisaGlobal5Report::hideFlagColumn()
+{
+    if (m_flagColumn >= 0 && m_flagColumn < Query->fieldCount())
+        cxGrid1DBTableView1->setColumnVisible(m_flagColumn, false);
+}
+
+QString TF_PesquisaGlobal5Report::noSituationMessage()
+{
+    return QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
+}
+
+void TF_PesquisaGlobal5Report::LimpaParametros()
+{
+    parametrosPesquisa = TParametrosPesquisa{};
+}
+
+void TF_PesquisaGlobal5Report::MontaConsulta(bool open)
+{
+    Query->close();
+    Query->setSql({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
+                   QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */")});
+    if (open)
+        Query->open();
+}
+
+std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
+{
+    std::optional<QStringList> result;
+    const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    try {
+        TParametrosPesquisa &p = parametrosPesquisa;
+        m_flagColumn = -1;
+        pnlMultiplasSelecao->setVisible(multi());
+        if (p.nomeCampoAtivo.isEmpty() && asciiUpper(p.Sql).contains(u"ATIVO"))
+            p.nomeCampoAtivo = QStringLiteral("ATIVO");
+        pnlAtivo->setVisible(!p.nomeCampoAtivo.isEmpty());
+
+        MontaConsulta();
+        B_Localiza->setVisible(true);
+        Panel1->setVisible(true);
+        Localizar1->setEnabled(true);
+
+        // The search list: every field but the flag; SEL leaves it after the
+        // column layout has counted it.
+        ComboBox1->clear();
+        int flagEntry = -1;
+        int selEntry = -1;
+        for (int i = 0; i < Query->fieldCount(); ++i) {
+            const QString name = Query->fieldName(i);
+            ComboBox1->addItem(name);
+            if (asciiUpper(name) == p.nomeCampoAtivo) {
+                flagEntry = i;
+                m_flagColumn = i;
+            }
+            if (multi() && asciiUpper(name) == selField)
+                selEntry = i;
+        }
+        if (flagEntry >= 0)
+            ComboBox1->removeItem(flagEntry);
+        const int shown = ComboBox1->count();
+        if (shown > (multi() ? dataColumns + 1 : dataColumns))
+            throw korvo::Error(QStringLiteral("A consulta tem mais campos do que a lista pode mostrar."));
+
+        hideFlagColumn();
+        cxGrid1DBTableView1->setItemDelegateForColumn(0, nullptr);
+        if (multi() && selEntry == 0) {
+            cxGrid1DBTableView1->setItemDelegateForColumn(0, m_check);
+        }
+        QHeaderView *titles = cxGrid1DBTableView1->horizontalHeader();
+        titles->setSectionResizeMode(shown > 3 ? QHeaderView::Interactive : QHeaderView::Stretch);
+        if (shown > 3)
+            cxGrid1DBTableView1->resizeColumnsToContents();
+        if (multi() && selEntry == 0) {
+            titles->setSectionResizeMode(0, QHeaderView::Fixed);
+            titles->resizeSection(0, 41);
+        }
+
+        if (selEntry >= 0)
+            ComboBox1->removeItem(flagEntry >= 0 && flagEntry < selEntry ? selEntry - 1 : selEntry);
+        ComboBox1->setCurrentIndex(p.DefaultField.toInt() - 1);
+        selectOperator(p.DefaultOperator.toInt());
+        setTag(1);
+
+        if (runModal() != QDialog::Accepted)
+            return result;
+        result = QStringList();
+        fillResult(*result);
+        LimpaParametros();
+    } catch (...) {
+        LimpaParametros();
+    }
+    return result;
+}
+
+void TF_PesquisaGlobal5Report::fillResult(QStringList &list)
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    const auto allFields = [&] {
+        for (int i = 0; i < Query->fieldCount(); ++i)
+            list << korvo::Application::textOf(Query->value(i));
+    };
+    if (!multi()) {
+        allFields();
+        return;
+    }
+    Query->first();
+    if (!Query->next()) {   // the only row
+        Query->first();
+        allFields();
+        return;
+    }
+    const int field = parametrosPesquisa.ResultField.toInt();
+    for (Query->first(); !Query->eof(); Query->next()) {
+        if (rowTicked(Query->row()))
+            list << korvo::Application::textOf(Query->value(field));
+    }
+}
+
+bool TF_PesquisaGlobal5Report::rowTicked(int row) const
+{
+    const int sel = Query->fieldIndex(selField);
+    return sel >= 0 && korvo::Application::textOf(Query->rowValue(row, sel)) == u"1";
+}
+
+void TF_PesquisaGlobal5Report::setTick(int row, bool ticked)
+{
+    if (!Query->moveTo(row))
+        return;
+    Query->edit();
+    Query->setValue(selField, ticked ? 1 : 0);
+    Query->post();
+}
+
+void TF_PesquisaGlobal5Report::FormShow()
+{
+    if (tag() == 1) {
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        Word_Search->selectAll();
+    } else {
+        cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
+    }
+    chkInativos->setChecked(false);
+    chkAtivos->setChecked(true);
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5Report::B_LocalizaClick()
+{
+    const bool flagFilter = !pnlAtivo->isHidden();
+    if (flagFilter && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        korvo::MessageBox::information(this, noSituationMessage());
+        return;
+    }
+    MontaConsulta(false);   // every search starts from the caller's statement
+
+    korvo::HourglassCursor hourglass;
+    QStringList lines = Query->sql();
+    replaceCondition(lines, searchCondition(ComboBox1->currentText(), ComboBox2->currentText(),
+                                            Word_Search->text(), caseMode()));
+    if (flagFilter) {
+        const QString flag = parametrosPesquisa.nomeCampoAtivo;
+        if (chkAtivos->isChecked() && chkInativos->isChecked())
+            lines << QString();
+        else
+            lines << QStringLiteral(" AND ") + flag
+                         + (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
+    }
+    Query->setSql(lines);
+    Query->open();
+    confirmTheOnlyRow();
+}
+
+void TF_PesquisaGlobal5Report::chkAtivosClick()
+{
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5Report::chkInativosClick()
+{
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick()
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    if (multi())
+        setTick(Query->row(), true);
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5Report::markEveryRow(const std::function<int(bool ticked)> &mark)
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    korvo::HourglassCursor hourglass;
+    const int current = Query->row();
+    const int sel = Query->fieldIndex(selField);
+    if (sel < 0)
+        return;
+    for (int row = 0; Query->moveTo(row); ++row) {
+        Query->edit();
+        Query->setValue(selField, mark(rowTicked(row)));
+        Query->post();
+    }
+    Query->moveTo(current);
+}
+
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick()
+{
+    markEveryRow([](bool) { return 1; });
+}
+
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick()
+{
+    markEveryRow([](bool) { return 0; });
+}
+
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick()
+{
+    markEveryRow([](bool ticked) { return ticked ? 0 : 1; });
+}
+
+void TF_PesquisaGlobal5Report::Pesquisar1Click()
+{
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5Report::Localizar1Click()
+{
+    searchAndFocusList([this] { B_LocalizaClick(); });
+}
+
+void TF_PesquisaGlobal5Report::done(int result)
+{
+    // FormCloseQuery: closing without OK forgets the caller's settings.
+    if (result != QDialog::Accepted)
+        LimpaParametros();
+    WordSearchDialog::done(result);
+}
+
+void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
+{
+    WordSearchDialog::showEvent(event);
+    korvo::guarded([this] { FormShow(); });
+}

@@ -1,0 +1,450 @@
+// The parameters window end to end: keys typed into the real grids, the
+// search dialog answered, and the host tables read back through hostdb.
+
+#include "WindowHarness.h"
+
+#include "platform/ui/DataControls.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolButton>
+
+#include <sqlite3.h>
+
+namespace {
+
+const int tabCount = 7;
+
+// Runs a statement straight on one schema file, outside the driver: what a
+// database administrator would do (a trigger refusing a value).
+void sqliteExec(const QString &file, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    QVERIFY(sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = error ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+int countOf(const QStringList &sent, const QString &start)
+{
+    int n = 0;
+    for (const QString &s : sent)
+        n += s.startsWith(start, Qt::CaseInsensitive);
+    return n;
+}
+
+} // namespace
+
+class TestParametros : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowHarness> h;
+
+    void tabTable()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("unlinked");   // key of a host row without a link
+        QTest::addColumn<QString>("code");   // a known code for it
+        QTest::addColumn<int>("target");     // the traceability key of that code
+        QTest::addColumn<int>("linked");     // key of a host row with a link
+        QTest::newRow("Qualidade") << 0 << 4 << "4" << 4 << 1;
+        QTest::newRow("Raca") << 1 << 3 << "BRA" << 3 << 1;
+        QTest::newRow("Tipificacao") << 2 << 2 << "SC" << 2 << 1;
+        QTest::newRow("Idade") << 3 << 3 << "4" << 3 << 2;
+        QTest::newRow("Especie") << 4 << 3 << "NO" << 4 << 1;
+        QTest::newRow("Destino") << 5 << 3 << "CN" << 3 << 1;
+        QTest::newRow("MotivoEntradaDIF") << 6 << 3 << "03" << 3 << 1;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        h = std::make_unique<WindowHarness>();
+        h->open();
+    }
+
+    void cleanup() { h.reset(); }
+
+    void typedCodeSavesWhenTheRowIsLeft_data() { tabTable(); }
+    void typedCodeSavesWhenTheRowIsLeft()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, unlinked);
+        QFETCH(QString, code);
+        QFETCH(int, target);
+        h->selectTab(tab);
+        const int before = h->window->unlinkedCount(tab);
+        QVERIFY(before > 0);
+        h->focusCode(tab, unlinked);
+        const int row = h->view(tab)->focusedRowIndex();
+        h->type(tab, code);
+        QVERIFY(h->link(tab, unlinked).isNull());   // nothing written while the row is edited
+        h->key(tab, Qt::Key_Return);
+        QCOMPARE(h->link(tab, unlinked).toInt(), target);
+        QCOMPARE(h->view(tab)->focusedRowIndex(), row + 1);
+        QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
+        const auto statements = h->host.statements();
+        QCOMPARE(statements.last().text, mappingTabs().at(tab).modifySql());
+        QCOMPARE(h->window->unlinkedCount(tab), before - 1);
+        QVERIFY(h->view(tab)->footerText().contains(QString::number(before - 1)));
+    }
+
+    void unknownCodeIsRefusedAndTheEditorStays_data() { tabTable(); }
+    void unknownCodeIsRefusedAndTheEditorStays()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, unlinked);
+        h->selectTab(tab);
+        h->focusCode(tab, unlinked);
+        const int row = h->view(tab)->focusedRowIndex();
+        h->type(tab, QStringLiteral("ZZ9"));
+        h->key(tab, Qt::Key_Return);
+        QCOMPARE(h->errors, QStringList{mappingTabs().at(tab).message});
+        QVERIFY(h->view(tab)->activeEditor());
+        QCOMPARE(h->view(tab)->focusedRowIndex(), row);
+        QVERIFY(h->view(tab)->errorCell().isValid());
+        QVERIFY(h->link(tab, unlinked).isNull());
+        QCOMPARE(countOf(h->sent(), QStringLiteral("UPDATE")), 0);
+    }
+
+    void deleteAndLeavingTheRowUnlinks_data() { tabTable(); }
+    void deleteAndLeavingTheRowUnlinks()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, linked);
+        h->selectTab(tab);
+        QVERIFY(!h->link(tab, linked).isNull());
+        h->focusCode(tab, linked);
+        h->key(tab, Qt::Key_Delete);
+        QVERIFY(h->view(tab)->activeEditor());
+        h->key(tab, Qt::Key_Return);
+        QVERIFY(h->errors.isEmpty());
+        QVERIFY(h->link(tab, linked).isNull());
+        QVERIFY(h->shownCode(tab, linked).isEmpty());
+    }
+
+    void aBlankCodeIsLookedUp_data() { tabTable(); }
+    void aBlankCodeIsLookedUp()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, linked);
+        h->selectTab(tab);
+        h->focusCode(tab, linked);
+        const QVariant before = h->link(tab, linked);
+        h->key(tab, Qt::Key_Delete);
+        QTest::keyClick(h->view(tab)->activeEditor(), Qt::Key_Space);
+        h->key(tab, Qt::Key_Return);
+        QCOMPARE(h->errors, QStringList{mappingTabs().at(tab).message});
+        bool lookedUp = false;
+        for (const auto &s : h->host.statements())
+            lookedUp |= s.text.contains(QStringLiteral("CODIGO = :1")) && s.binds.value(QStringLiteral("1")) == QVariant(QStringLiteral(" "));
+        QVERIFY(lookedUp);
+        QCOMPARE(h->link(tab, linked), before);
+    }
+
+    void f3PicksAndLeavingTheRowSaves_data() { tabTable(); }
+    void f3PicksAndLeavingTheRowSaves()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, unlinked);
+        QFETCH(QString, code);
+        QFETCH(int, target);
+        h->selectTab(tab);
+        h->pickWith(code);
+        h->focusCode(tab, unlinked);
+        h->key(tab, Qt::Key_F3);
+        QCOMPARE(h->searches, 1);
+        QCOMPARE(h->shownCode(tab, unlinked), code);
+        QVERIFY(h->link(tab, unlinked).isNull());
+        h->key(tab, Qt::Key_Down);
+        QCOMPARE(h->link(tab, unlinked).toInt(), target);
+        QVERIFY(h->errors.isEmpty());
+    }
+
+    void cancellingThePickChangesNothing_data() { tabTable(); }
+    void cancellingThePickChangesNothing()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, linked);
+        h->selectTab(tab);
+        const QString shown = h->shownCode(tab, linked);
+        h->focusCode(tab, linked);
+        h->key(tab, Qt::Key_F3);
+        QCOMPARE(h->searches, 1);
+        QCOMPARE(h->query(tab)->state(), korvo::Query::State::Browse);
+        QCOMPARE(h->shownCode(tab, linked), shown);
+        h->key(tab, Qt::Key_Down);
+        QCOMPARE(countOf(h->sent(), QStringLiteral("UPDATE")), 0);
+    }
+
+    void enterOnTheLastRowStays_data() { tabTable(); }
+    void enterOnTheLastRowStays()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, code);
+        h->selectTab(tab);
+        korvo::GridTableView *view = h->view(tab);
+        h->rowOf(tab, 0);   // reads every row
+        const int last = view->model()->rowCount() - 1;
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(last, view->modelColumn(view->column(mappingTabs().at(tab).rumenlinkColumn))));
+        h->type(tab, code);
+        h->key(tab, Qt::Key_Return);
+        QCOMPARE(view->focusedRowIndex(), last);
+        QVERIFY(h->errors.isEmpty());
+    }
+
+    void inactiveRowsNeverAppear_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("inactive");
+        QTest::newRow("Tipificacao") << 2 << 5;
+        QTest::newRow("Especie") << 4 << 5;
+        QTest::newRow("Destino") << 5 << 5;
+    }
+    void inactiveRowsNeverAppear()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, inactive);
+        h->selectTab(tab);
+        QVERIFY(h->rowOf(tab, 1) >= 0);
+        QCOMPARE(h->rowOf(tab, inactive), -1);
+    }
+
+    void aLinkToAVanishedRowShowsEmptyAndStays()
+    {
+        h->selectTab(1);
+        QCOMPARE(h->link(1, 6).toInt(), 99);
+        QVERIFY(h->shownCode(1, 6).isEmpty());
+        h->focusCode(1, 3);
+        h->type(1, QStringLiteral("BRA"));
+        h->key(1, Qt::Key_Return);
+        QCOMPARE(h->link(1, 3).toInt(), 3);
+        QCOMPARE(h->link(1, 6).toInt(), 99);
+    }
+
+    void aTabChangePostsBeforeTheNextTabReads()
+    {
+        h->selectTab(1);
+        h->focusCode(1, 3);
+        h->type(1, QStringLiteral("BRA"));   // the editor is still open
+        h->host.clearStatements();
+        h->selectTab(3);
+        QCOMPARE(h->link(1, 3).toInt(), 3);
+        const QStringList sent = h->sent();
+        qsizetype update = -1, read = -1;
+        for (qsizetype i = 0; i < sent.size(); ++i) {
+            if (update < 0 && sent.at(i).startsWith(QStringLiteral("UPDATE korvo_pec.raca")))
+                update = i;
+            if (read < 0 && sent.at(i).contains(QStringLiteral("FROM korvo_pec.idade")))
+                read = i;
+        }
+        QVERIFY(update >= 0 && read > update);
+        QVERIFY(!h->query(1)->isActive());
+    }
+
+    void closingSavesTheSupplierIntoEveryParametersRow()
+    {
+        h->selectTab(7);
+        h->pickWith(1005);
+        QTest::keyClick(h->window->DbeditFornecedor, Qt::Key_F3);
+        QCOMPARE(h->searches, 1);
+        QCOMPARE(h->window->DBText1->text(), QStringLiteral("Transportadora Rodobov Ltda"));
+        h->selectTab(2);   // a tab change saves nothing of it
+        QCOMPARE(h->host.scalar(QStringLiteral("SELECT COUNT(*) FROM korvo_pec.parametro_ordem_compra_gado "
+                                               "WHERE niceplanet_fornecedor = 1003")).toInt(), 2);
+        h->window->done(QDialog::Rejected);
+        QVERIFY(!h->window->isVisible());
+        QCOMPARE(h->host.scalar(QStringLiteral("SELECT COUNT(*) FROM korvo_pec.parametro_ordem_compra_gado "
+                                               "WHERE niceplanet_fornecedor = 1005")).toInt(), 2);
+    }
+
+    void aSupplierWithoutParametersIsRefusedAtOnce()
+    {
+        h.reset();
+        h = std::make_unique<WindowHarness>();
+        h->host.exec(QStringLiteral("DELETE FROM korvo_pec.parametro_ordem_compra_gado"));
+        h->open();
+        h->selectTab(7);
+        QVERIFY(h->window->DbeditFornecedor->text().isEmpty());
+        QVERIFY(h->window->DBText1->text().isEmpty());
+        h->pickWith(1001);
+        h->window->bFornecedor->click();
+        QCOMPARE(h->boxes, QStringList{TF_ParametrosRumenlink::missingParametersMessage()});
+        h->window->done(QDialog::Rejected);
+        QCOMPARE(countOf(h->sent(), QStringLiteral(" update korvo_pec.parametro")), 0);
+        QCOMPARE(h->host.scalar(QStringLiteral("SELECT COUNT(*) FROM korvo_pec.parametro_ordem_compra_gado")).toInt(), 0);
+    }
+
+    void aRefusedSaveIsKeptAndTriedAgain()
+    {
+        sqliteExec(h->host.directory() + QStringLiteral("/korvo_pec.db"),
+                   QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF id_tb_raca ON raca "
+                                  "WHEN NEW.id_tb_raca = 3 BEGIN SELECT RAISE(ABORT, 'refused by the site'); END"));
+        h->selectTab(1);
+        h->focusCode(1, 3);
+        h->type(1, QStringLiteral("BRA"));
+        h->key(1, Qt::Key_Return);
+        QCOMPARE(h->errors.size(), 1);
+        QVERIFY(h->link(1, 3).isNull());
+        const int row = h->rowOf(1, 3);
+        QCOMPARE(h->query(1)->rowUpdateStatus(row), korvo::Query::UpdateStatus::Modified);
+
+        h->selectTab(3);   // tried again, refused again, still kept
+        QCOMPARE(h->errors.size(), 2);
+        QVERIFY(h->query(1)->isActive());
+
+        h->boxes.clear();
+        h->questionAnswer = QMessageBox::No;
+        h->window->done(QDialog::Rejected);   // the user keeps the change
+        QVERIFY(h->window->isVisible());
+        QCOMPARE(h->boxes.size(), 1);
+        QVERIFY2(h->boxes.first().contains(QStringLiteral("03 - Brahman")), qPrintable(h->boxes.first()));
+
+        sqliteExec(h->host.directory() + QStringLiteral("/korvo_pec.db"), QStringLiteral("DROP TRIGGER refuse"));
+        h->selectTab(1);
+        QCOMPARE(h->link(1, 3).toInt(), 3);
+        QCOMPARE(h->query(1)->rowUpdateStatus(h->rowOf(1, 3)), korvo::Query::UpdateStatus::Unmodified);
+    }
+
+    void discardingARefusedSaveClosesTheWindow()
+    {
+        sqliteExec(h->host.directory() + QStringLiteral("/korvo_pec.db"),
+                   QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON raca BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        h->selectTab(1);
+        h->focusCode(1, 3);
+        h->type(1, QStringLiteral("BRA"));
+        h->questionAnswer = QMessageBox::Yes;
+        h->window->done(QDialog::Rejected);
+        QVERIFY(!h->window->isVisible());
+        QVERIFY(h->link(1, 3).isNull());
+    }
+
+    void aRejectedPickShowsTheStoredLinkCode()
+    {
+        h->selectTab(1);
+        QCOMPARE(h->shownCode(1, 1), QStringLiteral("NEL"));
+        h->pickWith(QStringLiteral("ANG"), [this] {
+            h->host.exec(QStringLiteral("DELETE FROM korvo_pec.tb_raca WHERE id_tb_raca = 2"));
+        });
+        h->focusCode(1, 1);
+        h->key(1, Qt::Key_F3);
+        QCOMPARE(h->boxes, QStringList{mappingTabs().at(1).message});
+        QCOMPARE(h->shownCode(1, 1), QStringLiteral("NEL"));
+        h->key(1, Qt::Key_Down);
+        QCOMPARE(h->link(1, 1).toInt(), 1);
+    }
+
+    void onlyTheLinkColumnIsEverWritten()
+    {
+        const auto snapshot = [this](bool withLinks) {
+            QList<QList<QVariantList>> tables;
+            for (const MappingTab &spec : mappingTabs()) {
+                QList<QVariantList> rows = h->host.rows(
+                    QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(spec.catalogue, spec.keyColumn));
+                const QStringList columns = [&] {
+                    QStringList names;
+                    QSqlQuery q(h->host.database());
+                    q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(spec.catalogue));
+                    for (int c = 0; c < q.record().count(); ++c)
+                        names << q.record().fieldName(c).toLower();
+                    return names;
+                }();
+                const qsizetype link = columns.indexOf(spec.linkColumn);
+                if (!withLinks)
+                    for (QVariantList &row : rows)
+                        row[link] = QVariant();
+                tables << rows
+                       << h->host.rows(QStringLiteral("SELECT * FROM korvo_pec.%1 ORDER BY 1").arg(spec.traceTable));
+            }
+            tables << h->host.rows(QStringLiteral("SELECT * FROM korvo_mat.fornecedor ORDER BY 1"));
+            return tables;
+        };
+        const auto before = snapshot(false);
+        const auto linksBefore = snapshot(true);
+        for (int tab = 0; tab < tabCount; ++tab) {
+            h->selectTab(tab);
+            h->focusCode(tab, 1);
+            h->key(tab, Qt::Key_Delete);
+            h->key(tab, Qt::Key_Return);
+        }
+        h->window->done(QDialog::Rejected);
+        QVERIFY(h->errors.isEmpty());
+        QCOMPARE(snapshot(false), before);
+        QVERIFY(snapshot(true) != linksBefore);
+        for (int tab = 0; tab < tabCount; ++tab)
+            QVERIFY(h->link(tab, 1).isNull());
+    }
+
+    void twoConnectionsKeepEachOthersLinks()
+    {
+        QSqlDatabase other = h->host.openConnection(QStringLiteral("other"));
+        QVERIFY(other.isOpen());
+        h->selectTab(1);
+        h->focusCode(1, 3);
+        h->type(1, QStringLiteral("BRA"));
+        // Another user links another breed while this row is being edited.
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("UPDATE korvo_pec.raca SET id_tb_raca = 4 WHERE id_raca = 4")));
+        h->key(1, Qt::Key_Return);
+        QVERIFY(h->errors.isEmpty());
+        h->key(1, Qt::Key_Down);   // through the row the other user linked, read before that
+        h->selectTab(0);
+        QCOMPARE(h->link(1, 3).toInt(), 3);
+        QCOMPARE(h->link(1, 4).toInt(), 4);
+        QVERIFY(q.exec(QStringLiteral("UPDATE korvo_pec.raca SET id_tb_raca = 7 WHERE id_raca = 5")));
+        h->window->done(QDialog::Rejected);
+        QCOMPARE(h->link(1, 5).toInt(), 7);
+    }
+
+    void onlyExitShowsAndTheBaseShowsFirst()
+    {
+        QCOMPARE(h->window->MainTable->sqlText(), QStringLiteral("select 1 from dual"));
+        QStringList visible;
+        for (QToolButton *button : h->window->Template_Panel1->findChildren<QToolButton *>())
+            if (button->isVisible())
+                visible << button->objectName();
+        QCOMPARE(visible, QStringList{QStringLiteral("B_Sair")});
+        QCOMPARE(h->window->cxGridTV, h->view(0));
+        h->selectTab(2);
+        QCOMPARE(h->window->cxGridTV, h->view(2));
+
+        h->window->done(QDialog::Rejected);
+        h->host.clearStatements();
+        h->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->window));
+        const QStringList sent = h->sent();
+        const auto at = [&](const QString &part) {
+            for (qsizetype i = 0; i < sent.size(); ++i)
+                if (sent.at(i).contains(part, Qt::CaseInsensitive))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype permissions = at(QStringLiteral("get_NO_INSERT"));
+        const qsizetype dummy = at(QStringLiteral("select 1 from dual"));
+        const qsizetype quality = at(QStringLiteral("FROM korvo_pec.qualidade_carcaca qc"));
+        const qsizetype supplier = at(QStringLiteral("niceplanet_fornecedor ,f.razao_social"));
+        QVERIFY2(permissions >= 0 && permissions < dummy && dummy < quality && quality < supplier,
+                 qPrintable(sent.join(u'\n')));
+    }
+
+    void showingAlwaysStartsOnTheQualityTab()
+    {
+        h->selectTab(4);
+        h->window->done(QDialog::Rejected);
+        h->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->window));
+        QCOMPARE(h->window->PageControl1->currentIndex(), 0);
+        QVERIFY(h->query(0)->isActive());
+        for (int tab = 1; tab < tabCount; ++tab)
+            QVERIFY(!h->query(tab)->isActive());
+    }
+};
+
+QTEST_MAIN(TestParametros)
+#include "tst_parametros.moc"

@@ -1,0 +1,70 @@
+// list: a list window (TF_EntryGrid5 with a data grid) over --sql; sort by
+// a title click, filter and print as in any list window.
+// single: the single-record base window with a few fields.
+
+#include "Gallery.h"
+
+#include "framework/C_Form5.h"
+#include "framework/SqlListWindow.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+int listWindow(gallery::Context &context)
+{
+    if (!context.isSet(u"sql"_s)) {
+        gallery::err() << "korvo-gallery: --sql is required\n";
+        return 2;
+    }
+    TF_ListaSQL window;
+    window.setWindowTitle(context.value(u"caption"_s));
+    window.setStatement(context.value(u"sql"_s));
+    if (context.isSet(u"screenshot"_s)) {
+        const QString file = context.value(u"screenshot"_s);
+        if (!gallery::screenshotWidget(&window, file)) {
+            gallery::err() << "korvo-gallery: could not save " << file << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    korvo::MessageBox::execDialog(&window);
+    return 0;
+}
+
+int singleWindow(gallery::Context &context)
+{
+    TF_Single_Form5 window;
+    window.setWindowTitle(u"Single_Form5"_s);
+    auto *fields = new QFormLayout;
+    fields->setContentsMargins(8, 8, 8, 8);
+    fields->addRow(u"Código"_s, new QLineEdit(u"1001"_s, &window));
+    fields->addRow(u"Nome"_s, new QLineEdit(u"Agropecuária Boa Vista Ltda"_s, &window));
+    fields->addRow(u"Observação"_s, new QPlainTextEdit(&window));
+    window.clientLayout()->addLayout(fields);
+    window.resize(420, 260);
+    if (context.isSet(u"screenshot"_s)) {
+        const QString file = context.value(u"screenshot"_s);
+        if (!gallery::screenshotWidget(&window, file)) {
+            gallery::err() << "korvo-gallery: could not save " << file << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    korvo::MessageBox::execDialog(&window);
+    return 0;
+}
+
+const gallery::Registrar list{{
+    u"list"_s, u"list window over --sql: sort by a title click, filter, print"_s,
+    {gallery::option(u"caption"_s, u"TEXT"_s, u"the window's caption (the listing's title)"_s, u"Lista"_s)},
+    listWindow}};
+
+const gallery::Registrar single{{u"single"_s, u"single-record base window"_s, {}, singleWindow}};
+
+} // namespace
