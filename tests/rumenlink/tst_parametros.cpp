@@ -199,6 +199,25 @@ private Q_SLOTS:
         QVERIFY(h->errors.isEmpty());
     }
 
+    // What the clerk sees on arriving at a tab: every row, not the first only.
+    void aVisitedTabShowsItsRows_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Qualidade") << 0 << 5;
+        QTest::newRow("Raca") << 1 << 6;
+        QTest::newRow("Tipificacao") << 2 << 4;
+        QTest::newRow("MotivoEntradaDIF") << 6 << 5;
+    }
+    void aVisitedTabShowsItsRows()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, rows);
+        h->selectTab(tab == 0 ? 1 : 0);
+        h->selectTab(tab);
+        QTRY_COMPARE(h->view(tab)->model()->rowCount(), rows);
+    }
+
     void inactiveRowsNeverAppear_data()
     {
         QTest::addColumn<int>("tab");
