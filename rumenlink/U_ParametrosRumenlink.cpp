@@ -13,9 +13,11 @@
 #include "rumenlink/MappingTabs.h"
 #include "search/C_PesquisaGlobal5.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -278,6 +280,7 @@ QString TF_ParametrosRumenlink::missingParametersMessage()
 void TF_ParametrosRumenlink::FormShow()
 {
     ++m_shows;
+    const QScopedValueRollback showing(m_showing, true);
     TF_EntryGrid5::FormShow();
 
     Tab &first = m_tabs.first();
@@ -304,6 +307,7 @@ void TF_ParametrosRumenlink::FormShow()
     else
         Q_Fornecedor->edit();
     m_warnedSupplier = QVariant();
+    first.view->setFocus();
 }
 
 void TF_ParametrosRumenlink::openTab(int index)
@@ -312,6 +316,23 @@ void TF_ParametrosRumenlink::openTab(int index)
     if (!tab.query->isActive())
         tab.query->open();
     countUnlinked(index);
+    // Ready for typing: the code cell of the first row.
+    korvo::GridTableView *view = tab.view;
+    const int code = view->modelColumn(view->column(tab.spec->rumenlinkColumn));
+    if (view->model()->rowCount() > 0 && code >= 0 && view->currentIndex().column() != code)
+        view->setCurrentIndex(view->model()->index(qMax(0, view->currentIndex().row()), code));
+}
+
+void TF_ParametrosRumenlink::focusCurrentTab()
+{
+    // Arrows on the tab strip keep moving along the tabs.
+    if (QApplication::focusWidget() == PageControl1->tabBar())
+        return;
+    const int current = PageControl1->currentIndex();
+    if (current >= 0 && current < m_tabs.size())
+        m_tabs.at(current).view->setFocus();
+    else
+        DbeditFornecedor->setFocus();
 }
 
 void TF_ParametrosRumenlink::saveTab(Tab &tab, std::exception_ptr &firstError)
@@ -344,6 +365,7 @@ void TF_ParametrosRumenlink::PageControl1Change()
         openTab(current);
         cxGridTV = m_tabs.at(current).view;
     }
+    focusCurrentTab();
     if (failed)
         std::rethrow_exception(failed);
 }
@@ -560,4 +582,13 @@ void TF_ParametrosRumenlink::keyPressEvent(QKeyEvent *event)
         return;
     }
     TF_EntryGrid5::keyPressEvent(event);
+}
+
+void TF_ParametrosRumenlink::done(int result)
+{
+    if (m_showing) {
+        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+        return;
+    }
+    TF_EntryGrid5::done(result);
 }

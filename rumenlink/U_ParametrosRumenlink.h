@@ -97,6 +97,11 @@ public:
     korvo::DBText *DBText1 = nullptr;
     korvo::Query *Q_Fornecedor = nullptr;
     korvo::UpdateSql *UpdateSQLFornecedor = nullptr;
+public Q_SLOTS:
+    // A close asked for while the window is still being shown (its show
+    // lets pending events run) waits until the show is over.
+    void done(int result) override;
+
 protected:
     // Esc closes this window (through FormClose), as it always has.
     void keyPressEvent(QKeyEvent *event) override;
@@ -120,6 +125,7 @@ private:
     void pick(int tab);
     void afterPost(int tab);
     void openTab(int tab);
+    void focusCurrentTab();
     void countUnlinked(int tab);
     void showUnlinked(int tab);
     // Finishes the grid's edit and posts the tab's row, or tries its kept
@@ -130,6 +136,7 @@ private:
     QList<Tab> m_tabs;
     korvo::WindowTranslation *m_translation = nullptr;
     QVariant m_warnedSupplier;
+    bool m_showing = false;
     int m_shows = 0;
     int m_closes = 0;
 };

@@ -22,11 +22,16 @@ TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
 namespace {
 
-const QStringList comparisons{
-    QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-    QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
-    QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>"),
-};
+// A function, not a global: the module creates the dialog from its load
+// hook, which may run before this file's globals are built.
+QStringList comparisons()
+{
+    return {
+        QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+        QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>"),
+    };
+}
 
 bool isEnter(int key)
 {
@@ -36,7 +41,7 @@ bool isEnter(int key)
 } // namespace
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
-    : WordSearchDialog(comparisons, parent)
+    : WordSearchDialog(comparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     setWindowTitle(QStringLiteral("Pesquisa "));

@@ -7,5 +7,75 @@
         <source>Parâmetros Integração Rumenlink</source>
         <translation>Rumenlink Integration Parameters</translation>
     </message>
+    <message>
+        <source>Qualidade</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Raça</source>
+        <translation>Breed</translation>
+    </message>
+    <message>
+        <source>Tipificação</source>
+        <translation>Typification</translation>
+    </message>
+    <message>
+        <source>Idade</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Species</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Motivo Entrada DIF</source>
+        <translation>DIF Entry Reason</translation>
+    </message>
+    <message>
+        <source>Monitoramento Ambiental</source>
+        <translation>Environmental Monitoring</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Rumenlink</source>
+        <translation>Rumenlink</translation>
+    </message>
+    <message>
+        <source>Descrição Rumenlink</source>
+        <translation>Rumenlink Description</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>%1 sem vínculo</source>
+        <translation>%1 not linked</translation>
+    </message>
+    <message>
+        <source>Os vínculos abaixo não foram salvos no banco de dados:
+%1
+
+Fechar a janela e descartar essas alterações?</source>
+        <translation>The links below were not saved to the database:
+%1
+
+Close the window and discard these changes?</translation>
+    </message>
+    <message>
+        <source>Não há parâmetros de compra de gado (korvo_pec.parametro_ordem_compra_gado) para guardar o fornecedor do monitoramento ambiental. O fornecedor escolhido não será salvo; cadastre os parâmetros de compra de gado primeiro.</source>
+        <translation>There are no cattle purchase parameters (korvo_pec.parametro_ordem_compra_gado) to hold the environmental monitoring supplier. The chosen supplier will not be saved; register the cattle purchase parameters first.</translation>
+    </message>
 </context>
 </TS>

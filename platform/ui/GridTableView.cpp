@@ -180,6 +180,24 @@ void GridTableView::columnsReset()
     }
     model->setEditableFields(editable);
     applyColumnWidths();
+    // A grid (re)opened while its page was hidden has read a single row.
+    QMetaObject::invokeMethod(this, &GridTableView::fillViewport, Qt::QueuedConnection);
+}
+
+void GridTableView::fillViewport()
+{
+    QAbstractItemModel *m = model();
+    if (!m || !isVisible())
+        return;
+    const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
+    while (m->canFetchMore({}) && m->rowCount() * rowHeight < viewport()->height() + rowHeight)
+        m->fetchMore({});
+}
+
+void GridTableView::showEvent(QShowEvent *event)
+{
+    DataGrid::showEvent(event);
+    fillViewport();
 }
 
 void GridTableView::fitColumns()
@@ -396,6 +414,7 @@ void GridTableView::resizeEvent(QResizeEvent *event)
 {
     DataGrid::resizeEvent(event);
     applyColumnWidths();
+    fillViewport();
 }
 
 void GridTableView::updateGeometries()

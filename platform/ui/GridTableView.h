@@ -84,6 +84,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void updateGeometries() override;
 
 private:
@@ -92,6 +93,8 @@ private:
     bool leaveEditFor(int row);
     void refreshEditor();
     void placeFooter();
+    // Reads rows until the visible part of the grid is full.
+    void fillViewport();
 
     QList<GridColumn *> m_columns;
     GridDelegate *m_delegate;

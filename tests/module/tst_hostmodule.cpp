@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QComboBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -105,6 +106,23 @@ private Q_SLOTS:
                                        QStringLiteral("LibExit")}));
     }
 
+    // The search dialogs are made while the library loads: their lists of
+    // comparisons must be there all the same.
+    void searchDialogsMadeAtLoadOfferTheirComparisons()
+    {
+        QStringList counts;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("F_PesquisaGlobal5")
+                && w->objectName() != QLatin1String("F_PesquisaGlobal2"))
+                continue;
+            auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+            QVERIFY(combo);
+            counts << w->objectName() + u'=' + QString::number(combo->count());
+        }
+        counts.sort();
+        QCOMPARE(counts, (QStringList{QStringLiteral("F_PesquisaGlobal2=9"), QStringLiteral("F_PesquisaGlobal5=9")}));
+    }
+
     void handOffLanguageAndModelessWindow()
     {
         addSessionRow(*host, QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 2);
@@ -179,7 +197,10 @@ private Q_SLOTS:
         QVERIFY(module.unload());
 
         QVERIFY(module.load().isEmpty());
+        // Without DBSync the window has no database to read: it says so.
+        ModalAnswerer answerer;
         module.Ex_F_ParametrosRumenlink(0, 0);   // no DBSync: language 1 again
+        QVERIFY(!answerer.boxText.isEmpty());
         QVERIFY(parameterWindow());
         QCOMPARE(parameterWindow()->windowTitle(), Portuguese);
     }

@@ -3,6 +3,7 @@
 
 #include "WindowHarness.h"
 
+#include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/DataControls.h"
 
 #include <QSqlQuery>
@@ -10,6 +11,8 @@
 #include <QToolButton>
 
 #include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -197,6 +200,25 @@ private Q_SLOTS:
         h->key(tab, Qt::Key_Return);
         QCOMPARE(view->focusedRowIndex(), last);
         QVERIFY(h->errors.isEmpty());
+    }
+
+    // What the clerk sees on arriving at a tab: every row, not the first only.
+    void aVisitedTabShowsItsRows_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Qualidade") << 0 << 5;
+        QTest::newRow("Raca") << 1 << 6;
+        QTest::newRow("Tipificacao") << 2 << 4;
+        QTest::newRow("MotivoEntradaDIF") << 6 << 5;
+    }
+    void aVisitedTabShowsItsRows()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, rows);
+        h->selectTab(tab == 0 ? 1 : 0);
+        h->selectTab(tab);
+        QTRY_COMPARE(h->view(tab)->model()->rowCount(), rows);
     }
 
     void inactiveRowsNeverAppear_data()
@@ -431,6 +453,34 @@ private Q_SLOTS:
         const qsizetype supplier = at(QStringLiteral("niceplanet_fornecedor ,f.razao_social"));
         QVERIFY2(permissions >= 0 && permissions < dummy && dummy < quality && quality < supplier,
                  qPrintable(sent.join(u'\n')));
+    }
+
+    void theWindowSpeaksTheChosenLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts");   // caption, tab 2, column 4 of tab 2, footer of tab 1, tab 8
+        QTest::newRow("Spanish") << 2
+            << QStringList{u"Parámetros Integración Rumenlink"_s, u"Raza"_s, u"Descripción Rumenlink"_s,
+                           u"2 sin vínculo"_s, u"Monitoreo Ambiental"_s};
+        QTest::newRow("English") << 3
+            << QStringList{u"Rumenlink Integration Parameters"_s, u"Breed"_s, u"Rumenlink Description"_s,
+                           u"2 not linked"_s, u"Environmental Monitoring"_s};
+    }
+    void theWindowSpeaksTheChosenLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        korvo::LanguageDispatcher dispatcher;
+        dispatcher.setActiveLanguage(language);
+        QVERIFY(dispatcher.catalogueLoaded());
+        QTRY_COMPARE(h->window->windowTitle(), texts.at(0));
+        h->selectTab(1);
+        korvo::GridTableView *view = h->view(1);
+        const int column = view->modelColumn(view->column(mappingTabs().at(1).rumenlinkDescriptionColumn));
+        const QStringList shown = {h->window->windowTitle(), h->window->PageControl1->tabText(1),
+                                   view->model()->headerData(column, Qt::Horizontal).toString(),
+                                   h->view(0)->footerText(), h->window->PageControl1->tabText(7)};
+        QCOMPARE(shown, texts);
     }
 
     void showingAlwaysStartsOnTheQualityTab()
