@@ -2,6 +2,8 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridColumn.h"
+#include "platform/ui/GridTableView.h"
 
 #include <QHeaderView>
 
@@ -69,6 +71,23 @@ void TF_Listagem5::CriaRelatorio(korvo::DataGrid *Grid)
         }
     }
     CriaRelatorio(dataSet, columns, TipoGradeListagem::DataGrid);
+}
+
+void TF_Listagem5::CriaRelatorio(korvo::GridTableView *cxGridTV)
+{
+    korvo::Query *dataSet = cxGridTV ? cxGridTV->query() : nullptr;
+    QList<ColunaListagem> columns;
+    if (dataSet) {
+        const QList<korvo::GridColumn *> described = cxGridTV->columns();
+        for (const korvo::GridColumn *column : described) {
+            const int at = cxGridTV->modelColumn(column);
+            columns.append({column->caption, at >= 0 ? keptWidth(cxGridTV, at) : column->width,
+                            column->fieldName(), at >= 0 && cxGridTV->isColumnVisible(at)});
+        }
+    }
+    CriaRelatorio(dataSet, columns,
+                  cxGridTV && cxGridTV->isBanded() ? TipoGradeListagem::BandedTableView
+                                                   : TipoGradeListagem::TableView);
 }
 
 void TF_Listagem5::CriaRelatorio(korvo::Query *DataSet, const QList<ColunaListagem> &Colunas,

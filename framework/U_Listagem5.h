@@ -8,6 +8,7 @@
 
 namespace korvo {
 class DataGrid;
+class GridTableView;
 class Query;
 } // namespace korvo
 
@@ -48,6 +49,9 @@ public:
 
     // From a data grid: its query, every column with its title and width.
     void CriaRelatorio(korvo::DataGrid *Grid);
+    // From a grid table view: its query and described columns; a banded
+    // view lists only its visible columns.
+    void CriaRelatorio(korvo::GridTableView *cxGridTV);
     // From any grid: its data set, its columns in order and its kind. A
     // null data set builds no columns. Adapters of other grid views call
     // this with their columns.

@@ -2,6 +2,8 @@
 
 #include "framework/U_Listagem5.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridColumn.h"
+#include "platform/ui/GridTableView.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -251,6 +253,41 @@ private Q_SLOTS:
         QVERIFY(!grid.isColumnVisible(1));   // the grid is left as it was
     }
 
+    void fromGridTableView_data()
+    {
+        QTest::addColumn<bool>("banded");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("table view: hidden columns too") << false << QStringList{u"Código"_s, u"Nome"_s, u"Cidade"_s};
+        QTest::newRow("banded view: visible columns only") << true << QStringList{u"Código"_s, u"Cidade"_s};
+    }
+
+    // The described columns, captions and widths of a table view, in order.
+    void fromGridTableView()
+    {
+        QFETCH(bool, banded);
+        QFETCH(QStringList, captions);
+        auto query = h->open(QStringLiteral(
+            "select f.codigo_fornecedor, f.razao_social, f.cidade, f.uf from korvo_mat.fornecedor f"));
+        korvo::GridTableView view;
+        view.setBanded(banded);
+        view.addColumn(u"colCodigo"_s, u"CODIGO_FORNECEDOR"_s, u"Código"_s)->width = 60;
+        view.addColumn(u"colNome"_s, u"RAZAO_SOCIAL"_s, u"Nome"_s)->width = 200;
+        view.addColumn(u"colCidade"_s, u"CIDADE"_s, u"Cidade"_s)->width = 120;
+        view.setColumnsFitted(false);
+        view.setQuery(query.get());
+        view.resize(800, 300);
+        view.setColumnVisible(view.fieldColumn(u"RAZAO_SOCIAL"_s), false);
+
+        TF_Listagem5 report;
+        report.CriaRelatorio(&view);
+        QCOMPARE(report.dataSet(), query.get());
+        QStringList listed;
+        for (korvo::ReportPrintable *p : report.ColumnHeaderBand1->printables())
+            listed << qobject_cast<korvo::ReportLabel *>(p)->caption();
+        QCOMPARE(listed, captions);
+        QCOMPARE(report.DetailBand1->printables().size(), captions.size());
+    }
+
     void gridWithoutDataSet()
     {
         korvo::DataGrid grid;
@@ -259,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(report.dataSet(), nullptr);
         QVERIFY(report.ColumnHeaderBand1->printables().isEmpty());
         QVERIFY(report.DetailBand1->printables().isEmpty());
-        report.CriaRelatorio(nullptr);
+        report.CriaRelatorio(static_cast<korvo::DataGrid *>(nullptr));
         QVERIFY(report.DetailBand1->printables().isEmpty());
     }
 };
