@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QFrame;
 class QKeyEvent;
@@ -13,6 +15,8 @@ class QMenu;
 class QToolButton;
 class QVBoxLayout;
 class TF_FiltroGlobal2;
+class TF_Listagem5;
+enum class TipoGradeListagem;
 
 namespace korvo {
 class DataGrid;
@@ -161,6 +165,11 @@ public:
     void MainTableAfterPost();
     void MainTableAfterDelete();
 
+    // The print command's listing of the first assigned of Grid, cxGridTV
+    // and cxGridBandTV, titled IDS_0 + the window's caption and owned by the
+    // application object; null when none is assigned.
+    std::unique_ptr<TF_Listagem5> CriaListagem();
+
     // Replaces the rows of Destino by copies of the rows of Origem, column
     // by column position; Origem is left at its end.
     static void CopiaCriterios(korvo::Query &Destino, korvo::Query &Origem);
@@ -179,6 +188,8 @@ private:
     void createCommands();
     void bindMainTable();
     void readPermissions();
+    // The listing's columns from a table view (beside the view's own code).
+    static void listTableView(TF_Listagem5 &report, korvo::GridTableView *view, TipoGradeListagem kind);
     void resort(korvo::Query &target, const QString &fieldName, const QString &direction);
     void retranslateUi();
 
