@@ -292,15 +292,7 @@ void TF_EntryGrid5::setKeyPreview(bool on)
 bool TF_EntryGrid5::FormKeyPress(QKeyEvent *Key)
 {
     using namespace korvo::framework;
-    if (!isEnterCharacter(Key))
-        return false;
-    QWidget *control = activeControl(this);
-    if (isDataGrid(control)) {
-        selectNextColumn(static_cast<korvo::DataGrid *>(control));
-        return false;
-    }
-    focusNextChild();
-    return true;
+    return enterRule(this, Key, EnterKeepers::None, [this] { focusNextChild(); });
 }
 
 void TF_EntryGrid5::keyPressEvent(QKeyEvent *event)

@@ -53,9 +53,8 @@ class KeyPreview;
 //   - assigns one of Grid, cxGridTV or cxGridBandTV, the grid the print
 //     command lists;
 //   - hides the commands it does not offer: B_Novo->hide() (the button
-//     only: its menu item and shortcut stay as the button rules leave them,
-//     so disable the action too, Novo1->setEnabled(false), to turn the
-//     command off);
+//     only: its menu item and shortcut stay as the button rules leave them;
+//     Novo1->setVisible(false) takes the item and its shortcut away too);
 //   - overrides the handlers of the commands it keeps (B_NovoClick,
 //     B_AlteraClick, B_ExcluiClick, B_LocalizaClick ...);
 //   - overrides FormShow and calls TF_EntryGrid5::FormShow() first, and
