@@ -1,6 +1,9 @@
 #include "framework/C_EntryGrid5.h"
 
+#include "framework/C_FiltroGlobal2.h"
 #include "framework/KeyPreview.h"
+#include "framework/U_Listagem5.h"
+#include "platform/app/Application.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
@@ -14,6 +17,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,11 +31,6 @@ const QString dataBase = QStringLiteral("Data_Base");
 const QString permissionsSql = QStringLiteral(
     "SELECT NVL(korvo.pkg_korvo.get_NO_INSERT,0) NO_INSERT, NVL(korvo.pkg_korvo.get_NO_UPDATE,0) NO_UPDATE, "
     "NVL(korvo.pkg_korvo.get_NO_DELETE,0) NO_DELETE from DUAL");
-
-// Rows of a criteria table live only in the local cache.
-const QString criteriaSql = QStringLiteral(
-    "select rpad(' ',2) conector, rpad(' ',30) campo, rpad(' ',15) operador, rpad(' ',40) valor1, "
-    "rpad(' ',40) valor2 from dual where 1 = 0");
 
 enum class Gap { None, Separator, Divider };
 
@@ -103,7 +102,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     Q_Criterio_Filtro2 = new korvo::Query(this);
     Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
     Q_Criterio_Filtro2->setDatabaseName(QStringLiteral("Data_base"));
-    Q_Criterio_Filtro2->setSqlText(criteriaSql);
+    Q_Criterio_Filtro2->setSqlText(TF_FiltroGlobal2::criteriaSql());
     Q_Criterio_Filtro2->setCachedUpdates(true);
     Upd_Criterio = new korvo::UpdateSql(this);
     Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
@@ -293,15 +292,7 @@ void TF_EntryGrid5::setKeyPreview(bool on)
 bool TF_EntryGrid5::FormKeyPress(QKeyEvent *Key)
 {
     using namespace korvo::framework;
-    if (!isEnterCharacter(Key))
-        return false;
-    QWidget *control = activeControl(this);
-    if (isDataGrid(control)) {
-        selectNextColumn(static_cast<korvo::DataGrid *>(control));
-        return false;
-    }
-    focusNextChild();
-    return true;
+    return enterRule(this, Key, EnterKeepers::None, [this] { focusNextChild(); });
 }
 
 void TF_EntryGrid5::keyPressEvent(QKeyEvent *event)
@@ -381,10 +372,41 @@ void TF_EntryGrid5::B_LocalizaClick()
 
 void TF_EntryGrid5::B_FiltroClick()
 {
+    F_FiltroGlobal2 = new TF_FiltroGlobal2(this);
+    // Released once pending messages are handled, also when a step fails.
+    const auto release = qScopeGuard([dialog = F_FiltroGlobal2] {
+        if (dialog)
+            dialog->deleteLater();
+    });
+    // The dialog starts with the criteria last confirmed here.
+    CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
+    F_FiltroGlobal2->Filtro(*MainTable);
+    if (F_FiltroGlobal2 && F_FiltroGlobal2->OK)
+        CopiaCriterios(*Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
+}
+
+std::unique_ptr<TF_Listagem5> TF_EntryGrid5::CriaListagem()
+{
+    if (!Grid && !cxGridTV && !cxGridBandTV)
+        return nullptr;
+    auto report = std::make_unique<TF_Listagem5>();
+    if (korvo::Application *app = korvo::Application::instance())
+        app->adopt(report.get());
+    if (Grid)
+        report->CriaRelatorio(Grid);
+    else if (cxGridTV)
+        listTableView(*report, cxGridTV, TipoGradeListagem::TableView);
+    else
+        listTableView(*report, cxGridBandTV, TipoGradeListagem::BandedTableView);
+    report->QRLabel1->setCaption(IDS_0() + windowTitle());
+    return report;
 }
 
 void TF_EntryGrid5::B_PrintClick()
 {
+    // Freed after the preview closes, also when a step failed.
+    if (std::unique_ptr<TF_Listagem5> report = CriaListagem())
+        report->preview(this);
 }
 
 void TF_EntryGrid5::B_SairClick()

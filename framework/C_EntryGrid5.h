@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QFrame;
 class QKeyEvent;
@@ -13,6 +15,8 @@ class QMenu;
 class QToolButton;
 class QVBoxLayout;
 class TF_FiltroGlobal2;
+class TF_Listagem5;
+enum class TipoGradeListagem;
 
 namespace korvo {
 class DataGrid;
@@ -49,9 +53,8 @@ class KeyPreview;
 //   - assigns one of Grid, cxGridTV or cxGridBandTV, the grid the print
 //     command lists;
 //   - hides the commands it does not offer: B_Novo->hide() (the button
-//     only: its menu item and shortcut stay as the button rules leave them,
-//     so disable the action too, Novo1->setEnabled(false), to turn the
-//     command off);
+//     only: its menu item and shortcut stay as the button rules leave them;
+//     Novo1->setVisible(false) takes the item and its shortcut away too);
 //   - overrides the handlers of the commands it keeps (B_NovoClick,
 //     B_AlteraClick, B_ExcluiClick, B_LocalizaClick ...);
 //   - overrides FormShow and calls TF_EntryGrid5::FormShow() first, and
@@ -161,6 +164,11 @@ public:
     void MainTableAfterPost();
     void MainTableAfterDelete();
 
+    // The print command's listing of the first assigned of Grid, cxGridTV
+    // and cxGridBandTV, titled IDS_0 + the window's caption and owned by the
+    // application object; null when none is assigned.
+    std::unique_ptr<TF_Listagem5> CriaListagem();
+
     // Replaces the rows of Destino by copies of the rows of Origem, column
     // by column position; Origem is left at its end.
     static void CopiaCriterios(korvo::Query &Destino, korvo::Query &Origem);
@@ -179,6 +187,8 @@ private:
     void createCommands();
     void bindMainTable();
     void readPermissions();
+    // The listing's columns from a table view (beside the view's own code).
+    static void listTableView(TF_Listagem5 &report, korvo::GridTableView *view, TipoGradeListagem kind);
     void resort(korvo::Query &target, const QString &fieldName, const QString &direction);
     void retranslateUi();
 

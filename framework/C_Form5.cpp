@@ -82,17 +82,7 @@ void TF_Single_Form5::FormDestroy()
 bool TF_Single_Form5::FormKeyPress(QKeyEvent *Key)
 {
     using namespace korvo::framework;
-    if (!isEnterCharacter(Key))
-        return false;
-    QWidget *control = activeControl(this);
-    if (isDataGrid(control)) {
-        selectNextColumn(static_cast<korvo::DataGrid *>(control));
-        return false;
-    }
-    if (isMemo(control) || isInGridSite(control))
-        return false;
-    focusNextChild();
-    return true;
+    return enterRule(this, Key, EnterKeepers::MemoAndGridSite, [this] { focusNextChild(); });
 }
 
 void TF_Single_Form5::B_SairClick()

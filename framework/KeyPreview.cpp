@@ -80,6 +80,22 @@ bool isInGridSite(const QWidget *control)
     return false;
 }
 
+bool enterRule(QWidget *window, const QKeyEvent *key, EnterKeepers keepers,
+               const std::function<void()> &focusNext)
+{
+    if (!isEnterCharacter(key))
+        return false;
+    QWidget *control = activeControl(window);
+    if (isDataGrid(control)) {
+        selectNextColumn(static_cast<korvo::DataGrid *>(control));
+        return false;
+    }
+    if (keepers == EnterKeepers::MemoAndGridSite && (isMemo(control) || isInGridSite(control)))
+        return false;
+    focusNext();
+    return true;
+}
+
 void selectNextColumn(korvo::DataGrid *grid)
 {
     QAbstractItemModel *model = grid->model();

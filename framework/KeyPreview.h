@@ -56,6 +56,19 @@ bool isDataGrid(const QWidget *control);
 // Enter itself.
 bool isInGridSite(const QWidget *control);
 
+// Which controls keep Enter for themselves besides a data grid.
+enum class EnterKeepers {
+    None,             // every other control passes the focus on
+    MemoAndGridSite   // memos and item views that handle Enter themselves too
+};
+
+// The Enter rule of the base windows: a data grid moves to its next column
+// (the key goes on); a keeper gets the key untouched; any other control
+// passes the focus to the next one (focusNext) and the key is swallowed.
+// Returns true when swallowed; keys other than Enter are left alone.
+bool enterRule(QWidget *window, const QKeyEvent *key, EnterKeepers keepers,
+               const std::function<void()> &focusNext);
+
 // Moves the grid's selected column one to the right, from the last shown
 // column back to the first; the row stays.
 void selectNextColumn(korvo::DataGrid *grid);

@@ -6,8 +6,11 @@
 
 #include "framework/C_Form5.h"
 #include "framework/SqlListWindow.h"
+#include "framework/U_Listagem5.h"
+#include "platform/app/Application.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,11 +28,26 @@ int listWindow(gallery::Context &context)
     TF_ListaSQL window;
     window.setWindowTitle(context.value(u"caption"_s));
     window.setStatement(context.value(u"sql"_s));
-    if (context.isSet(u"screenshot"_s)) {
+    if (context.isSet(u"screenshot"_s) || context.isSet(u"pdf"_s)) {
+        // Shown first: the listing takes the grid's columns as shown.
         const QString file = context.value(u"screenshot"_s);
-        if (!gallery::screenshotWidget(&window, file)) {
+        if (file.isEmpty()) {
+            window.show();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        } else if (!gallery::screenshotWidget(&window, file)) {
             gallery::err() << "korvo-gallery: could not save " << file << '\n';
             return 1;
+        }
+        if (context.isSet(u"pdf"_s)) {
+            try {
+                const std::unique_ptr<TF_Listagem5> report = window.CriaListagem();
+                const int pages = report->saveAsPdf(context.value(u"pdf"_s));
+                gallery::out() << pages << (pages == 1 ? " page\n" : " pages\n");
+            } catch (...) {
+                gallery::err() << "korvo-gallery: " << korvo::Application::messageOf(std::current_exception()) << '\n';
+                return 1;
+            }
         }
         return 0;
     }
