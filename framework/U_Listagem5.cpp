@@ -75,19 +75,23 @@ void TF_Listagem5::CriaRelatorio(korvo::DataGrid *Grid)
 
 void TF_Listagem5::CriaRelatorio(korvo::GridTableView *cxGridTV)
 {
-    korvo::Query *dataSet = cxGridTV ? cxGridTV->query() : nullptr;
+    CriaRelatorio(cxGridTV, cxGridTV && cxGridTV->isBanded() ? TipoGradeListagem::BandedTableView
+                                                             : TipoGradeListagem::TableView);
+}
+
+void TF_Listagem5::CriaRelatorio(korvo::GridTableView *View, TipoGradeListagem Tipo)
+{
+    korvo::Query *dataSet = View ? View->query() : nullptr;
     QList<ColunaListagem> columns;
     if (dataSet) {
-        const QList<korvo::GridColumn *> described = cxGridTV->columns();
+        const QList<korvo::GridColumn *> described = View->columns();
         for (const korvo::GridColumn *column : described) {
-            const int at = cxGridTV->modelColumn(column);
-            columns.append({column->caption, at >= 0 ? keptWidth(cxGridTV, at) : column->width,
-                            column->fieldName(), at >= 0 && cxGridTV->isColumnVisible(at)});
+            const int at = View->modelColumn(column);
+            columns.append({column->caption, at >= 0 ? keptWidth(View, at) : column->width,
+                            column->fieldName(), at >= 0 && View->isColumnVisible(at)});
         }
     }
-    CriaRelatorio(dataSet, columns,
-                  cxGridTV && cxGridTV->isBanded() ? TipoGradeListagem::BandedTableView
-                                                   : TipoGradeListagem::TableView);
+    CriaRelatorio(dataSet, columns, Tipo);
 }
 
 void TF_Listagem5::CriaRelatorio(korvo::Query *DataSet, const QList<ColunaListagem> &Colunas,

@@ -50,8 +50,10 @@ public:
     // From a data grid: its query, every column with its title and width.
     void CriaRelatorio(korvo::DataGrid *Grid);
     // From a grid table view: its query and described columns; a banded
-    // view lists only its visible columns.
+    // view lists only its visible columns. The kind is the view's own, or
+    // the one given.
     void CriaRelatorio(korvo::GridTableView *cxGridTV);
+    void CriaRelatorio(korvo::GridTableView *View, TipoGradeListagem Tipo);
     // From any grid: its data set, its columns in order and its kind. A
     // null data set builds no columns. Adapters of other grid views call
     // this with their columns.
