@@ -1,5 +1,7 @@
 #include "search/SearchSql.h"
 
+#include <algorithm>
+
 namespace korvo::search {
 
 namespace {
@@ -48,6 +50,20 @@ QString asciiLower(const QString &text)
     return changeCase(text, u'A', u'Z', int(u'a') - int(u'A'));
 }
 
+QString databaseUpper(const QString &text)
+{
+    QList<uint> ucs4 = text.toUcs4();
+    std::transform(ucs4.begin(), ucs4.end(), ucs4.begin(), [](uint c) { return QChar::toUpper(char32_t(c)); });
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), ucs4.size());
+}
+
+QString databaseLower(const QString &text)
+{
+    QList<uint> ucs4 = text.toUcs4();
+    std::transform(ucs4.begin(), ucs4.end(), ucs4.begin(), [](uint c) { return QChar::toLower(char32_t(c)); });
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), ucs4.size());
+}
+
 QString trimBlanks(const QString &text)
 {
     qsizetype start = 0;
@@ -88,11 +104,11 @@ QString searchCondition(const QString &field, const QString &op, const QString &
     switch (mode) {
     case CaseMode::Upper:
         column = QStringLiteral("Upper(") + quoted + u')';
-        typed = asciiUpper(value);
+        typed = databaseUpper(value);
         break;
     case CaseMode::Lower:
         column = QStringLiteral("Lower(") + quoted + u')';
-        typed = asciiLower(value);
+        typed = databaseLower(value);
         break;
     case CaseMode::AsTyped:
         column = quoted;
@@ -134,7 +150,7 @@ void replaceSort(QStringList &lines, const QString &field)
 
 QString wordSearchPattern(const QString &typed, PatternMode mode)
 {
-    const QString text = trimBlanks(asciiUpper(typed));
+    const QString text = trimBlanks(databaseUpper(typed));
     switch (mode) {
     case PatternMode::Contains: return u'%' + text + u'%';
     case PatternMode::StartsWith: return text + u'%';
