@@ -22,10 +22,12 @@ bool isBlank(QChar c)
     return c.unicode() <= u' ';
 }
 
-int lastLineContaining(const QStringList &lines, QStringView text)
+// The last line that is the anchor itself: a typed value holding the
+// anchor's text sits inside a condition line and is no anchor.
+int lastAnchorLine(const QStringList &lines, QStringView anchor)
 {
     for (int i = int(lines.size()) - 1; i >= 0; --i) {
-        if (lines.at(i).contains(text))
+        if (QStringView(lines.at(i)).trimmed() == anchor)
             return i;
     }
     return -1;
@@ -130,8 +132,8 @@ QStringList wrappedStatement(const QString &callerSql, const QString &orderField
 
 void replaceCondition(QStringList &lines, const QString &condition)
 {
-    const int where = lastLineContaining(lines, WhereAnchor);
-    const int orderBy = lastLineContaining(lines, OrderByAnchor);
+    const int where = lastAnchorLine(lines, WhereAnchor);
+    const int orderBy = lastAnchorLine(lines, OrderByAnchor);
     if (where < 0 || orderBy < 0)
         return;   // not a statement the dialog built
     if (orderBy > where)
@@ -142,7 +144,7 @@ void replaceCondition(QStringList &lines, const QString &condition)
 
 void replaceSort(QStringList &lines, const QString &field)
 {
-    const int orderBy = lastLineContaining(lines, OrderByAnchor);
+    const int orderBy = lastAnchorLine(lines, OrderByAnchor);
     if (orderBy >= 0)
         lines.resize(orderBy);
     lines << QString::fromUtf16(OrderByAnchor) << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
