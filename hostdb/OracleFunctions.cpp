@@ -1,5 +1,7 @@
 #include "hostdb/OracleFunctions.h"
 
+#include <QHash>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -50,8 +52,21 @@ QDateTime fromStoredDate(const char *t, int n)
             v = v * 10 + (t[at + i] - '0');
         return v;
     };
-    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)),
-                     QTime(num(11, 2), num(14, 2), num(17, 2)));
+    const int year = num(0, 4), month = num(5, 2), day = num(8, 2);
+    const int hour = num(11, 2), minute = num(14, 2), second = num(17, 2);
+    // A local date-time costs Qt a time-zone lookup (microseconds); a copy
+    // costs nothing. Columns repeat their values (days without a time, a
+    // few stamps), so each thread keeps the ones it made, up to a bound.
+    thread_local QHash<quint64, QDateTime> made;
+    const quint64 key = (quint64(year) << 40) | (quint64(month) << 32) | (quint64(day) << 24)
+        | (quint64(hour) << 16) | (quint64(minute) << 8) | quint64(second);
+    if (const auto it = made.constFind(key); it != made.cend())
+        return *it;
+    if (made.size() >= 4096)
+        made.clear();
+    const QDateTime value(QDate(year, month, day), QTime(hour, minute, second));
+    made.insert(key, value);
+    return value;
 }
 
 namespace {

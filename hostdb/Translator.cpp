@@ -480,7 +480,10 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
         inner.group = true;
         inner.kids << wordNode(QStringLiteral("SELECT")) << opNode(QStringLiteral("*"))
                    << wordNode(QStringLiteral("FROM")) << items[0] << seg[whereAt] << condition
-                   << wordNode(QStringLiteral("LIMIT")) << numberNode(*limit);
+                   << wordNode(QStringLiteral("LIMIT")) << numberNode(*limit)
+                   // without OFFSET the engine may drop the sort of an inner
+                   // subquery and limit other rows
+                   << wordNode(QStringLiteral("OFFSET")) << numberNode(0);
         out << inner;
         const QString alias = fromItemAlias(items[0]);
         if (!alias.isEmpty()) {

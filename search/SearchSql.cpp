@@ -1,5 +1,7 @@
 #include "search/SearchSql.h"
 
+#include <algorithm>
+
 namespace korvo::search {
 
 namespace {
@@ -20,10 +22,12 @@ bool isBlank(QChar c)
     return c.unicode() <= u' ';
 }
 
-int lastLineContaining(const QStringList &lines, QStringView text)
+// The last line that is the anchor itself: a typed value holding the
+// anchor's text sits inside a condition line and is no anchor.
+int lastAnchorLine(const QStringList &lines, QStringView anchor)
 {
     for (int i = int(lines.size()) - 1; i >= 0; --i) {
-        if (lines.at(i).contains(text))
+        if (QStringView(lines.at(i)).trimmed() == anchor)
             return i;
     }
     return -1;
@@ -46,6 +50,20 @@ QString asciiUpper(const QString &text)
 QString asciiLower(const QString &text)
 {
     return changeCase(text, u'A', u'Z', int(u'a') - int(u'A'));
+}
+
+QString databaseUpper(const QString &text)
+{
+    QList<uint> ucs4 = text.toUcs4();
+    std::transform(ucs4.begin(), ucs4.end(), ucs4.begin(), [](uint c) { return QChar::toUpper(char32_t(c)); });
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), ucs4.size());
+}
+
+QString databaseLower(const QString &text)
+{
+    QList<uint> ucs4 = text.toUcs4();
+    std::transform(ucs4.begin(), ucs4.end(), ucs4.begin(), [](uint c) { return QChar::toLower(char32_t(c)); });
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), ucs4.size());
 }
 
 QString trimBlanks(const QString &text)
@@ -88,11 +106,11 @@ QString searchCondition(const QString &field, const QString &op, const QString &
     switch (mode) {
     case CaseMode::Upper:
         column = QStringLiteral("Upper(") + quoted + u')';
-        typed = asciiUpper(value);
+        typed = databaseUpper(value);
         break;
     case CaseMode::Lower:
         column = QStringLiteral("Lower(") + quoted + u')';
-        typed = asciiLower(value);
+        typed = databaseLower(value);
         break;
     case CaseMode::AsTyped:
         column = quoted;
@@ -114,8 +132,8 @@ QStringList wrappedStatement(const QString &callerSql, const QString &orderField
 
 void replaceCondition(QStringList &lines, const QString &condition)
 {
-    const int where = lastLineContaining(lines, WhereAnchor);
-    const int orderBy = lastLineContaining(lines, OrderByAnchor);
+    const int where = lastAnchorLine(lines, WhereAnchor);
+    const int orderBy = lastAnchorLine(lines, OrderByAnchor);
     if (where < 0 || orderBy < 0)
         return;   // not a statement the dialog built
     if (orderBy > where)
@@ -126,7 +144,7 @@ void replaceCondition(QStringList &lines, const QString &condition)
 
 void replaceSort(QStringList &lines, const QString &field)
 {
-    const int orderBy = lastLineContaining(lines, OrderByAnchor);
+    const int orderBy = lastAnchorLine(lines, OrderByAnchor);
     if (orderBy >= 0)
         lines.resize(orderBy);
     lines << QString::fromUtf16(OrderByAnchor) << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
@@ -134,7 +152,7 @@ void replaceSort(QStringList &lines, const QString &field)
 
 QString wordSearchPattern(const QString &typed, PatternMode mode)
 {
-    const QString text = trimBlanks(asciiUpper(typed));
+    const QString text = trimBlanks(databaseUpper(typed));
     switch (mode) {
     case PatternMode::Contains: return u'%' + text + u'%';
     case PatternMode::StartsWith: return text + u'%';

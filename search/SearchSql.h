@@ -22,9 +22,16 @@ enum class CaseMode {
     AsTyped  // the column as stored, the value as typed
 };
 
-// Case change of the letters a-z and A-Z only; accented letters stay.
+// Case change of the letters a-z and A-Z only; accented letters stay. For
+// keywords and names the dialogs look for in their own statements.
 QString asciiUpper(const QString &text);
 QString asciiLower(const QString &text);
+
+// Case change of every letter, one character for one, as the database's
+// UPPER and LOWER do it: the typed text is changed this way, so "são" finds
+// what UPPER turns into "SÃO".
+QString databaseUpper(const QString &text);
+QString databaseLower(const QString &text);
 
 // Strips leading and trailing blanks and control characters.
 QString trimBlanks(const QString &text);

@@ -1,6 +1,7 @@
 // Reading 100,000 supplier rows: through the Qt SQL driver (forward-only
-// QSqlQuery, every value as a QVariant) and through the SQLite C API on the
-// same file with the same conversions to Qt values.
+// QSqlQuery, every value as a QVariant), through Qt's own SQLite driver and
+// through the SQLite C API on the same file, with the same conversions to Qt
+// values; and the cost of one DATE value's conversion.
 //
 //   build/<preset>/bench/hostdb/bench_hostdb
 
@@ -103,6 +104,64 @@ void ReadSuppliersThroughSqliteApi(benchmark::State &state)
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
 }
 
+// What a plain Qt program does: Qt's own SQLite driver on the same file,
+// the date text converted the same way.
+void ReadSuppliersThroughQtSqlite(benchmark::State &state)
+{
+    data();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("qt"));
+        db.setDatabaseName(data().dir.filePath(QStringLiteral("korvo_mat.db")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+    }
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("qt"));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QLatin1String(sqliteRead));
+        qint64 checksum = 0;
+        while (q.next()) {
+            checksum += q.value(0).toLongLong();
+            for (int i = 1; i <= 5; ++i)
+                checksum += q.value(i).toString().size();
+            checksum += q.value(6).toLongLong();
+            const QByteArray d = q.value(7).toString().toLatin1();
+            checksum += QVariant(hostdb::fromStoredDate(d.constData(), int(d.size()))).toDateTime().date().day();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+}
+
+// One DATE value, from its stored text to a QDateTime, over the suppliers'
+// own dates.
+void ConvertStoredDate(benchmark::State &state)
+{
+    data();
+    sqlite3 *db = nullptr;
+    const QByteArray file = data().dir.filePath(QStringLiteral("korvo_mat.db")).toUtf8();
+    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT DATA_CADASTRO FROM FORNECEDOR", -1, &stmt, nullptr);
+    QList<QByteArray> dates;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        dates << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    qint64 values = 0;
+    for (auto _ : state) {
+        qint64 checksum = 0;
+        for (const QByteArray &d : dates)
+            checksum += hostdb::fromStoredDate(d.constData(), int(d.size())).date().day();
+        values += dates.size();
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetItemsProcessed(values);
+}
+
 // For reference: stepping and touching the raw column data, no Qt values.
 void ReadSuppliersRawSqlite(benchmark::State &state)
 {
@@ -132,7 +191,9 @@ void ReadSuppliersRawSqlite(benchmark::State &state)
 } // namespace
 
 BENCHMARK(ReadSuppliersThroughDriver)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSuppliersThroughQtSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSuppliersThroughSqliteApi)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertStoredDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSuppliersRawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -46,6 +46,18 @@ inline const QString supplierSql = QStringLiteral(
     "select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\" "
     "from korvo_mat.fornecedor f");
 
+// Types text as keys, one key event per character; letters beyond ASCII
+// (which QTest's key tables do not know) arrive as the text of their event.
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 class SearchHarness
 {
 public:

@@ -193,6 +193,17 @@ void TestPesquisaGlobal5::searchKeepsTypedTextLiteral_data()
     QTest::newRow("block comment stays inside")
         << "/* velho */" << 1 << "Finalizado" << "RadioMaiuscula"
         << upperName + QStringLiteral("LIKE '%/* VELHO */' ") << QList<int>{8};
+    // The typed text changes case as the database's UPPER and LOWER do,
+    // accented letters included.
+    QTest::newRow("accented letters, upper")
+        << "são" << 1 << "Contendo" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%SÃO%' ") << QList<int>{2};
+    QTest::newRow("accented letters, lower")
+        << "SÃO JOSÉ" << 1 << "Finalizado" << "RadioMinuscula"
+        << "WHERE Lower(\"Razão Social\") LIKE '%são josé' " << QList<int>{2};
+    QTest::newRow("accented letter inside a word")
+        << "pecuária" << 1 << "Contendo" << "RadioMaiuscula"
+        << upperName + QStringLiteral("LIKE '%PECUÁRIA%' ") << QList<int>{2, 4};
     QTest::newRow("lower case mode")
         << "FAZENDA" << 1 << "Iniciado" << "RadioMinuscula"
         << "WHERE Lower(\"Razão Social\") LIKE 'fazenda%' " << QList<int>{1, 3, 6, 10};
@@ -233,7 +244,7 @@ void TestPesquisaGlobal5::searchKeepsTypedTextLiteral()
         child<QComboBox>("ComboBox1")->setCurrentIndex(field);
         child<QComboBox>("ComboBox2")->setCurrentText(op);
         child<QRadioButton>(mode.toLatin1().constData())->setChecked(true);
-        QTest::keyClicks(searchBox(), typed);
+        typeText(searchBox(), typed);
         QTest::keyClick(searchBox(), Qt::Key_Return);
         if (d->isVisible()) {
             shown = SearchHarness::shownCodes(grid());

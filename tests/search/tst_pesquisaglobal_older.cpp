@@ -214,6 +214,7 @@ void TestOlderSearchDialogs::globalBindsThePatternAsAValue_data()
     QTest::newRow("contains") << "norte" << "RadioButton1" << "%NORTE%" << QList<int>{5, 9};
     QTest::newRow("ends with") << "ltda" << "RadioButton3" << "%LTDA" << QList<int>{1, 9};
     QTest::newRow("quote is only a value") << "d'Ávila" << "RadioButton1" << "%D'ÁVILA%" << QList<int>{3};
+    QTest::newRow("accented letters as the database's UPPER") << "josé" << "RadioButton3" << "%JOSÉ" << QList<int>{2};
     QTest::newRow("comment marks are only a value") << "-- sul" << "RadioButton1" << "%-- SUL%" << QList<int>{7};
     QTest::newRow("breakout attempt finds nothing") << "x' or '1'='1" << "RadioButton1" << "%X' OR '1'='1%" << QList<int>{};
 }
@@ -230,7 +231,7 @@ void TestOlderSearchDialogs::globalBindsThePatternAsAValue()
     QString text;
     h->answerWith([&](QDialog *) {
         child<QRadioButton>(global.get(), mode.toLatin1().constData())->setChecked(true);
-        QTest::keyClicks(global->Word_Search, typed);
+        typeText(global->Word_Search, typed);
         QTest::keyClick(global->Word_Search, Qt::Key_Return);
         binds = lastBinds();
         text = h->lastSent();

@@ -110,7 +110,7 @@ void TestSearchSql::searchConditionPerCaseMode_data()
     QTest::newRow("upper") << "CODIGO" << "Contendo" << "abc" << int(CaseMode::Upper)
                            << "WHERE Upper(\"CODIGO\") LIKE '%ABC%' ";
     QTest::newRow("lower") << "Razão Social" << "Iniciado" << "AbÇ" << int(CaseMode::Lower)
-                           << "WHERE Lower(\"Razão Social\") LIKE 'abÇ%' ";
+                           << "WHERE Lower(\"Razão Social\") LIKE 'abç%' ";
     QTest::newRow("as typed") << "Nome" << "=" << "AbC" << int(CaseMode::AsTyped)
                               << "WHERE \"Nome\" = 'AbC' ";
     QTest::newRow("quote in upper mode") << "Nome" << "Contendo" << "d'avila" << int(CaseMode::Upper)
@@ -193,7 +193,7 @@ void TestSearchSql::wordSearchPattern_data()
     QTest::newRow("starts, blanks trimmed") << "  ab  " << int(PatternMode::StartsWith) << "AB%";
     QTest::newRow("ends") << "ab" << int(PatternMode::EndsWith) << "%AB";
     QTest::newRow("empty contains") << "" << int(PatternMode::Contains) << "%%";
-    QTest::newRow("accents stay") << "ção" << int(PatternMode::Contains) << "%çãO%";
+    QTest::newRow("accented letters change too") << "ção" << int(PatternMode::Contains) << "%ÇÃO%";
     QTest::newRow("quote stays as typed") << "d'x" << int(PatternMode::Contains) << "%D'X%";
 }
 
