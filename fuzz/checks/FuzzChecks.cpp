@@ -9,6 +9,7 @@ const QList<Target> &targets()
         {"sqlparams", checkSqlParams},
         {"searchsql", checkSearchSql},
         {"contract", checkContract},
+        {"criteria", checkCriteria},
     };
     return all;
 }

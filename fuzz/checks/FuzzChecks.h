@@ -22,6 +22,7 @@ QString checkTranslator(QByteArrayView input);
 QString checkSqlParams(QByteArrayView input);
 QString checkSearchSql(QByteArrayView input);
 QString checkContract(QByteArrayView input);
+QString checkCriteria(QByteArrayView input);
 
 // Every target, in the order scripts/fuzz runs them.
 const QList<Target> &targets();
