@@ -75,7 +75,10 @@ QString checkCriteria(QByteArrayView input)
     if (built.sortLines != statement.mid(2))
         return QStringLiteral("the sort lines changed");
 
-    const QStringList filter = built.lines.mid(built.lines.lastIndexOf(whereAnchor) + 1);
+    const qsizetype anchor = built.lines.lastIndexOf(whereAnchor);
+    if (anchor < 0 && !rows.isEmpty())
+        return QStringLiteral("criteria rows without a filter");
+    const QStringList filter = anchor < 0 ? QStringList() : built.lines.mid(anchor + 1);
     const Shape shape = shapeOf(filter.join(u'\n'));
     if (!shape.ok)
         return QStringLiteral("the tokenizer refuses the filter: ") + shape.error;
