@@ -197,10 +197,12 @@ private Q_SLOTS:
         QVERIFY(module.unload());
 
         QVERIFY(module.load().isEmpty());
-        // Without DBSync the window has no database to read: it says so.
-        ModalAnswerer answerer;
-        module.Ex_F_ParametrosRumenlink(0, 0);   // no DBSync: language 1 again
-        QVERIFY(!answerer.boxText.isEmpty());
+        // Without DBSync the server clock cannot be read: the call fails and
+        // leaves no window.
+        QVERIFY_THROWS_EXCEPTION(std::exception, module.Ex_F_ParametrosRumenlink(0, 0));
+        QVERIFY(!parameterWindow());
+        module.DBSync(0, host->driver(), 0);   // the rows were taken: language 1 again
+        module.Ex_F_ParametrosRumenlink(0, 0);
         QVERIFY(parameterWindow());
         QCOMPARE(parameterWindow()->windowTitle(), Portuguese);
     }

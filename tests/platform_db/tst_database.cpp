@@ -118,7 +118,7 @@ void TestDatabase::paramsAndWhenTheyAreRefused()
     db.setParams(lines);
     QCOMPARE(db.params(), lines);
     QCOMPARE(db.param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("5"));
-    QCOMPARE(db.param(QStringLiteral("default company")), QString());   // names match exactly
+    QCOMPARE(db.param(QStringLiteral("default company")), QStringLiteral("5"));   // names in any case
     QCOMPARE(db.param(QStringLiteral("MISSING")), QString());
 
     db.attach(host.db.driver());
