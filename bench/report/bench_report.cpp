@@ -12,6 +12,7 @@
 // through /proc/self/clear_refs) minus its resident size before the run is
 // the counter peak_growth_KiB.
 
+#include "bench/BenchHost.h"
 #include "framework/U_Listagem5.h"
 #include "hostdb/HostDb.h"
 #include "platform/app/Application.h"
@@ -53,36 +54,9 @@ const QList<ColunaListagem> columns{{QStringLiteral("Código"), 60, QStringLiter
                                     {QStringLiteral("UF"), 30, QStringLiteral("UF")},
                                     {QStringLiteral("Cadastro"), 130, QStringLiteral("Cadastro")}};
 
-struct Fixture
+struct Fixture : BenchHost
 {
-    QTemporaryDir dir;
-    QSqlDatabase host;
-    std::unique_ptr<korvo::Application> app;
-    std::unique_ptr<korvo::Database> database;
-
-    Fixture()
-    {
-        hostdb::CreateOptions options;
-        options.extraSuppliers = supplierCount;
-        hostdb::createDatabase(dir.path(), options);
-        hostdb::registerDriver();
-        host = QSqlDatabase::addDatabase(hostdb::driverName(), QStringLiteral("bench-host"));
-        host.setDatabaseName(dir.path());
-        if (!host.open())
-            qFatal("cannot open the bench database: %s", qPrintable(host.lastError().text()));
-        app = std::make_unique<korvo::Application>();
-        database = std::make_unique<korvo::Database>();
-        database->setDatabaseName(QStringLiteral("Data_Base"));
-        database->attach(host.driver());
-    }
-
-    ~Fixture()
-    {
-        database->detach();
-        database.reset();
-        app.reset();
-        host.close();
-    }
+    Fixture() : BenchHost(supplierCount) {}
 
     QString pdf() const { return dir.filePath(QStringLiteral("out.pdf")); }
 };
@@ -247,16 +221,5 @@ BENCHMARK(BM_ReadRowsOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theFixture.reset();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-host"));
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { fixture(); }, [] { theFixture.reset(); });
 }

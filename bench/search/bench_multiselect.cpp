@@ -5,24 +5,13 @@
 //
 //   build/default/bench/search/bench_multiselect --benchmark_min_time=1
 
-#include "hostdb/HostDb.h"
-#include "platform/app/Application.h"
-#include "platform/db/Database.h"
+#include "bench/BenchHost.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 #include "search/C_PesquisaGlobal5Report.h"
 
-#include <QApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QToolButton>
-
-#include <benchmark/benchmark.h>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -36,38 +25,13 @@ QString firstRows(int rows)
         .arg(rows);
 }
 
-struct Fixture
+struct Fixture : BenchHost
 {
-    QTemporaryDir dir;
-    QSqlDatabase host;
-    std::unique_ptr<korvo::Application> app;
-    std::unique_ptr<korvo::Database> database;
     std::unique_ptr<TF_PesquisaGlobal5Report> dialog;
 
     Fixture()
+        : BenchHost(100000), dialog(std::make_unique<TF_PesquisaGlobal5Report>())
     {
-        hostdb::CreateOptions options;
-        options.extraSuppliers = 100000;
-        hostdb::createDatabase(dir.path(), options);
-        hostdb::registerDriver();
-        host = QSqlDatabase::addDatabase(hostdb::driverName(), QStringLiteral("bench-host"));
-        host.setDatabaseName(dir.path());
-        if (!host.open())
-            qFatal("cannot open the bench database: %s", qPrintable(host.lastError().text()));
-        app = std::make_unique<korvo::Application>();
-        database = std::make_unique<korvo::Database>();
-        database->setDatabaseName(QStringLiteral("Data_Base"));
-        database->attach(host.driver());
-        dialog = std::make_unique<TF_PesquisaGlobal5Report>();
-    }
-
-    ~Fixture()
-    {
-        dialog.reset();
-        database->detach();
-        database.reset();
-        app.reset();
-        host.close();
     }
 };
 
@@ -165,16 +129,5 @@ BENCHMARK(BM_DirectReadSameRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qtApp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theFixture.reset();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-host"));
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { fixture(); }, [] { theFixture.reset(); });
 }

@@ -4,7 +4,7 @@
 //
 //   build/default/bench/search/bench_search --benchmark_min_time=2
 
-#include "hostdb/HostDb.h"
+#include "bench/BenchHost.h"
 #include "platform/app/Application.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Database.h"
@@ -34,38 +34,13 @@ const QString callerSql = QStringLiteral(
     "select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\" from korvo_mat.fornecedor f");
 const QString searchText = QStringLiteral("santa rita");
 
-struct Fixture
+struct Fixture : BenchHost
 {
-    QTemporaryDir dir;
-    QSqlDatabase host;
-    std::unique_ptr<korvo::Application> app;
-    std::unique_ptr<korvo::Database> database;
     std::unique_ptr<TF_PesquisaGlobal5> dialog;
 
-    ~Fixture()
-    {
-        dialog.reset();
-        database->detach();
-        database.reset();
-        app.reset();
-        host.close();
-    }
-
     Fixture()
+        : BenchHost(supplierCount), dialog(std::make_unique<TF_PesquisaGlobal5>())
     {
-        hostdb::CreateOptions options;
-        options.extraSuppliers = supplierCount;
-        hostdb::createDatabase(dir.path(), options);
-        hostdb::registerDriver();
-        host = QSqlDatabase::addDatabase(hostdb::driverName(), QStringLiteral("bench-host"));
-        host.setDatabaseName(dir.path());
-        if (!host.open())
-            qFatal("cannot open the bench database: %s", qPrintable(host.lastError().text()));
-        app = std::make_unique<korvo::Application>();
-        database = std::make_unique<korvo::Database>();
-        database->setDatabaseName(QStringLiteral("Data_Base"));
-        database->attach(host.driver());
-        dialog = std::make_unique<TF_PesquisaGlobal5>();
         dialog->resize(540, 438);
     }
 };
@@ -187,16 +162,5 @@ BENCHMARK(BM_DirectContendoSameRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theFixture.reset();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-host"));
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { fixture(); }, [] { theFixture.reset(); });
 }
