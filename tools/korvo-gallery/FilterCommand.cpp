@@ -39,14 +39,9 @@ void fillCriteria(korvo::Query &table, const QStringList &rows)
 
 int runFilter(gallery::Context &context)
 {
-    if (!context.isSet(u"sql"_s)) {
-        gallery::err() << "korvo-gallery: --sql is required\n";
+    if (!gallery::requireSql(context))
         return 2;
-    }
-    bool saved = false;
-    const bool screenshot = context.isSet(u"screenshot"_s);
-    if (screenshot)
-        gallery::screenshotDialogs(context.value(u"screenshot"_s), saved);
+    const gallery::DialogScreenshot screenshot(context);
 
     int status = 0;
     try {
@@ -62,16 +57,14 @@ int runFilter(gallery::Context &context)
         }
         if (dialog.OK)
             gallery::out() << mainTable.sqlText() << "\n-- " << mainTable.recordCount() << " rows\n";
-        else if (!screenshot)
+        else if (!screenshot.asked())
             gallery::out() << "not applied\n";
     } catch (...) {
         gallery::err() << "korvo-gallery: " << korvo::Application::messageOf(std::current_exception()) << '\n';
         status = 1;
     }
-    if (screenshot && !saved) {
-        gallery::err() << "korvo-gallery: could not save " << context.value(u"screenshot"_s) << '\n';
+    if (!screenshot.saved())
         status = 1;
-    }
     return status;
 }
 

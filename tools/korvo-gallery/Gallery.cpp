@@ -79,6 +79,35 @@ void screenshotDialogs(const QString &file, bool &saved)
     });
 }
 
+DialogScreenshot::DialogScreenshot(const Context &context)
+    : m_file(context.isSet(QStringLiteral("screenshot")) ? context.value(QStringLiteral("screenshot")) : QString())
+{
+    if (asked())
+        screenshotDialogs(m_file, m_saved);
+}
+
+DialogScreenshot::~DialogScreenshot()
+{
+    if (asked())
+        korvo::MessageBox::setDialogRunner({});   // it points at this object
+}
+
+bool DialogScreenshot::saved() const
+{
+    if (!asked() || m_saved)
+        return true;
+    err() << "korvo-gallery: could not save " << m_file << '\n';
+    return false;
+}
+
+bool requireSql(const Context &context)
+{
+    if (context.isSet(QStringLiteral("sql")))
+        return true;
+    err() << "korvo-gallery: --sql is required\n";
+    return false;
+}
+
 bool screenshotWidget(QWidget *widget, const QString &file)
 {
     widget->show();

@@ -60,6 +60,28 @@ const QList<Command> &commands();
 // written.
 void screenshotDialogs(const QString &file, bool &saved);
 
+// --screenshot for a command whose windows run modally: armed when asked
+// for. saved() is false, after saying so, when the picture was asked for
+// and not written.
+class DialogScreenshot
+{
+public:
+    explicit DialogScreenshot(const Context &context);
+    ~DialogScreenshot();
+    DialogScreenshot(const DialogScreenshot &) = delete;
+    DialogScreenshot &operator=(const DialogScreenshot &) = delete;
+
+    bool asked() const { return !m_file.isEmpty(); }
+    bool saved() const;
+
+private:
+    QString m_file;
+    bool m_saved = false;
+};
+
+// False, after saying so, when the command's --sql is missing.
+bool requireSql(const Context &context);
+
 // Shows a window, waits until it is painted and saves it as a PNG.
 bool screenshotWidget(class QWidget *widget, const QString &file);
 

@@ -21,10 +21,8 @@ using namespace Qt::StringLiterals;
 
 int listWindow(gallery::Context &context)
 {
-    if (!context.isSet(u"sql"_s)) {
-        gallery::err() << "korvo-gallery: --sql is required\n";
+    if (!gallery::requireSql(context))
         return 2;
-    }
     TF_ListaSQL window;
     window.setWindowTitle(context.value(u"caption"_s));
     window.setStatement(context.value(u"sql"_s));

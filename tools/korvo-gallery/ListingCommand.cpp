@@ -15,14 +15,9 @@ using namespace Qt::StringLiterals;
 
 int runListing(gallery::Context &context)
 {
-    if (!context.isSet(u"sql"_s)) {
-        gallery::err() << "korvo-gallery: --sql is required\n";
+    if (!gallery::requireSql(context))
         return 2;
-    }
-    bool saved = false;
-    const bool screenshot = context.isSet(u"screenshot"_s);
-    if (screenshot)
-        gallery::screenshotDialogs(context.value(u"screenshot"_s), saved);
+    const gallery::DialogScreenshot screenshot(context);
     try {
         if (context.isSet(u"company"_s)) {
             korvo::Query session;
@@ -49,10 +44,8 @@ int runListing(gallery::Context &context)
         gallery::err() << "korvo-gallery: " << korvo::Application::messageOf(std::current_exception()) << '\n';
         return 1;
     }
-    if (screenshot && !saved) {
-        gallery::err() << "korvo-gallery: could not save " << context.value(u"screenshot"_s) << '\n';
+    if (!screenshot.saved())
         return 1;
-    }
     return 0;
 }
 

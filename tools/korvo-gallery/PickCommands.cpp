@@ -27,19 +27,14 @@ QCommandLineOption styleChoice()
 // The dialog's run, with the common checks and the printed result around it.
 int runPick(gallery::Context &context, const std::function<QVariant(const QString &sql, bool word)> &open)
 {
-    if (!context.isSet(u"sql"_s)) {
-        gallery::err() << "korvo-gallery: --sql is required\n";
+    if (!gallery::requireSql(context))
         return 2;
-    }
     const QString style = context.value(styleOption);
     if (style != u"single" && style != u"word") {
         gallery::err() << "korvo-gallery: --style is single or word\n";
         return 2;
     }
-    bool saved = false;
-    const bool screenshot = context.isSet(u"screenshot"_s);
-    if (screenshot)
-        gallery::screenshotDialogs(context.value(u"screenshot"_s), saved);
+    const gallery::DialogScreenshot screenshot(context);
 
     int status = 0;
     QVariant result;
@@ -49,10 +44,8 @@ int runPick(gallery::Context &context, const std::function<QVariant(const QStrin
         gallery::err() << "korvo-gallery: " << korvo::Application::messageOf(std::current_exception()) << '\n';
         status = 1;
     }
-    if (screenshot && !saved) {
-        gallery::err() << "korvo-gallery: could not save " << context.value(u"screenshot"_s) << '\n';
+    if (!screenshot.saved())
         status = 1;
-    }
     if (status == 0)
         gallery::out() << (result.isNull() ? u"Null"_s : result.toString()) << '\n';
     return status;

@@ -13,14 +13,9 @@ const gallery::Registrar pickMulti{{
     u"pick-multi"_s, u"multi-select search dialog (\"SELECT 0 SEL, ...\" with --multi)"_s,
     {gallery::flag(u"multi"_s, u"tick several rows (the statement's first field is SEL)"_s)},
     [](gallery::Context &context) {
-        if (!context.isSet(u"sql"_s)) {
-            gallery::err() << "korvo-gallery: --sql is required\n";
+        if (!gallery::requireSql(context))
             return 2;
-        }
-        bool saved = false;
-        const bool screenshot = context.isSet(u"screenshot"_s);
-        if (screenshot)
-            gallery::screenshotDialogs(context.value(u"screenshot"_s), saved);
+        const gallery::DialogScreenshot screenshot(context);
 
         F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
         F_PesquisaGlobal5Report->parametrosPesquisa.Sql = context.value(u"sql"_s);
@@ -29,10 +24,8 @@ const gallery::Registrar pickMulti{{
         delete F_PesquisaGlobal5Report;
         F_PesquisaGlobal5Report = nullptr;
 
-        if (screenshot && !saved) {
-            gallery::err() << "korvo-gallery: could not save " << context.value(u"screenshot"_s) << '\n';
+        if (!screenshot.saved())
             return 1;
-        }
         if (picked) {
             for (const QString &entry : *picked)
                 gallery::out() << entry << '\n';
