@@ -20,23 +20,8 @@ using namespace korvo::search;
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
-namespace {
-
-// A function, not a global: the module creates the dialog from its load
-// hook, which may run before this file's globals are built.
-QStringList comparisons()
-{
-    return {
-        QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-        QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-        QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>"),
-    };
-}
-
-} // namespace
-
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
-    : WordSearchDialog(comparisons(), parent)
+    : WordSearchDialog(globalComparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     setWindowTitle(QStringLiteral("Pesquisa "));

@@ -32,13 +32,9 @@ TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QStringList comparisons{
-    QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-    QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-    QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>"),
-};
-
-const QString selField = QStringLiteral("SEL");
+// Constants only: the module makes this dialog from its load hook, which
+// may run before this file's dynamic globals are built.
+constexpr QLatin1StringView selField{"SEL"};
 
 // The data columns the grid has besides the check column.
 constexpr int dataColumns = 9;
@@ -67,7 +63,7 @@ private:
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : WordSearchDialog(comparisons, parent)
+    : WordSearchDialog(globalComparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setWindowTitle(QStringLiteral("Pesquisa "));

@@ -197,4 +197,13 @@ QString titleSortStatement(const QString &statement, const QString &field)
     return result;
 }
 
+QStringList globalComparisons()
+{
+    return {
+        QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+        QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>"),
+    };
+}
+
 } // namespace korvo::search

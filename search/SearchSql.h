@@ -46,6 +46,12 @@ QString quoteIdentifier(const QString &name);
 // any other operator is written as it stands.
 QString predicate(const QString &op, const QString &value);
 
+// The comparison list of the global and the multi-select dialogs, in the
+// order they offer it. A function, not a global: the module makes those
+// dialogs from its load hook, which may run before this library's globals
+// are built.
+QStringList globalComparisons();
+
 // "WHERE <column> <predicate>" for a search on field with the case mode.
 QString searchCondition(const QString &field, const QString &op, const QString &value,
                         CaseMode mode);

@@ -113,6 +113,7 @@ private Q_SLOTS:
         QStringList counts;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() != QLatin1String("F_PesquisaGlobal5")
+                && w->objectName() != QLatin1String("F_PesquisaGlobal5Report")
                 && w->objectName() != QLatin1String("F_PesquisaGlobal2"))
                 continue;
             auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
@@ -120,7 +121,8 @@ private Q_SLOTS:
             counts << w->objectName() + u'=' + QString::number(combo->count());
         }
         counts.sort();
-        QCOMPARE(counts, (QStringList{QStringLiteral("F_PesquisaGlobal2=9"), QStringLiteral("F_PesquisaGlobal5=9")}));
+        QCOMPARE(counts, (QStringList{QStringLiteral("F_PesquisaGlobal2=9"), QStringLiteral("F_PesquisaGlobal5=9"),
+                                      QStringLiteral("F_PesquisaGlobal5Report=9")}));
     }
 
     void handOffLanguageAndModelessWindow()
