@@ -11,6 +11,7 @@
 #include "platform/i18n/WindowTranslation.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
+#include "platform/ui/StandardIcons.h"
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
@@ -174,7 +175,7 @@ void TF_EntryGrid5::createCommands()
         connect(action, &QAction::triggered, this, [this, handler] { korvo::guarded([&] { (this->*handler)(); }); });
         this->*c.action = action;
         this->*c.button = Panel_ToolBar->addButton(QString::fromUtf16(c.buttonName), action,
-                                                   style()->standardIcon(c.glyph),
+                                                   korvo::standardIcon(c.glyph),
                                                    QString::fromUtf8(c.hint), c.showHint);
         if (c.menuItemName) {
             action->setObjectName(QString::fromUtf16(c.menuItemName));

@@ -7,6 +7,7 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StandardIcons.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -140,8 +141,8 @@ void TF_FiltroGlobal2::createToolBar()
     bar->setSpacing(0);
     strip->addWidget(ToolBar1);
 
-    B_OK = speedButton(ToolBar1, u"B_OK"_s, style()->standardIcon(QStyle::SP_DialogOkButton), {76, 25});
-    B_Cancela = speedButton(ToolBar1, u"B_Cancela"_s, style()->standardIcon(QStyle::SP_DialogCancelButton),
+    B_OK = speedButton(ToolBar1, u"B_OK"_s, korvo::standardIcon(QStyle::SP_DialogOkButton), {76, 25});
+    B_Cancela = speedButton(ToolBar1, u"B_Cancela"_s, korvo::standardIcon(QStyle::SP_DialogCancelButton),
                             {76, 25});
     bar->addStretch(1);
     connect(B_OK, &QToolButton::clicked, this, [this] { korvo::guarded([this] { B_OK1Click(); }); });

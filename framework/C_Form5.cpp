@@ -3,6 +3,7 @@
 #include "framework/KeyPreview.h"
 #include "platform/app/Guard.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/StandardIcons.h"
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     : TF_Global_Form5(parent),
       Sair1(exitCommand(this)),
       B_Sair(Panel_ToolBar->addButton(QStringLiteral("B_Sair"), Sair1,
-                                      style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                      korvo::standardIcon(QStyle::SP_DialogCloseButton),
                                       QStringLiteral("Fechar a tela"))),
       PopupMenu3(new QMenu(this)),
       m_keyPreview(new korvo::framework::KeyPreview(this, [this](QKeyEvent *key) {

@@ -9,6 +9,7 @@
 #include "platform/report/ReportPrintable.h"
 #include "platform/ui/CaptionedColumns.h"
 #include "platform/ui/GridFooter.h"
+#include "platform/ui/StandardIcons.h"
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
       Imprime1(printCommand(this)),
       ToolButton1(Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8)),
       B_Imprime(Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), Imprime1,
-                                         style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                         korvo::standardIcon(QStyle::SP_FileDialogDetailedView),
                                          QStringLiteral("Imprimir o relatório"))),
       Q_Inconsistencia(inconsistencyQuery(this)),
       cxGrid1(new QTableView(this)),

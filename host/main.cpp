@@ -36,8 +36,8 @@ int fail(int code, const QString &message)
 QString defaultModule()
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString &candidate : {dir + QStringLiteral("/librumenlink.so"),
-                                     dir + QStringLiteral("/../module/librumenlink.so")}) {
+    for (const QString &candidate : QStringList{dir + QStringLiteral("/librumenlink.so"),
+                                                dir + QStringLiteral("/../module/librumenlink.so")}) {
         if (QFileInfo::exists(candidate))
             return QFileInfo(candidate).canonicalFilePath();
     }

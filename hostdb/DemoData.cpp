@@ -284,6 +284,64 @@ bool fillSuppliers(Session &s, int count, OracleError *error)
     return execScript(s.db(), "COMMIT", error);
 }
 
+bool fillCatalogues(Session &s, int count, OracleError *error)
+{
+    struct Catalogue
+    {
+        const char *table, *key, *code, *description, *active, *link, *trace;
+    };
+    static const Catalogue catalogues[] = {
+        {"QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA", nullptr, "DESCRICAO", nullptr, "ID_TB_ACABAMENTO",
+         "TB_ACABAMENTO"},
+        {"RACA", "ID_RACA", "CODIGO_RACA", "DESCRICAO", nullptr, "ID_TB_RACA", "TB_RACA"},
+        {"TIPIFICACAO_CARCACA", "ID_TIPIFICACAO_CARCACA", nullptr, "DESCRICAO", "ATIVO", "ID_TB_CONFORMACAO",
+         "TB_CONFORMACAO"},
+        {"IDADE", "ID_IDADE", "CODIGO_IDADE", "DESCRICAO", nullptr, "ID_TB_MATURIDADE", "TB_MATURIDADE"},
+        {"ESPECIE_GADO", "ID_ESPECIE_GADO", nullptr, "DESCRICAO", "ATIVO", "ID_TB_CATEGORIA", "TB_CATEGORIA"},
+        {"TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO", nullptr, "DESCRICAO", "ATIVO", "ID_TB_DESTINO", "TB_DESTINO"},
+        {"MOTIVO_ENTRADA_DIF", "ID_MOTIVO_ENTRADA_DIF", "CODIGO_MOTIVO_ENTRADA_DIF", "DESCRICAO_MOTIVO_ENTRADA_DIF",
+         nullptr, "ID_TB_MOTIVO", "TB_MOTIVO"},
+    };
+    if (!execScript(s.db(), "BEGIN", error))
+        return false;
+    for (const Catalogue &c : catalogues) {
+        // Keys after the highest one; a third of the rows unlinked, the rest
+        // linked to the traceability codes in turn; one in ten inactive.
+        const QString table = QStringLiteral("KORVO_PEC.") + QLatin1String(c.table);
+        const QString key = QLatin1String(c.key);
+        const QString link = QLatin1String(c.link);
+        const QString trace = QStringLiteral("KORVO_PEC.") + QLatin1String(c.trace);
+        QString columns = key;
+        QString values = QStringLiteral("b.k + n.i");
+        if (c.code) {
+            columns += QStringLiteral(", ") + QLatin1String(c.code);
+            values += QStringLiteral(", printf('G%07d', n.i)");
+        }
+        columns += QStringLiteral(", ") + QLatin1String(c.description);
+        values += QStringLiteral(", 'Gerado ' || n.i");
+        if (c.active) {
+            columns += QStringLiteral(", ") + QLatin1String(c.active);
+            values += QStringLiteral(", CASE WHEN n.i % 10 = 0 THEN 0 ELSE 1 END");
+        }
+        columns += QStringLiteral(", ") + link;
+        values += QStringLiteral(", CASE WHEN n.i % 3 = 0 THEN NULL ELSE t.id END");
+        const QByteArray sql =
+            (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns
+             + QStringLiteral(") WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ")
+             + QString::number(count) + QStringLiteral("), b(k, codes) AS (SELECT (SELECT IFNULL(MAX(") + key
+             + QStringLiteral("), 0) FROM ") + table + QStringLiteral("), (SELECT COUNT(*) FROM ") + trace
+             + QStringLiteral(")), t(id, pos) AS (SELECT ") + link + QStringLiteral(", ROW_NUMBER() OVER (ORDER BY ")
+             + link + QStringLiteral(") - 1 FROM ") + trace + QStringLiteral(") SELECT ") + values
+             + QStringLiteral(" FROM n CROSS JOIN b LEFT JOIN t ON t.pos = n.i % MAX(1, b.codes)"))
+                .toUtf8();
+        if (!execScript(s.db(), sql.constData(), error)) {
+            sqlite3_exec(s.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    return execScript(s.db(), "COMMIT", error);
+}
+
 bool fillDemoExtras(Session &s, OracleError *error)
 {
     if (!fillSuppliers(s, 25, error))

@@ -15,6 +15,9 @@ bool fillBaseData(Session &session, OracleError *error);
 bool fillDemoExtras(Session &session, OracleError *error);
 // Adds count generated suppliers after the highest existing code.
 bool fillSuppliers(Session &session, int count, OracleError *error);
+// Adds count generated rows to each of the seven catalogues of the mapping
+// tabs, linked in part to the traceability codes there are.
+bool fillCatalogues(Session &session, int count, OracleError *error);
 
 // A Brazilian CNPJ with valid check digits for a base of 12 digits.
 QString cnpj(qint64 base12);

@@ -128,6 +128,8 @@ Credentials createDatabase(const QString &dir, const CreateOptions &options)
     }
     if (options.extraSuppliers > 0)
         check(fillSuppliers(*s, options.extraSuppliers, &error), error);
+    if (options.catalogueRows > 0)
+        check(fillCatalogues(*s, options.catalogueRows, &error), error);
 
     Credentials c;
     c.serverName = QFileInfo(dir).absoluteFilePath();

@@ -39,6 +39,7 @@ struct CreateOptions
 {
     bool demo = false;        // the demo catalogues, suppliers and companies
     int extraSuppliers = 0;   // generated suppliers on top (benchmarks, --rows N)
+    int catalogueRows = 0;    // generated rows in each mapping catalogue (--catalogue-rows N)
     bool writeSettings = true; // write settingsFile(dir), mode 0600
     // A throwaway database (tests): writes are not synced to disk and the
     // passwords are hashed with few iterations.

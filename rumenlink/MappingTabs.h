@@ -24,7 +24,6 @@ struct MappingTab
     QString rumenlinkColumn;
     QString rumenlinkDescriptionColumn;
     const char *rumenlinkDescriptionCaption;
-    int codeMinWidth;
     QString message;           // the validator's refusal
 
     QString queryName() const { return u"Q_" + name; }

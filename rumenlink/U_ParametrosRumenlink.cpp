@@ -95,16 +95,7 @@ void TF_ParametrosRumenlink::buildMappingTab(const MappingTab &spec)
     const int index = int(m_tabs.size());
     auto *page = new QWidget(PageControl1);
     page->setObjectName(u"tab"_s + spec.name);
-    auto *grid = new QWidget(page);
-    grid->setObjectName(u"cxGrid"_s + spec.name);
-    (new QObject(grid))->setObjectName(u"cxGrid"_s + spec.name + u"Level1"_s);
-    auto *view = new korvo::GridTableView(grid);
-    view->setObjectName(u"cxGrid"_s + spec.name + u"DBTV"_s);
-    (new QVBoxLayout(page))->addWidget(grid);
-    auto *gridLayout = new QVBoxLayout(grid);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(view);
-    page->layout()->setContentsMargins(0, 0, 0, 0);
+    (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
 
     korvo::Query *query = newQuery(this, spec.queryName(), spec.selectSql);
     (new QObject(query))->setObjectName(u"DS_"_s + spec.name);
@@ -114,18 +105,39 @@ void TF_ParametrosRumenlink::buildMappingTab(const MappingTab &spec)
     query->setCachedUpdates(true);
     query->setUpdateObject(update);
     query->afterPost = [this, index](korvo::Query &) { afterPost(index); };
-    view->setQuery(query);
 
-    const auto add = [&](const QString &name, const QString &field, int width, int minWidth) {
+    PageControl1->addTab(page, QString());
+    m_tabs.append({&spec, page, nullptr, query});
+}
+
+void TF_ParametrosRumenlink::buildGrid(int index)
+{
+    Tab &tab = m_tabs[index];
+    const MappingTab &spec = *tab.spec;
+    auto *grid = new QWidget(tab.page);
+    grid->setObjectName(u"cxGrid"_s + spec.name);
+    (new QObject(grid))->setObjectName(u"cxGrid"_s + spec.name + u"Level1"_s);
+    auto *view = new korvo::GridTableView(grid);
+    view->setObjectName(u"cxGrid"_s + spec.name + u"DBTV"_s);
+    auto *gridLayout = new QVBoxLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(view);
+    tab.page->layout()->addWidget(grid);
+    grid->show();   // the page may be on screen already
+    view->setQuery(tab.query);
+
+    const auto add = [&](const QString &name, const QString &field, bool isCode) {
         korvo::GridColumn *column = view->addColumn(name, field, QString());
-        column->width = width;
-        column->minWidth = minWidth;
+        // The code columns keep their width; the descriptions share the rest.
+        column->width = isCode ? 80 : 214;
+        column->minWidth = isCode ? 80 : 0;
+        column->fixedWidth = isCode;
         return column;
     };
-    add(spec.codeColumn, spec.codeField, 80, spec.codeMinWidth);
-    add(spec.descriptionColumn, spec.descriptionField, 214, 0);
-    korvo::GridColumn *code = add(spec.rumenlinkColumn, codeRumenlink, 80, spec.codeMinWidth);
-    add(spec.rumenlinkDescriptionColumn, descriptionRumenlink, 214, 0);
+    add(spec.codeColumn, spec.codeField, true);
+    add(spec.descriptionColumn, spec.descriptionField, false);
+    korvo::GridColumn *code = add(spec.rumenlinkColumn, codeRumenlink, true);
+    add(spec.rumenlinkDescriptionColumn, descriptionRumenlink, false);
     code->editable = true;
     code->setEditor(std::make_unique<korvo::ButtonEditKind>());
     code->onValidate = [this, index](QVariant &value, QString &errorText, bool &error) {
@@ -139,9 +151,10 @@ void TF_ParametrosRumenlink::buildMappingTab(const MappingTab &spec)
             sender.setFocusedRowIndex(sender.focusedRowIndex() + 1);
         }
     };
-
-    PageControl1->addTab(page, QString());
-    m_tabs.append({&spec, page, view, query});
+    view->setColumnsFitted(true);
+    view->viewport()->installEventFilter(this);
+    tab.view = view;
+    retranslateGrid(index);
 }
 
 void TF_ParametrosRumenlink::buildMonitoringTab()
@@ -209,18 +222,25 @@ void TF_ParametrosRumenlink::retranslateUi()
 {
     setWindowTitle(tr("Parâmetros Integração Rumenlink"));
     for (int i = 0; i < m_tabs.size(); ++i) {
-        const Tab &tab = m_tabs.at(i);
-        PageControl1->setTabText(i, tr(tab.spec->caption));
-        const QStringList captions = {tr("Código"), tr("Descrição"), tr("Rumenlink"),
-                                      tr(tab.spec->rumenlinkDescriptionCaption)};
-        const auto columns = tab.view->columns();
-        for (int c = 0; c < columns.size(); ++c)
-            columns.at(c)->caption = captions.at(c);
-        tab.view->updateColumns();
-        showUnlinked(i);
+        PageControl1->setTabText(i, tr(m_tabs.at(i).spec->caption));
+        retranslateGrid(i);
     }
     PageControl1->setTabText(int(m_tabs.size()), tr("Monitoramento Ambiental"));
     lblFornecedor->setText(tr("Fornecedor"));
+}
+
+void TF_ParametrosRumenlink::retranslateGrid(int index)
+{
+    const Tab &tab = m_tabs.at(index);
+    if (!tab.view)
+        return;
+    const QStringList captions = {tr("Código"), tr("Descrição"), tr("Rumenlink"),
+                                  tr(tab.spec->rumenlinkDescriptionCaption)};
+    const auto columns = tab.view->columns();
+    for (int c = 0; c < columns.size(); ++c)
+        columns.at(c)->caption = captions.at(c);
+    tab.view->updateColumns();
+    showUnlinked(index);
 }
 
 void TF_ParametrosRumenlink::setLocalClock(Clock clock)
@@ -291,15 +311,6 @@ void TF_ParametrosRumenlink::FormShow()
         PageControl1->setCurrentIndex(0);
     }
     cxGridTV = first.view;
-    for (Tab &tab : m_tabs) {
-        for (const QString &name : {tab.spec->codeColumn, tab.spec->rumenlinkColumn}) {
-            korvo::GridColumn *column = tab.view->column(name);
-            column->width = 80;
-            column->minWidth = 80;
-            column->fixedWidth = true;
-        }
-        tab.view->setColumnsFitted(true);
-    }
     Q_Fornecedor->close();
     Q_Fornecedor->open();
     if (Q_Fornecedor->isEmpty())
@@ -313,9 +324,15 @@ void TF_ParametrosRumenlink::FormShow()
 void TF_ParametrosRumenlink::openTab(int index)
 {
     Tab &tab = m_tabs[index];
+    // A tab's grid is made on its first visit: most sessions touch a few.
+    if (!tab.view)
+        buildGrid(index);
     if (!tab.query->isActive())
         tab.query->open();
-    countUnlinked(index);
+    // Counted once the first rows are on screen, so a large catalogue does
+    // not hold them back.
+    tab.countDue = true;
+    tab.view->viewport()->update();
     // Ready for typing: the code cell of the first row.
     korvo::GridTableView *view = tab.view;
     const int code = view->modelColumn(view->column(tab.spec->rumenlinkColumn));
@@ -329,7 +346,7 @@ void TF_ParametrosRumenlink::focusCurrentTab()
     if (QApplication::focusWidget() == PageControl1->tabBar())
         return;
     const int current = PageControl1->currentIndex();
-    if (current >= 0 && current < m_tabs.size())
+    if (current >= 0 && current < m_tabs.size() && m_tabs.at(current).view)
         m_tabs.at(current).view->setFocus();
     else
         DbeditFornecedor->setFocus();
@@ -338,7 +355,8 @@ void TF_ParametrosRumenlink::focusCurrentTab()
 void TF_ParametrosRumenlink::saveTab(Tab &tab, std::exception_ptr &firstError)
 {
     try {
-        tab.view->finishEdit();
+        if (tab.view)
+            tab.view->finishEdit();
         if (tab.query->state() == korvo::Query::State::Edit)
             tab.query->post();
         else if (tab.query->isActive() && tab.query->updatesPending())
@@ -449,7 +467,8 @@ void TF_ParametrosRumenlink::countUnlinked(int index)
 void TF_ParametrosRumenlink::showUnlinked(int index)
 {
     const Tab &tab = m_tabs.at(index);
-    tab.view->setFooterText(tab.unlinked < 0 ? QString() : tr("%1 sem vínculo").arg(tab.unlinked));
+    if (tab.view)
+        tab.view->setFooterText(tab.unlinked < 0 ? QString() : tr("%1 sem vínculo").arg(tab.unlinked));
 }
 
 int TF_ParametrosRumenlink::unlinkedCount(int tab) const
@@ -564,6 +583,17 @@ void TF_ParametrosRumenlink::Q_FornecedorAfterPost()
 
 bool TF_ParametrosRumenlink::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint) {
+        for (int i = 0; i < m_tabs.size(); ++i) {
+            Tab &tab = m_tabs[i];
+            if (tab.countDue && tab.view && watched == tab.view->viewport()) {
+                tab.countDue = false;
+                QMetaObject::invokeMethod(
+                    this, [this, i] { korvo::guarded([this, i] { countUnlinked(i); }); }, Qt::QueuedConnection);
+            }
+        }
+        return TF_EntryGrid5::eventFilter(watched, event);
+    }
     if (watched == DbeditFornecedor && event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent *>(event)->key();
         korvo::guarded([&] { DbeditFornecedorKeyDown(key, static_cast<QKeyEvent *>(event)->modifiers()); });

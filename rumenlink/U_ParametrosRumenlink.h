@@ -115,9 +115,12 @@ private:
         korvo::GridTableView *view;
         korvo::Query *query;
         int unlinked = -1;
+        bool countDue = false;   // count once the grid has painted
     };
 
     void buildMappingTab(const MappingTab &spec);
+    void buildGrid(int tab);
+    void retranslateGrid(int tab);
     void buildMonitoringTab();
     void retranslateUi();
 

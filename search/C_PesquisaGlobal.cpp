@@ -6,6 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StandardIcons.h"
 #include "search/SearchSql.h"
 
 #include <QAction>
@@ -35,9 +36,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     ToolBar1 = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
     QWidget *buttons = toolBarOf(ToolBar1);
     B_OK = addSpeedButton(buttons, QStringLiteral("B_OK"), QStringLiteral("&OK"),
-                          style()->standardIcon(QStyle::SP_DialogOkButton));
+                          korvo::standardIcon(QStyle::SP_DialogOkButton));
     B_Cancela = addSpeedButton(buttons, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+                               korvo::standardIcon(QStyle::SP_DialogCancelButton));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -61,7 +62,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                         style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+                                         korvo::standardIcon(QStyle::SP_FileDialogContentsView)));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     B_Pesquisa->setAutoRaise(true);
     B_Pesquisa->setFocusPolicy(Qt::NoFocus);

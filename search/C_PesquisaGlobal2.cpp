@@ -3,6 +3,7 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/StandardIcons.h"
 
 #include <QAction>
 #include <QFrame>
@@ -49,15 +50,15 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     ToolBar2 = toolBarOf(Panel_ToolBar);
     B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"),
-                          style()->standardIcon(QStyle::SP_DialogOkButton));
+                          korvo::standardIcon(QStyle::SP_DialogOkButton));
     B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+                               korvo::standardIcon(QStyle::SP_DialogCancelButton));
 
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                         style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+                                         korvo::standardIcon(QStyle::SP_FileDialogContentsView)));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     B_Pesquisa->setAutoRaise(true);
     B_Pesquisa->setFocusPolicy(Qt::NoFocus);

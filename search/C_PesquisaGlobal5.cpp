@@ -4,6 +4,7 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/StandardIcons.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,12 +30,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     ToolBar2 = toolBarOf(Panel_ToolBar);
     B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"),
-                          style()->standardIcon(QStyle::SP_DialogOkButton));
+                          korvo::standardIcon(QStyle::SP_DialogOkButton));
     B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+                               korvo::standardIcon(QStyle::SP_DialogCancelButton));
     B_Localiza = addSpeedButton(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                 QIcon::fromTheme(QStringLiteral("edit-find"),
-                                                 style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+                                                 korvo::standardIcon(QStyle::SP_FileDialogContentsView)),
                                 QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StandardIcons.h"
 #include "search/SearchSql.h"
 
 #include <QAction>
@@ -71,12 +72,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     QWidget *bar = toolBarOf(Panel_ToolBar);
     B_OK = addSpeedButton(bar, QStringLiteral("B_OK"), QStringLiteral("&OK"),
-                          style()->standardIcon(QStyle::SP_DialogOkButton));
+                          korvo::standardIcon(QStyle::SP_DialogOkButton));
     B_Cancela = addSpeedButton(bar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+                               korvo::standardIcon(QStyle::SP_DialogCancelButton));
     B_Localiza = addSpeedButton(bar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                 QIcon::fromTheme(QStringLiteral("edit-find"),
-                                                 style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+                                                 korvo::standardIcon(QStyle::SP_FileDialogContentsView)),
                                 QStringLiteral("Localiza um registro"));
 
     mainLayout()->addWidget(Panel1);
@@ -127,7 +128,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
         auto *button = new QToolButton(pnlMultiplasSelecao);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(hint);
-        button->setIcon(style()->standardIcon(icon));
+        button->setIcon(korvo::standardIcon(icon));
         button->setAutoRaise(true);
         marks->addWidget(button);
         return button;

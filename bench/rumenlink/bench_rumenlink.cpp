@@ -1,9 +1,17 @@
-// The parameters window over a quality and a breed catalogue of 10 000 and
-// 100 000 rows: showing it until the first rows are painted, switching to
-// the breed tab, and saving one link, each against the same statements run
-// bare through the hostdb driver (reading as many rows as the grid shows).
+// The parameters window over catalogues of 10 000 and 100 000 rows (made by
+// the hostdb generator), three ways side by side:
+//   - the window itself;
+//   - Bare: the same statements run through the hostdb driver, reading as
+//     many rows as the grid shows;
+//   - PlainQt: what a plain Qt program does for the same job, a
+//     QSqlQueryModel in a QTableView on a tab page; PlainQtRowsShown: the
+//     least it can do, the rows shown read into a QStandardItemModel.
+// Showing the window is timed until the first rows are painted, and again
+// until the footer holds its count (counted right after that paint);
+// switching is timed on a first visit to the breed tab; saving is one link
+// from post to committed update.
 //
-//   build/default/bench/rumenlink/bench_rumenlink --benchmark_min_time=1
+//   build/default/bench/rumenlink/bench_rumenlink --benchmark_min_time=1s
 
 #include "hostdb/HostDb.h"
 #include "platform/app/Application.h"
@@ -15,14 +23,19 @@
 #include "search/C_PesquisaGlobal5.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <map>
 #include <memory>
@@ -30,27 +43,6 @@
 namespace {
 
 constexpr int rowsShown = 30;   // more than the grid's visible rows
-
-// Fills a catalogue straight in its schema file: the generator of hostdb
-// makes suppliers only.
-void generate(const QString &dir, int rows)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open((dir + QStringLiteral("/korvo_pec.db")).toUtf8().constData(), &db);
-    const QByteArray sql = QStringLiteral(
-        "BEGIN;"
-        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO raca (id_raca, codigo_raca, descricao, id_tb_raca) "
-        "SELECT i, printf('%06d', i), 'Raça ' || i, CASE WHEN i % 3 = 0 THEN NULL ELSE 1 + i % 8 END FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO qualidade_carcaca (id_qualidade_carcaca, descricao, id_tb_acabamento) "
-        "SELECT i, 'Qualidade ' || i, CASE WHEN i % 4 = 0 THEN NULL ELSE 1 + i % 5 END FROM n;"
-        "COMMIT;").arg(rows + 99).toUtf8();
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        qFatal("cannot fill the catalogue: %s", error);
-    sqlite3_close(db);
-}
 
 struct Fixture
 {
@@ -63,8 +55,8 @@ struct Fixture
     {
         hostdb::CreateOptions options;
         options.demo = true;
+        options.catalogueRows = rows;
         hostdb::createDatabase(dir.path(), options);
-        generate(dir.path(), rows);
         hostdb::registerDriver();
         host = QSqlDatabase::addDatabase(hostdb::driverName(), QStringLiteral("bench-%1").arg(rows));
         host.setDatabaseName(dir.path());
@@ -89,7 +81,7 @@ struct Fixture
         database.reset();
     }
 
-    // The statements the window sends, run bare, reading what the grid shows.
+    // A statement the window sends, run bare, reading what the grid shows.
     void bare(const QString &sql, int rows = 1)
     {
         QSqlQuery q(host);
@@ -124,62 +116,193 @@ const QString permissionsSql = QStringLiteral(
     "SELECT NVL(korvo.pkg_korvo.get_NO_INSERT,0) NO_INSERT, NVL(korvo.pkg_korvo.get_NO_UPDATE,0) NO_UPDATE, "
     "NVL(korvo.pkg_korvo.get_NO_DELETE,0) NO_DELETE from DUAL");
 
-void BM_ShowWindow(benchmark::State &state)
+enum class Until { RowsPainted, Counted };
+
+void processUntilCounted(TF_ParametrosRumenlink &window, int tab)
+{
+    while (window.unlinkedCount(tab) < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void showWindow(benchmark::State &state, Until until)
 {
     Fixture &f = fixture(int(state.range(0)));
     f.attach();
     for (auto _ : state) {
-        TF_ParametrosRumenlink window;
-        window.show();
-        window.repaint();
+        auto window = std::make_unique<TF_ParametrosRumenlink>();
+        window->show();
+        window->repaint();
         QCoreApplication::processEvents();
+        if (until == Until::Counted)
+            processUntilCounted(*window, 0);
         state.PauseTiming();
-        window.done(0);
+        if (window->findChild<korvo::GridTableView *>()->model()->rowCount() < rowsShown)
+            state.SkipWithError("the first rows were not read");
+        window->done(0);
+        window.reset();
         state.ResumeTiming();
     }
     f.detach();
 }
 
-void BM_ShowWindowBare(benchmark::State &state)
+void BM_ShowWindow(benchmark::State &state) { showWindow(state, Until::RowsPainted); }
+void BM_ShowWindowCounted(benchmark::State &state) { showWindow(state, Until::Counted); }
+
+void showBare(benchmark::State &state, Until until)
 {
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
         f.bare(permissionsSql);
         f.bare(QStringLiteral("select 1 from dual"));
         f.bare(quality().selectSql, rowsShown);
-        f.bare(quality().unlinkedCountSql());
         f.bare(supplierSql);
+        if (until == Until::Counted)
+            f.bare(quality().unlinkedCountSql());
     }
 }
 
-void BM_SwitchToBreedTab(benchmark::State &state)
+void BM_ShowWindowBare(benchmark::State &state) { showBare(state, Until::RowsPainted); }
+void BM_ShowWindowBareCounted(benchmark::State &state) { showBare(state, Until::Counted); }
+
+// A dialog of eight tabs with a table view on the first two.
+struct PlainWindow
+{
+    QDialog dialog;
+    QTabWidget *tabs = new QTabWidget(&dialog);
+    QTableView *views[2] = {new QTableView, new QTableView};
+    QSqlQueryModel models[2];
+    QStandardItemModel items[2];
+
+    PlainWindow()
+    {
+        dialog.resize(1008, 561);
+        (new QVBoxLayout(&dialog))->addWidget(tabs);
+        for (int i = 0; i < 8; ++i)
+            tabs->addTab(i < 2 ? static_cast<QWidget *>(views[i]) : new QWidget, QStringLiteral("Tab %1").arg(i));
+    }
+
+    void open(int tab, const QString &sql, const QSqlDatabase &db)
+    {
+        models[tab].setQuery(sql, db);
+        views[tab]->setModel(&models[tab]);
+    }
+
+    // The least a Qt program can do: the rows shown read forward-only into
+    // an item model.
+    void openShown(int tab, const QString &sql, const QSqlDatabase &db)
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            qFatal("%s", qPrintable(q.lastError().text()));
+        const int columns = q.record().count();
+        items[tab].setColumnCount(columns);
+        for (int r = 0; r < rowsShown && q.next(); ++r) {
+            QList<QStandardItem *> row;
+            for (int c = 0; c < columns; ++c)
+                row << new QStandardItem(q.value(c).toString());
+            items[tab].appendRow(row);
+        }
+        views[tab]->setModel(&items[tab]);
+    }
+};
+
+enum class Plain { QueryModel, RowsShown };
+
+void showPlain(benchmark::State &state, Plain plain)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    for (auto _ : state) {
+        auto window = std::make_unique<PlainWindow>();
+        f.bare(permissionsSql);
+        f.bare(QStringLiteral("select 1 from dual"));
+        if (plain == Plain::QueryModel)
+            window->open(0, quality().selectSql, f.host);
+        else
+            window->openShown(0, quality().selectSql, f.host);
+        f.bare(supplierSql);
+        window->dialog.show();
+        window->dialog.repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ShowPlainQt(benchmark::State &state) { showPlain(state, Plain::QueryModel); }
+void BM_ShowPlainQtRowsShown(benchmark::State &state) { showPlain(state, Plain::RowsShown); }
+
+void switchToBreed(benchmark::State &state, Until until)
 {
     Fixture &f = fixture(int(state.range(0)));
     f.attach();
-    TF_ParametrosRumenlink window;
-    window.show();
-    QCoreApplication::processEvents();
     for (auto _ : state) {
-        window.PageControl1->setCurrentIndex(1);
-        window.repaint();
-        QCoreApplication::processEvents();
         state.PauseTiming();
-        window.PageControl1->setCurrentIndex(7);
+        auto window = std::make_unique<TF_ParametrosRumenlink>();
+        window->show();
+        window->repaint();
+        processUntilCounted(*window, 0);
+        state.ResumeTiming();
+        window->PageControl1->setCurrentIndex(1);
+        window->PageControl1->repaint();   // on screen already: paints before it returns
+        if (until == Until::Counted)
+            processUntilCounted(*window, 1);
+        state.PauseTiming();
+        if (window->findChildren<korvo::GridTableView *>().size() != 2
+            || window->findChildren<korvo::GridTableView *>().last()->model()->rowCount() < 20)
+            state.SkipWithError("the breed tab's first rows were not read");
+        window->done(0);
+        window.reset();
         state.ResumeTiming();
     }
-    window.done(0);
     f.detach();
 }
 
-void BM_SwitchToBreedTabBare(benchmark::State &state)
+void BM_SwitchToBreedTab(benchmark::State &state) { switchToBreed(state, Until::RowsPainted); }
+void BM_SwitchToBreedTabCounted(benchmark::State &state) { switchToBreed(state, Until::Counted); }
+
+void switchBare(benchmark::State &state, Until until)
 {
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
         f.bare(breed().selectSql, rowsShown);
-        f.bare(breed().unlinkedCountSql());
+        if (until == Until::Counted)
+            f.bare(breed().unlinkedCountSql());
     }
 }
 
+void BM_SwitchToBreedTabBare(benchmark::State &state) { switchBare(state, Until::RowsPainted); }
+void BM_SwitchToBreedTabBareCounted(benchmark::State &state) { switchBare(state, Until::Counted); }
+
+void switchPlain(benchmark::State &state, Plain plain)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<PlainWindow>();
+        window->open(0, quality().selectSql, f.host);
+        window->dialog.show();
+        window->dialog.repaint();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window->tabs->setCurrentIndex(1);
+        if (plain == Plain::QueryModel)
+            window->open(1, breed().selectSql, f.host);
+        else
+            window->openShown(1, breed().selectSql, f.host);
+        window->tabs->repaint();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SwitchPlainQt(benchmark::State &state) { switchPlain(state, Plain::QueryModel); }
+void BM_SwitchPlainQtRowsShown(benchmark::State &state) { switchPlain(state, Plain::RowsShown); }
+
+// Links a breed row and unlinks it again in turn, so the footer's count
+// changes on every save.
 void BM_SaveLink(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
@@ -187,14 +310,14 @@ void BM_SaveLink(benchmark::State &state)
     TF_ParametrosRumenlink window;
     window.show();
     window.PageControl1->setCurrentIndex(1);
-    QCoreApplication::processEvents();
+    processUntilCounted(window, 1);
     korvo::Query *query = window.findChild<korvo::Query *>(breed().queryName());
     query->moveTo(1);
-    int link = 1;
+    bool link = false;
     for (auto _ : state) {
-        link = link % 8 + 1;
+        link = !link;
         query->edit();
-        query->setValue(QStringLiteral("ID_TB_RACA"), link);
+        query->setValue(breed().linkColumn.toUpper(), link ? QVariant(3) : QVariant());
         query->post();   // the after-post handler writes it
     }
     window.done(0);
@@ -205,11 +328,11 @@ void BM_SaveLinkBare(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
     QSqlQuery q(f.host);
-    int link = 1;
+    bool link = false;
     for (auto _ : state) {
-        link = link % 8 + 1;
+        link = !link;
         q.prepare(breed().modifySql());
-        q.bindValue(QStringLiteral(":id_tb_raca"), link);
+        q.bindValue(QStringLiteral(":id_tb_raca"), link ? QVariant(3) : QVariant());
         q.bindValue(QStringLiteral(":old_id_raca"), 2);
         if (!q.exec())
             qFatal("%s", qPrintable(q.lastError().text()));
@@ -220,16 +343,27 @@ void BM_SaveLinkBare(benchmark::State &state)
 
 BENCHMARK(BM_ShowWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowWindowBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPlainQt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPlainQtRowsShown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowWindowCounted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowWindowBareCounted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToBreedTab)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToBreedTabBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchPlainQt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchPlainQtRowsShown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchToBreedTabCounted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchToBreedTabBareCounted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLink)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveLinkBare)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     fixtures.clear();
     app.reset();

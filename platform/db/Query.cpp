@@ -121,6 +121,7 @@ struct Query::Private
 
     std::unique_ptr<QSqlQuery> cursor;
     QSqlRecord record;
+    QStringList fieldNames;   // the record's, read on every lookup by name
     QList<Row> rows;
     QList<DeletedRow> deleted;
     bool active = false;
@@ -145,8 +146,8 @@ struct Query::Private
 
     int fieldIndex(const QString &name) const
     {
-        for (int i = 0; i < record.count(); ++i) {
-            if (record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+        for (int i = 0; i < fieldNames.size(); ++i) {
+            if (fieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;
@@ -454,6 +455,9 @@ void Query::open()
     Q_EMIT aboutToResetRows();
     d->record = cursor->record();
     d->record.clearValues();
+    d->fieldNames.clear();
+    for (int i = 0; i < d->record.count(); ++i)
+        d->fieldNames << d->record.fieldName(i);
     d->rowsAffected = cursor->numRowsAffected();
     d->exhausted = !cursor->isSelect();
     d->cursor = std::move(cursor);

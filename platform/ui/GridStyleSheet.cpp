@@ -1,9 +1,52 @@
 #include "platform/ui/GridStyleSheet.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QTableView>
 
 namespace korvo {
+
+namespace {
+
+// Flat title sections in the header's button colour, a thin line right and
+// below. One style serves every grid: a style sheet would build a style of
+// its own for each grid, which costs more than the rest of the grid.
+class FlatHeaderStyle : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element != CE_HeaderSection) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const QRect r = option->rect;
+        painter->fillRect(r, option->palette.button());
+        painter->setPen(QColor(0xa0, 0xa0, 0xa0));
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        const QSize natural = QProxyStyle::sizeFromContents(type, option, size, widget);
+        // Two pixels of padding all round the title.
+        return type == CT_HeaderSection ? natural + QSize(4, 4) : natural;
+    }
+};
+
+// Lives as long as this library: when the module is unloaded the class
+// goes with it, so nothing outside may own the object.
+QStyle *flatHeaderStyle()
+{
+    static FlatHeaderStyle style;
+    return &style;
+}
+
+} // namespace
 
 GridStyleSheet GridStyleSheet::windowsStandard()
 {
@@ -36,10 +79,11 @@ void GridStyleSheet::applyTo(QTableView *view) const
     }
     view->setPalette(palette);
     view->setAlternatingRowColors(true);
-    view->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: %1; border: 0px; "
-                       "border-right: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; padding: 2px; }")
-            .arg(header.name()));
+    QHeaderView *titles = view->horizontalHeader();
+    QPalette titleColours = titles->palette();
+    titleColours.setColor(QPalette::Button, header);
+    titles->setPalette(titleColours);
+    titles->setStyle(flatHeaderStyle());
 }
 
 } // namespace korvo

@@ -5,6 +5,7 @@
 #include "platform/db/QueryModel.h"
 #include "platform/ui/GridCellEditor.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/StandardIcons.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -70,7 +71,7 @@ public:
         const int side = qMin(option.rect.height() - 2, 14);
         const QRect at(option.rect.right() - side - 2, option.rect.top() + (option.rect.height() - side) / 2,
                        side, side);
-        m_view->style()->standardIcon(mark, nullptr, m_view).paint(painter, at);
+        standardIcon(mark).paint(painter, at);
     }
 
 protected:
@@ -400,9 +401,15 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
 
 void GridTableView::setFooterText(const QString &text)
 {
+    if (text == m_footer->text())
+        return;
     m_footer->setText(text);
-    m_footer->setVisible(!text.isEmpty());
-    updateGeometries();
+    // The rows give room to the line only when it comes or goes: a new count
+    // on each saved link must not lay the whole grid out again.
+    if (m_footer->isHidden() != text.isEmpty()) {
+        m_footer->setHidden(text.isEmpty());
+        updateGeometries();
+    }
 }
 
 QString GridTableView::footerText() const
@@ -426,7 +433,7 @@ void GridTableView::updateGeometries()
 void GridTableView::placeFooter()
 {
     const QMargins margins = viewportMargins();
-    const int height = m_footer->isVisible() ? fontMetrics().height() + 8 : 0;
+    const int height = m_footer->isHidden() ? 0 : fontMetrics().height() + 8;
     if (margins.bottom() != height)
         setViewportMargins(margins.left(), margins.top(), margins.right(), height);
     if (height == 0)

@@ -81,8 +81,9 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(int, target);
         h->selectTab(tab);
+        // Counted once the rows are painted.
+        QTRY_VERIFY(h->window->unlinkedCount(tab) > 0);
         const int before = h->window->unlinkedCount(tab);
-        QVERIFY(before > 0);
         h->focusCode(tab, unlinked);
         const int row = h->view(tab)->focusedRowIndex();
         h->type(tab, code);
@@ -474,6 +475,7 @@ private Q_SLOTS:
         dispatcher.setActiveLanguage(language);
         QVERIFY(dispatcher.catalogueLoaded());
         QTRY_COMPARE(h->window->windowTitle(), texts.at(0));
+        QTRY_VERIFY(!h->view(0)->footerText().isEmpty());
         h->selectTab(1);
         korvo::GridTableView *view = h->view(1);
         const int column = view->modelColumn(view->column(mappingTabs().at(1).rumenlinkDescriptionColumn));

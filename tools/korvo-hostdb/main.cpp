@@ -1,6 +1,6 @@
 // korvo-hostdb: the host database's command-line tool.
 //
-//   korvo-hostdb create DIR [--demo] [--rows N]
+//   korvo-hostdb create DIR [--demo] [--rows N] [--catalogue-rows N]
 //   korvo-hostdb sql DIR "statement"
 
 #include "hostdb/HostDb.h"
@@ -33,10 +33,11 @@ QTextStream &err()
 int usage()
 {
     err() << "usage:\n"
-             "  korvo-hostdb create DIR [--demo] [--rows N]\n"
+             "  korvo-hostdb create DIR [--demo] [--rows N] [--catalogue-rows N]\n"
              "      creates (or completes) the host database in DIR; --demo adds the demo\n"
-             "      data set, --rows N adds N generated suppliers. The module's login is\n"
-             "      written to DIR/module.conf, readable by you alone.\n"
+             "      data set, --rows N adds N generated suppliers, --catalogue-rows N adds\n"
+             "      N generated rows to each of the seven mapping catalogues. The module's\n"
+             "      login is written to DIR/module.conf, readable by you alone.\n"
              "  korvo-hostdb sql DIR \"statement\"\n"
              "      runs one Oracle-dialect statement or BEGIN ... END; block and prints\n"
              "      its rows as a table.\n";
@@ -75,6 +76,13 @@ int create(const QStringList &args)
             options.extraSuppliers = args[++i].toInt(&ok);
             if (!ok || options.extraSuppliers < 0) {
                 err() << "korvo-hostdb: --rows needs a non-negative number\n";
+                return 2;
+            }
+        } else if (a == QLatin1String("--catalogue-rows") && i + 1 < args.size()) {
+            bool ok = false;
+            options.catalogueRows = args[++i].toInt(&ok);
+            if (!ok || options.catalogueRows < 0) {
+                err() << "korvo-hostdb: --catalogue-rows needs a non-negative number\n";
                 return 2;
             }
         } else if (!a.startsWith(QLatin1String("--")) && dir.isEmpty()) {
