@@ -152,6 +152,7 @@ void TF_ParametrosRumenlink::buildGrid(int index)
         }
     };
     view->setColumnsFitted(true);
+    view->setFooterKept(true);
     view->viewport()->installEventFilter(this);
     tab.view = view;
     retranslateGrid(index);

@@ -131,10 +131,12 @@ void showWindow(benchmark::State &state, Until until)
     for (auto _ : state) {
         auto window = std::make_unique<TF_ParametrosRumenlink>();
         window->show();
-        window->repaint();
-        QCoreApplication::processEvents();
-        if (until == Until::Counted)
-            processUntilCounted(*window, 0);
+        if (until == Until::Counted) {
+            processUntilCounted(*window, 0);   // painted on the way
+        } else {
+            window->repaint();
+            QCoreApplication::processEvents();
+        }
         state.PauseTiming();
         if (window->findChild<korvo::GridTableView *>()->model()->rowCount() < rowsShown)
             state.SkipWithError("the first rows were not read");
@@ -245,9 +247,10 @@ void switchToBreed(benchmark::State &state, Until until)
         processUntilCounted(*window, 0);
         state.ResumeTiming();
         window->PageControl1->setCurrentIndex(1);
-        window->PageControl1->repaint();   // on screen already: paints before it returns
         if (until == Until::Counted)
-            processUntilCounted(*window, 1);
+            processUntilCounted(*window, 1);   // painted on the way
+        else
+            window->PageControl1->repaint();   // on screen already: paints before it returns
         state.PauseTiming();
         if (window->findChildren<korvo::GridTableView *>().size() != 2
             || window->findChildren<korvo::GridTableView *>().last()->model()->rowCount() < 20)

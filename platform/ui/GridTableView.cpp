@@ -404,10 +404,21 @@ void GridTableView::setFooterText(const QString &text)
     if (text == m_footer->text())
         return;
     m_footer->setText(text);
-    // The rows give room to the line only when it comes or goes: a new count
-    // on each saved link must not lay the whole grid out again.
-    if (m_footer->isHidden() != text.isEmpty()) {
-        m_footer->setHidden(text.isEmpty());
+    showFooter(m_footerKept || !text.isEmpty());
+}
+
+void GridTableView::setFooterKept(bool kept)
+{
+    m_footerKept = kept;
+    showFooter(kept || !m_footer->text().isEmpty());
+}
+
+void GridTableView::showFooter(bool shown)
+{
+    // The rows give room to the line only when it comes or goes: a new text
+    // must not lay the whole grid out again.
+    if (m_footer->isHidden() == shown) {
+        m_footer->setHidden(!shown);
         updateGeometries();
     }
 }

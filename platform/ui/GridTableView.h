@@ -72,9 +72,12 @@ public:
     // The cell marked by the last refused value, invalid when none.
     QModelIndex errorCell() const { return m_errorCell; }
 
-    // A line under the rows (summaries); hidden while empty.
+    // A line under the rows (summaries); hidden while empty unless kept.
     void setFooterText(const QString &text);
     QString footerText() const;
+    // Keeps the line's room while its text is still to come, so the rows do
+    // not move (and paint again) when it arrives.
+    void setFooterKept(bool kept);
 
 protected:
     void fitColumns() override;
@@ -93,6 +96,7 @@ private:
     bool leaveEditFor(int row);
     void refreshEditor();
     void placeFooter();
+    void showFooter(bool shown);
     // Reads rows until the visible part of the grid is full.
     void fillViewport();
 
@@ -102,6 +106,7 @@ private:
     QLabel *m_footer;
     QPersistentModelIndex m_errorCell;
     bool m_refused = false;
+    bool m_footerKept = false;
     bool m_fitted = true;
     bool m_banded = false;
 };
