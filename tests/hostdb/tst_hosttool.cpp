@@ -51,6 +51,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void generatedSuppliers();
+    void generatedCatalogueRows_data();
+    void generatedCatalogueRows();
 
 private:
     QTemporaryDir m_dir;
@@ -121,6 +123,8 @@ void tst_HostTool::failures_data()
     QTest::newRow("demo data twice") << QStringList{s("create"), s("@DB@"), s("--demo")} << 1
                                      << s("already holds catalogue rows");
     QTest::newRow("bad row count") << QStringList{s("create"), s("@DIR@/x"), s("--rows"), s("muitas")} << 2 << s("--rows");
+    QTest::newRow("bad catalogue row count")
+        << QStringList{s("create"), s("@DIR@/x"), s("--catalogue-rows"), s("-5")} << 2 << s("--catalogue-rows");
 }
 
 void tst_HostTool::failures()
@@ -165,6 +169,54 @@ void tst_HostTool::generatedSuppliers()
     QCOMPARE(cells.size(), 3);
     for (const QString &cell : cells)
         QCOMPARE(cell.trimmed(), s("40"));
+}
+
+void tst_HostTool::generatedCatalogueRows_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("trace");
+    QTest::addColumn<bool>("hasActive");
+    QTest::newRow("qualidade") << s("qualidade_carcaca") << s("descricao") << s("id_tb_acabamento")
+                               << s("tb_acabamento") << false;
+    QTest::newRow("raca") << s("raca") << s("descricao") << s("id_tb_raca") << s("tb_raca") << false;
+    QTest::newRow("tipificacao") << s("tipificacao_carcaca") << s("descricao") << s("id_tb_conformacao")
+                                 << s("tb_conformacao") << true;
+    QTest::newRow("idade") << s("idade") << s("descricao") << s("id_tb_maturidade") << s("tb_maturidade") << false;
+    QTest::newRow("especie") << s("especie_gado") << s("descricao") << s("id_tb_categoria") << s("tb_categoria")
+                             << true;
+    QTest::newRow("destino") << s("tipificacao_gado") << s("descricao") << s("id_tb_destino") << s("tb_destino")
+                             << true;
+    QTest::newRow("motivo") << s("motivo_entrada_dif") << s("descricao_motivo_entrada_dif") << s("id_tb_motivo")
+                            << s("tb_motivo") << false;
+}
+
+// Thirty rows after the demo's in each catalogue: a third unlinked, every
+// link to a code that exists, one in ten inactive where rows can be.
+void tst_HostTool::generatedCatalogueRows()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, description);
+    QFETCH(QString, link);
+    QFETCH(QString, trace);
+    QFETCH(bool, hasActive);
+    const QString db = m_dir.filePath(s("catalogues"));
+    if (!QFile::exists(hostdb::settingsFile(db)))
+        QCOMPARE(tool({s("create"), db, s("--demo"), s("--catalogue-rows"), s("30")}).status, 0);
+    const Run r = tool({s("sql"), db,
+                        QStringLiteral("SELECT COUNT(*), COUNT(c.%2), "
+                                       "SUM(CASE WHEN c.%2 IS NOT NULL AND t.%2 IS NULL THEN 1 ELSE 0 END), %4 "
+                                       "FROM korvo_pec.%1 c LEFT JOIN korvo_pec.%3 t ON t.%2 = c.%2 "
+                                       "WHERE c.%5 LIKE 'Gerado %'")
+                            .arg(table, link, trace,
+                                 hasActive ? s("SUM(CASE WHEN c.ativo = 0 THEN 1 ELSE 0 END)") : s("3"),
+                                 description)});
+    QCOMPARE(r.status, 0);
+    QStringList cells = r.out.split(QLatin1Char('\n')).value(2).split(QLatin1Char('|'));
+    for (QString &cell : cells)
+        cell = cell.trimmed();
+    QCOMPARE(cells, (QStringList{s("30"), s("20"), s("0"), s("3")}));
 }
 
 QTEST_GUILESS_MAIN(tst_HostTool)

@@ -441,6 +441,9 @@ private Q_SLOTS:
         h->host.clearStatements();
         h->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h->window));
+        // The footer's count waits for the first rows to be on screen.
+        const QString countSql = mappingTabs().at(0).unlinkedCountSql();
+        QTRY_VERIFY(h->sent().lastIndexOf(countSql) > h->sent().indexOf(mappingTabs().at(0).selectSql));
         const QStringList sent = h->sent();
         const auto at = [&](const QString &part) {
             for (qsizetype i = 0; i < sent.size(); ++i)
@@ -452,7 +455,8 @@ private Q_SLOTS:
         const qsizetype dummy = at(QStringLiteral("select 1 from dual"));
         const qsizetype quality = at(QStringLiteral("FROM korvo_pec.qualidade_carcaca qc"));
         const qsizetype supplier = at(QStringLiteral("niceplanet_fornecedor ,f.razao_social"));
-        QVERIFY2(permissions >= 0 && permissions < dummy && dummy < quality && quality < supplier,
+        const qsizetype count = sent.lastIndexOf(countSql);
+        QVERIFY2(permissions >= 0 && permissions < dummy && dummy < quality && quality < supplier && supplier < count,
                  qPrintable(sent.join(u'\n')));
     }
 
@@ -487,6 +491,8 @@ private Q_SLOTS:
 
     void showingAlwaysStartsOnTheQualityTab()
     {
+        QVERIFY(h->view(0));
+        QVERIFY(!h->view(4));   // a tab's grid is made on its first visit
         h->selectTab(4);
         h->window->done(QDialog::Rejected);
         h->window->show();
