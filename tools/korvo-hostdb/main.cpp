@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -67,22 +68,18 @@ int create(const QStringList &args)
         return usage();
     hostdb::CreateOptions options;
     QString dir;
+    const std::pair<QLatin1String, int *> counts[] = {{QLatin1String("--rows"), &options.extraSuppliers},
+                                                      {QLatin1String("--catalogue-rows"), &options.catalogueRows}};
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        const auto count = std::find_if(std::begin(counts), std::end(counts), [&](const auto &c) { return c.first == a; });
         if (a == QLatin1String("--demo")) {
             options.demo = true;
-        } else if (a == QLatin1String("--rows") && i + 1 < args.size()) {
+        } else if (count != std::end(counts) && i + 1 < args.size()) {
             bool ok = false;
-            options.extraSuppliers = args[++i].toInt(&ok);
-            if (!ok || options.extraSuppliers < 0) {
-                err() << "korvo-hostdb: --rows needs a non-negative number\n";
-                return 2;
-            }
-        } else if (a == QLatin1String("--catalogue-rows") && i + 1 < args.size()) {
-            bool ok = false;
-            options.catalogueRows = args[++i].toInt(&ok);
-            if (!ok || options.catalogueRows < 0) {
-                err() << "korvo-hostdb: --catalogue-rows needs a non-negative number\n";
+            *count->second = args[++i].toInt(&ok);
+            if (!ok || *count->second < 0) {
+                err() << "korvo-hostdb: " << count->first << " needs a non-negative number\n";
                 return 2;
             }
         } else if (!a.startsWith(QLatin1String("--")) && dir.isEmpty()) {
