@@ -52,14 +52,18 @@ QVariant ButtonEditKind::value(const QWidget *editor) const
 
 QIcon ButtonEditKind::defaultIcon()
 {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x0A, 0x24, 0x6A), 2));
-    painter.drawEllipse(QRectF(2, 2, 8, 8));
-    painter.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
-    return QIcon(picture);
+    // Drawn once: every cell editor and picker button shows it.
+    static const QIcon icon = [] {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x0A, 0x24, 0x6A), 2));
+        painter.drawEllipse(QRectF(2, 2, 8, 8));
+        painter.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+        return QIcon(picture);
+    }();
+    return icon;
 }
 
 } // namespace korvo
