@@ -322,6 +322,10 @@ std::unique_ptr<Session> Session::open(const QString &directory, const QString &
     }
     sqlite3_busy_timeout(s->m_db, 10000);
     sqlite3_extended_result_codes(s->m_db, 1);
+    // Double quotes name things, as in Oracle: an unknown quoted name is an
+    // error (ORA-00904), never a string.
+    sqlite3_db_config(s->m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(s->m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     const QDir dir(s->m_directory);
     for (const QString &schema : schemaNames()) {
         sqlite3_stmt *stmt = nullptr;

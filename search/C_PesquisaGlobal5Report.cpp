@@ -250,7 +250,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 
         if (selEntry >= 0)
             ComboBox1->removeItem(flagEntry >= 0 && flagEntry < selEntry ? selEntry - 1 : selEntry);
-        ComboBox1->setCurrentIndex(p.DefaultField.toInt() - 1);
+        preselectField(p.DefaultField.toInt());
         selectOperator(p.DefaultOperator.toInt());
         setTag(1);
 

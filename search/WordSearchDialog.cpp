@@ -91,9 +91,15 @@ void WordSearchDialog::fillFieldList(int defaultField, bool dropRowid)
         if (asciiUpper(name) == u"ROWID")
             rowid = i;
     }
-    ComboBox1->setCurrentIndex(defaultField - 1);
+    preselectField(defaultField);
     if (dropRowid && rowid >= 0)
         ComboBox1->removeItem(rowid);
+}
+
+void WordSearchDialog::preselectField(int defaultField)
+{
+    const int at = defaultField - 1;
+    ComboBox1->setCurrentIndex(at >= 0 && at < ComboBox1->count() ? at : 0);
 }
 
 void WordSearchDialog::selectOperator(int defaultOperator)

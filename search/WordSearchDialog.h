@@ -48,6 +48,9 @@ protected:
     // the preselection.
     void fillFieldList(int defaultField, bool dropRowid);
     void selectOperator(int defaultOperator);
+    // Preselects the defaultField-th entry of the column list, the first when
+    // there is no such entry: a search always names a column.
+    void preselectField(int defaultField);
 
     // The condition between the anchors from the panel's state; reopens.
     void applySearch();

@@ -165,6 +165,10 @@ void tst_HostDialect::error_data()
                                    << s("ORA-00942: table or view does not exist");
     QTest::newRow("unknown column") << s("select nao_existe from dual") << 904
                                     << s("ORA-00904: \"NAO_EXISTE\": invalid identifier");
+    QTest::newRow("unknown quoted name in the sort") << s("select id_raca from korvo_pec.raca order by \"Nope\"")
+                                                     << 904 << s("ORA-00904: ");
+    QTest::newRow("unknown quoted name in a condition")
+        << s("select id_raca from korvo_pec.raca where \"Nope\" = 'x'") << 904 << s("ORA-00904: ");
     QTest::newRow("unknown package function") << s("select korvo.pkg_korvo.nao_existe from dual") << 904 << s("ORA-00904: ");
     QTest::newRow("unknown column in an update")
         << s("update korvo_pec.raca set nao_existe = 1") << 904 << s("ORA-00904: ");

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void searchKeepsTypedTextLiteral();
     void secondSearchReplacesTheCondition();
     void emptySearchBoxStillSearchesOnEnter();
+    void aDefaultFieldBeyondTheListSearchesTheFirstColumn();
     void keysGoToTheFocusedControlsMenuFirst_data();
     void keysGoToTheFocusedControlsMenuFirst();
     void anOpenListKeepsEnterAndEsc_data();
@@ -285,6 +286,20 @@ void TestPesquisaGlobal5::secondSearchReplacesTheCondition()
                                           anchorsOnly}));
     QCOMPARE(h->lastSent().count(QStringLiteral("\nWHERE ")), 1);
     QCOMPARE(currentRow, 0);
+}
+
+// Asked for the second column of a one-column list, the search names the
+// first (an unnamed column is not SQL the database takes).
+void TestPesquisaGlobal5::aDefaultFieldBeyondTheListSearchesTheFirstColumn()
+{
+    const QString sql = QStringLiteral("select f.razao_social \"Razão Social\" from korvo_mat.fornecedor f");
+    h->answerWith([&](QDialog *) {
+        QTest::keyClicks(searchBox(), QStringLiteral("agro"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+    });
+    open(sql);
+    QCOMPARE(h->lastSent(), wrapped(sql, {QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%AGRO%' "), anchorsOnly}));
+    QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'\n')));
 }
 
 void TestPesquisaGlobal5::emptySearchBoxStillSearchesOnEnter()
