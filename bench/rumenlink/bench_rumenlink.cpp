@@ -13,6 +13,7 @@
 //
 //   build/default/bench/rumenlink/bench_rumenlink --benchmark_min_time=1s
 
+#include "framework/C_FiltroGlobal2.h"
 #include "hostdb/HostDb.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
@@ -154,6 +155,7 @@ void showBare(benchmark::State &state, Until until)
 {
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
+        f.bare(TF_FiltroGlobal2::criteriaSql());
         f.bare(permissionsSql);
         f.bare(QStringLiteral("select 1 from dual"));
         f.bare(quality().selectSql, rowsShown);
@@ -216,6 +218,7 @@ void showPlain(benchmark::State &state, Plain plain)
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
         auto window = std::make_unique<PlainWindow>();
+        f.bare(TF_FiltroGlobal2::criteriaSql());
         f.bare(permissionsSql);
         f.bare(QStringLiteral("select 1 from dual"));
         if (plain == Plain::QueryModel)
