@@ -32,7 +32,8 @@ class WindowTranslation;
 // Every close (close box, exit button, Alt+F4) runs FormClose first; when
 // that fails or the user keeps unsaved links, the window stays open. Of the
 // base's commands only exit shows; cxGridTV is the grid of the tab on
-// screen.
+// screen. A tab's queries exist with the window, its grid from the tab's
+// first visit on.
 //
 // A link the database refuses is not lost: its row keeps the change, marked
 // as not saved, and every later post, tab change or close tries again.
