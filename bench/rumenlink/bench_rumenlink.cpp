@@ -141,6 +141,8 @@ void showWindow(benchmark::State &state, Until until)
         state.PauseTiming();
         if (window->findChild<korvo::GridTableView *>()->model()->rowCount() < rowsShown)
             state.SkipWithError("the first rows were not read");
+        // What the window holds of the catalogue: the same at every size.
+        state.counters["rows_held"] = window->findChild<korvo::Query *>(quality().queryName())->fetchedCount();
         window->done(0);
         window.reset();
         state.ResumeTiming();
