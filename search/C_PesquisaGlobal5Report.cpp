@@ -372,6 +372,10 @@ void TF_PesquisaGlobal5Report::markEveryRow(const std::function<int(bool ticked)
     const int sel = Query->fieldIndex(selField);
     if (sel < 0)
         return;
+    // The list stays put while the cursor walks the rows and follows it once
+    // at the end: following every row cost twenty times the marking.
+    cxGrid1DBTableView1->setFollowingPaused(true);
+    const auto resume = qScopeGuard([this] { cxGrid1DBTableView1->setFollowingPaused(false); });
     for (int row = 0; Query->moveTo(row); ++row) {
         Query->edit();
         Query->setValue(selField, mark(rowTicked(row)));

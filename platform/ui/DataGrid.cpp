@@ -339,9 +339,16 @@ void DataGrid::fetchWhileLastRowShows()
         m_model->fetchMore({});
 }
 
+void DataGrid::setFollowingPaused(bool paused)
+{
+    m_followingPaused = paused;
+    if (!paused && m_query && m_query->isActive())
+        followQueryRow(m_query->row());
+}
+
 void DataGrid::followQueryRow(int row)
 {
-    if (m_syncing || !m_model)
+    if (m_syncing || m_followingPaused || !m_model)
         return;
     if (row < 0 || row >= m_model->rowCount()) {
         verticalHeader()->viewport()->update();

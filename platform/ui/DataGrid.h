@@ -43,6 +43,10 @@ public:
     // Current row of the grid (and of the query), -1 when empty.
     int currentRow() const;
 
+    // While paused the grid does not follow the query's cursor (a loop over
+    // every row); resuming puts the grid on the query's row once.
+    void setFollowingPaused(bool paused);
+
     // Context menu shown on a right click in the grid.
     void setPopupMenu(QMenu *menu);
     QMenu *popupMenu() const;
@@ -78,6 +82,7 @@ private:
     QPointer<QMenu> m_popup;
     QSet<QString> m_hiddenFields;
     bool m_syncing = false;
+    bool m_followingPaused = false;
     bool m_fitPending = false;
     // Column widths by field, kept across a reopen with the same fields (a
     // search or a sort): the user's widths stay and nothing is measured.

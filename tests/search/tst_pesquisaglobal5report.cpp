@@ -290,7 +290,7 @@ void TestPesquisaGlobal5Report::markingButtonsVisitEveryRow()
     QFETCH(QList<int>, after);
     fill(multiSql + QStringLiteral(" order by f.razao_social"), true);
     QList<int> ticked;
-    int currentBefore = -1, currentAfter = -2;
+    int currentBefore = -1, currentAfter = -2, gridAfter = -3;
     int statements = -1;
     h->answerWith([&](QDialog *) {
         for (int code : std::as_const(before))
@@ -301,12 +301,14 @@ void TestPesquisaGlobal5Report::markingButtonsVisitEveryRow()
         dialog->findChild<QToolButton *>(button)->click();
         statements = int(h->sent().size());
         currentAfter = dialog->Query->row();
+        gridAfter = dialog->cxGrid1DBTableView1->currentRow();
         ticked = tickedCodes();
         dialog->B_OK->click();
     });
     const std::optional<QStringList> result = dialog->Open();
     QCOMPARE(statements, 0);   // marks stay in the cached result
     QCOMPARE(currentAfter, currentBefore);
+    QCOMPARE(gridAfter, currentBefore);
     std::sort(ticked.begin(), ticked.end());
     QCOMPARE(ticked, after);
     QVERIFY(result.has_value());
