@@ -284,6 +284,7 @@ void TF_PesquisaGlobal5Report::fillResult(QStringList &list)
         return;
     }
     const int field = parametrosPesquisa.ResultField.toInt();
+    const korvo::DataGrid::FollowingPause still(cxGrid1DBTableView1);
     for (Query->first(); !Query->eof(); Query->next()) {
         if (rowTicked(Query->row()))
             list << korvo::Application::textOf(Query->value(field));
@@ -373,9 +374,8 @@ void TF_PesquisaGlobal5Report::markEveryRow(const std::function<int(bool ticked)
     if (sel < 0)
         return;
     // The list stays put while the cursor walks the rows and follows it once
-    // at the end: following every row cost twenty times the marking.
-    cxGrid1DBTableView1->setFollowingPaused(true);
-    const auto resume = qScopeGuard([this] { cxGrid1DBTableView1->setFollowingPaused(false); });
+    // at the end: following every row cost six times the marking.
+    const korvo::DataGrid::FollowingPause still(cxGrid1DBTableView1);
     for (int row = 0; Query->moveTo(row); ++row) {
         Query->edit();
         Query->setValue(selField, mark(rowTicked(row)));

@@ -46,6 +46,28 @@ public:
     // While paused the grid does not follow the query's cursor (a loop over
     // every row); resuming puts the grid on the query's row once.
     void setFollowingPaused(bool paused);
+    bool followingPaused() const { return m_followingPaused; }
+
+    // Pauses following for a scope and then restores what was.
+    class FollowingPause
+    {
+    public:
+        explicit FollowingPause(DataGrid *grid)
+            : m_grid(grid), m_was(grid->followingPaused())
+        {
+            grid->setFollowingPaused(true);
+        }
+        ~FollowingPause()
+        {
+            if (m_grid)
+                m_grid->setFollowingPaused(m_was);
+        }
+        Q_DISABLE_COPY_MOVE(FollowingPause)
+
+    private:
+        QPointer<DataGrid> m_grid;
+        bool m_was;
+    };
 
     // Context menu shown on a right click in the grid.
     void setPopupMenu(QMenu *menu);
