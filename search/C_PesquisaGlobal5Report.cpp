@@ -116,7 +116,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
         },
         this));
     // Every reopen (each search) shows all fields again: hide the flag.
-    Query->afterOpen = [this](korvo::Query &) { hideFlagColumn(); };
+    Query->afterOpen = [this](korvo::Query &) {
+        hideFlagColumn();
+        keepCheckColumnNarrow();
+    };
     m_check = new korvo::CheckColumnDelegate([this](int row) { korvo::guarded([&] { setTick(row, !rowTicked(row)); }); },
                                              this);
 
@@ -177,6 +180,17 @@ void TF_PesquisaGlobal5Report::hideFlagColumn()
         cxGrid1DBTableView1->setColumnVisible(m_flagColumn, false);
 }
 
+void TF_PesquisaGlobal5Report::keepCheckColumnNarrow()
+{
+    // A reopen lays the sections out afresh; the check column keeps its
+    // width whether the others fit their contents or share the width.
+    if (!m_checkColumn || Query->fieldCount() == 0)
+        return;
+    QHeaderView *titles = cxGrid1DBTableView1->horizontalHeader();
+    titles->setSectionResizeMode(0, QHeaderView::Fixed);
+    titles->resizeSection(0, 41);
+}
+
 QString TF_PesquisaGlobal5Report::noSituationMessage()
 {
     return QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
@@ -203,6 +217,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     try {
         TParametrosPesquisa &p = parametrosPesquisa;
         m_flagColumn = -1;
+        m_checkColumn = false;
         pnlMultiplasSelecao->setVisible(multi());
         if (p.nomeCampoAtivo.isEmpty() && asciiUpper(p.Sql).contains(u"ATIVO"))
             p.nomeCampoAtivo = QStringLiteral("ATIVO");
@@ -243,10 +258,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         titles->setSectionResizeMode(shown > 3 ? QHeaderView::Interactive : QHeaderView::Stretch);
         if (shown > 3)
             cxGrid1DBTableView1->resizeColumnsToContents();
-        if (multi() && selEntry == 0) {
-            titles->setSectionResizeMode(0, QHeaderView::Fixed);
-            titles->resizeSection(0, 41);
-        }
+        m_checkColumn = multi() && selEntry == 0;
+        keepCheckColumnNarrow();
 
         if (selEntry >= 0)
             ComboBox1->removeItem(flagEntry >= 0 && flagEntry < selEntry ? selEntry - 1 : selEntry);

@@ -95,6 +95,7 @@ private:
     void MontaConsulta(bool open = true);
     void LimpaParametros();
     void hideFlagColumn();
+    void keepCheckColumnNarrow();
     // Sets SEL of every row, in the view's order, to what mark gives for
     // its present value; the current row stays.
     void markEveryRow(const std::function<int(bool ticked)> &mark);
@@ -106,6 +107,7 @@ private:
 
     korvo::CheckColumnDelegate *m_check = nullptr;
     int m_flagColumn = -1;
+    bool m_checkColumn = false;   // SEL is the first field: column 0 is the check column
 };
 
 extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;

@@ -6,6 +6,7 @@
 #include "search/C_PesquisaGlobal5Report.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void markingButtonsVisitEveryRow_data();
     void markingButtonsVisitEveryRow();
     void searchTextStaysALiteral();
+    void theCheckColumnStaysNarrowThroughSearches_data();
+    void theCheckColumnStaysNarrowThroughSearches();
     void cancelAndFailuresResetTheParameters();
 
 private:
@@ -313,6 +316,31 @@ void TestPesquisaGlobal5Report::markingButtonsVisitEveryRow()
     QCOMPARE(ticked, after);
     QVERIFY(result.has_value());
     QCOMPARE(result->size(), after.size());
+}
+
+void TestPesquisaGlobal5Report::theCheckColumnStaysNarrowThroughSearches_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("three columns share the width") << multiSql;
+    QTest::newRow("more fit their contents") << QStringLiteral(
+        "select 0 SEL, f.codigo_fornecedor, f.razao_social, f.nome_fantasia, f.cnpj, f.ativo "
+        "from korvo_mat.fornecedor f");
+}
+
+void TestPesquisaGlobal5Report::theCheckColumnStaysNarrowThroughSearches()
+{
+    QFETCH(QString, sql);
+    fill(sql, true);
+    QList<int> widths;
+    h->answerWith([&](QDialog *) {
+        QHeaderView *titles = dialog->cxGrid1DBTableView1->horizontalHeader();
+        widths << titles->sectionSize(0);
+        dialog->Word_Search->setText(QStringLiteral("a"));
+        dialog->B_Localiza->click();
+        widths << titles->sectionSize(0);
+    });
+    dialog->Open();
+    QCOMPARE(widths, (QList<int>{41, 41}));
 }
 
 void TestPesquisaGlobal5Report::searchTextStaysALiteral()
