@@ -79,8 +79,8 @@ TF_ParametrosRumenlink::TF_ParametrosRumenlink(QWidget *parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
     clientLayout()->addWidget(PageControl1, 1);
-    for (const MappingTab &spec : mappingTabs())
-        buildMappingTab(spec);
+    for (const MappingTab &mapping : mappingTabs())
+        buildMappingTab(mapping);
     buildMonitoringTab();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { korvo::guarded([this] { PageControl1Change(); }); });
 
@@ -90,35 +90,35 @@ TF_ParametrosRumenlink::TF_ParametrosRumenlink(QWidget *parent)
 
 TF_ParametrosRumenlink::~TF_ParametrosRumenlink() = default;
 
-void TF_ParametrosRumenlink::buildMappingTab(const MappingTab &spec)
+void TF_ParametrosRumenlink::buildMappingTab(const MappingTab &mapping)
 {
     const int index = int(m_tabs.size());
     auto *page = new QWidget(PageControl1);
-    page->setObjectName(u"tab"_s + spec.name);
+    page->setObjectName(u"tab"_s + mapping.name);
     (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
 
-    korvo::Query *query = newQuery(this, spec.queryName(), spec.selectSql);
-    (new QObject(query))->setObjectName(u"DS_"_s + spec.name);
+    korvo::Query *query = newQuery(this, mapping.queryName(), mapping.selectSql);
+    (new QObject(query))->setObjectName(u"DS_"_s + mapping.name);
     auto *update = new korvo::UpdateSql(this);
-    update->setObjectName(u"UPD_"_s + spec.name);
-    update->setModifySql(spec.modifySql());
+    update->setObjectName(u"UPD_"_s + mapping.name);
+    update->setModifySql(mapping.modifySql());
     query->setCachedUpdates(true);
     query->setUpdateObject(update);
     query->afterPost = [this, index](korvo::Query &) { afterPost(index); };
 
     PageControl1->addTab(page, QString());
-    m_tabs.append({&spec, page, nullptr, query});
+    m_tabs.append({&mapping, page, nullptr, query});
 }
 
 void TF_ParametrosRumenlink::buildGrid(int index)
 {
     Tab &tab = m_tabs[index];
-    const MappingTab &spec = *tab.spec;
+    const MappingTab &mapping = *tab.mapping;
     auto *grid = new QWidget(tab.page);
-    grid->setObjectName(u"cxGrid"_s + spec.name);
-    (new QObject(grid))->setObjectName(u"cxGrid"_s + spec.name + u"Level1"_s);
+    grid->setObjectName(u"cxGrid"_s + mapping.name);
+    (new QObject(grid))->setObjectName(u"cxGrid"_s + mapping.name + u"Level1"_s);
     auto *view = new korvo::GridTableView(grid);
-    view->setObjectName(u"cxGrid"_s + spec.name + u"DBTV"_s);
+    view->setObjectName(u"cxGrid"_s + mapping.name + u"DBTV"_s);
     auto *gridLayout = new QVBoxLayout(grid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(view);
@@ -134,10 +134,10 @@ void TF_ParametrosRumenlink::buildGrid(int index)
         column->fixedWidth = isCode;
         return column;
     };
-    add(spec.codeColumn, spec.codeField, true);
-    add(spec.descriptionColumn, spec.descriptionField, false);
-    korvo::GridColumn *code = add(spec.rumenlinkColumn, codeRumenlink, true);
-    add(spec.rumenlinkDescriptionColumn, descriptionRumenlink, false);
+    add(mapping.codeColumn, mapping.codeField, true);
+    add(mapping.descriptionColumn, mapping.descriptionField, false);
+    korvo::GridColumn *code = add(mapping.rumenlinkColumn, codeRumenlink, true);
+    add(mapping.rumenlinkDescriptionColumn, descriptionRumenlink, false);
     code->editable = true;
     code->setEditor(std::make_unique<korvo::ButtonEditKind>());
     code->onValidate = [this, index](QVariant &value, QString &errorText, bool &error) {
@@ -223,7 +223,7 @@ void TF_ParametrosRumenlink::retranslateUi()
 {
     setWindowTitle(tr("Parâmetros Integração Rumenlink"));
     for (int i = 0; i < m_tabs.size(); ++i) {
-        PageControl1->setTabText(i, tr(m_tabs.at(i).spec->caption));
+        PageControl1->setTabText(i, tr(m_tabs.at(i).mapping->caption));
         retranslateGrid(i);
     }
     PageControl1->setTabText(int(m_tabs.size()), tr("Monitoramento Ambiental"));
@@ -236,7 +236,7 @@ void TF_ParametrosRumenlink::retranslateGrid(int index)
     if (!tab.view)
         return;
     const QStringList captions = {tr("Código"), tr("Descrição"), tr("Rumenlink"),
-                                  tr(tab.spec->rumenlinkDescriptionCaption)};
+                                  tr(tab.mapping->rumenlinkDescriptionCaption)};
     const auto columns = tab.view->columns();
     for (int c = 0; c < columns.size(); ++c)
         columns.at(c)->caption = captions.at(c);
@@ -336,7 +336,7 @@ void TF_ParametrosRumenlink::openTab(int index)
     tab.view->viewport()->update();
     // Ready for typing: the code cell of the first row.
     korvo::GridTableView *view = tab.view;
-    const int code = view->modelColumn(view->column(tab.spec->rumenlinkColumn));
+    const int code = view->modelColumn(view->column(tab.mapping->rumenlinkColumn));
     if (view->model()->rowCount() > 0 && code >= 0 && view->currentIndex().column() != code)
         view->setCurrentIndex(view->model()->index(qMax(0, view->currentIndex().row()), code));
 }
@@ -398,9 +398,9 @@ QStringList TF_ParametrosRumenlink::unsavedRows() const
         for (int r = 0; r < tab.query->fetchedCount(); ++r) {
             if (tab.query->rowUpdateStatus(r) == korvo::Query::UpdateStatus::Unmodified)
                 continue;
-            const int code = tab.query->fieldIndex(tab.spec->codeField);
-            const int description = tab.query->fieldIndex(tab.spec->descriptionField);
-            rows << u"%1: %2 - %3"_s.arg(tr(tab.spec->caption), tab.query->rowValue(r, code).toString(),
+            const int code = tab.query->fieldIndex(tab.mapping->codeField);
+            const int description = tab.query->fieldIndex(tab.mapping->descriptionField);
+            rows << u"%1: %2 - %3"_s.arg(tr(tab.mapping->caption), tab.query->rowValue(r, code).toString(),
                                          tab.query->rowValue(r, description).toString());
         }
     }
@@ -443,7 +443,7 @@ void TF_ParametrosRumenlink::afterPost(int index)
     int pending = 0;
     for (int r = 0; r < query->fetchedCount(); ++r)
         pending += query->rowUpdateStatus(r) != korvo::Query::UpdateStatus::Unmodified;
-    const QString link = tab.spec->linkColumn;
+    const QString link = tab.mapping->linkColumn;
     const bool wasUnlinked = query->oldValue(link).isNull();
     const bool isUnlinked = query->value(link).isNull();
     query->applyUpdates();
@@ -459,7 +459,7 @@ void TF_ParametrosRumenlink::countUnlinked(int index)
     Tab &tab = m_tabs[index];
     korvo::Query count;
     count.setDatabaseName(u"Data_Base"_s);
-    count.setSqlText(tab.spec->unlinkedCountSql());
+    count.setSqlText(tab.mapping->unlinkedCountSql());
     count.open();
     tab.unlinked = count.value(0).toInt();
     showUnlinked(index);
@@ -479,24 +479,24 @@ int TF_ParametrosRumenlink::unlinkedCount(int tab) const
 
 void TF_ParametrosRumenlink::validate(int index, const QVariant &Valor, QString &ErrorText, bool &Error)
 {
-    const MappingTab &spec = *m_tabs.at(index).spec;
+    const MappingTab &mapping = *m_tabs.at(index).mapping;
     korvo::Query *query = m_tabs.at(index).query;
     ErrorText.clear();
     Error = false;
     if (query->state() != korvo::Query::State::Edit)
         query->edit();
     const QString text = Valor.isNull() ? QString() : Valor.toString();
-    const QString link = spec.linkColumn.toUpper();
+    const QString link = mapping.linkColumn.toUpper();
     // Exactly empty unlinks; a blank is a code like any other.
     if (text.isEmpty()) {
         query->setValue(link, QVariant());
         query->setValue(descriptionRumenlink, QString());
         return;
     }
-    const auto found = BuscaRegistro(u"KORVO_PEC."_s + spec.traceTable.toUpper(), spec.traceColumns(),
+    const auto found = BuscaRegistro(u"KORVO_PEC."_s + mapping.traceTable.toUpper(), mapping.traceColumns(),
                                      u"CODIGO"_s, QString(), Valor);
     if (!found) {
-        ErrorText = spec.message;
+        ErrorText = mapping.message;
         Error = true;
         return;
     }
@@ -515,7 +515,7 @@ void TF_ParametrosRumenlink::ValidaMotivoEntradaDIF(const QVariant &Valor, QStri
 void TF_ParametrosRumenlink::pick(int index)
 {
     const Tab &tab = m_tabs.at(index);
-    const QVariant picked = F_PesquisaGlobal5->Open(tab.spec->searchSql(), 1, 2, 3, pgWordSearch, QString());
+    const QVariant picked = F_PesquisaGlobal5->Open(tab.mapping->searchSql(), 1, 2, 3, pgWordSearch, QString());
     if (picked.isNull())
         return;
     korvo::Query *query = tab.query;

@@ -111,7 +111,7 @@ protected:
 private:
     struct Tab
     {
-        const MappingTab *spec;
+        const MappingTab *mapping;
         QWidget *page;
         korvo::GridTableView *view;
         korvo::Query *query;
@@ -119,7 +119,7 @@ private:
         bool countDue = false;   // count once the grid has painted
     };
 
-    void buildMappingTab(const MappingTab &spec);
+    void buildMappingTab(const MappingTab &mapping);
     void buildGrid(int tab);
     void retranslateGrid(int tab);
     void buildMonitoringTab();

@@ -127,9 +127,9 @@ public:
 
     QVariant link(int tab, const QVariant &key)
     {
-        const MappingTab &spec = mappingTabs().at(tab);
-        return host.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(spec.linkColumn, spec.catalogue,
-                                                                                 spec.keyColumn),
+        const MappingTab &mapping = mappingTabs().at(tab);
+        return host.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(mapping.linkColumn, mapping.catalogue,
+                                                                                 mapping.keyColumn),
                            {{QStringLiteral("k"), key}});
     }
 

@@ -367,23 +367,23 @@ private Q_SLOTS:
     {
         const auto snapshot = [this](bool withLinks) {
             QList<QList<QVariantList>> tables;
-            for (const MappingTab &spec : mappingTabs()) {
+            for (const MappingTab &mapping : mappingTabs()) {
                 QList<QVariantList> rows = h->host.rows(
-                    QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(spec.catalogue, spec.keyColumn));
+                    QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(mapping.catalogue, mapping.keyColumn));
                 const QStringList columns = [&] {
                     QStringList names;
                     QSqlQuery q(h->host.database());
-                    q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(spec.catalogue));
+                    q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(mapping.catalogue));
                     for (int c = 0; c < q.record().count(); ++c)
                         names << q.record().fieldName(c).toLower();
                     return names;
                 }();
-                const qsizetype link = columns.indexOf(spec.linkColumn);
+                const qsizetype link = columns.indexOf(mapping.linkColumn);
                 if (!withLinks)
                     for (QVariantList &row : rows)
                         row[link] = QVariant();
                 tables << rows
-                       << h->host.rows(QStringLiteral("SELECT * FROM korvo_pec.%1 ORDER BY 1").arg(spec.traceTable));
+                       << h->host.rows(QStringLiteral("SELECT * FROM korvo_pec.%1 ORDER BY 1").arg(mapping.traceTable));
             }
             tables << h->host.rows(QStringLiteral("SELECT * FROM korvo_mat.fornecedor ORDER BY 1"));
             return tables;
