@@ -1,6 +1,7 @@
 #include "hostdb/Translator.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <functional>
@@ -424,6 +425,7 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
 
     std::optional<qint64> limit;
     QHash<QString, QList<Nodes>> joins; // optional table alias -> its join conditions
+    QList<std::pair<QString, Nodes>> marked; // the same, in the order written
     for (Nodes &cond : conds) {
         if (auto l = rownumLimit(cond)) {
             if (*l >= 0)
@@ -443,6 +445,7 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
         }
         if (!alias.isEmpty()) {
             joins[alias].append(cond);
+            marked.append({alias, cond});
             cond = alwaysTrue();
         }
     }
@@ -452,18 +455,28 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
         QList<Nodes> items = splitAtComma(from);
         QList<Nodes> base;
         Nodes joined;
+        QSet<QString> placed;
         for (const Nodes &item : items) {
             const QString alias = fromItemAlias(item);
             if (!joins.contains(alias)) {
                 base.append(item);
                 continue;
             }
+            placed.insert(alias);
             joined << wordNode(QStringLiteral("LEFT")) << wordNode(QStringLiteral("JOIN"));
             joined << item << wordNode(QStringLiteral("ON"));
             joined << joinWith(joins.value(alias), wordNode(QStringLiteral("AND")));
         }
-        if (!base.isEmpty())
+        if (base.isEmpty())
+            placed.clear(); // nothing to join onto: Oracle filters as without (+)
+        else
             from = joinWith(base, opNode(QStringLiteral(","))) + joined;
+        // A condition that joins nothing stays a condition (and the database
+        // names a table it does not know); it is never dropped.
+        for (const auto &[alias, cond] : std::as_const(marked)) {
+            if (!placed.contains(alias))
+                conds.append(cond);
+        }
     }
 
     Nodes out = seg.mid(0, fromAt + 1);

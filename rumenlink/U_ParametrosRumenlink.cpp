@@ -589,8 +589,15 @@ bool TF_ParametrosRumenlink::eventFilter(QObject *watched, QEvent *event)
             Tab &tab = m_tabs[i];
             if (tab.countDue && tab.view && watched == tab.view->viewport()) {
                 tab.countDue = false;
+                // A tab closed meanwhile (another tab, the window closing)
+                // counts again when it opens.
                 QMetaObject::invokeMethod(
-                    this, [this, i] { korvo::guarded([this, i] { countUnlinked(i); }); }, Qt::QueuedConnection);
+                    this,
+                    [this, i] {
+                        if (m_tabs.at(i).query->isActive())
+                            korvo::guarded([this, i] { countUnlinked(i); });
+                    },
+                    Qt::QueuedConnection);
             }
         }
         return TF_EntryGrid5::eventFilter(watched, event);

@@ -125,6 +125,11 @@ void tst_HostDialect::answer_data()
         << QVariant(2);
     QTest::newRow("(+) keeps rows without a match")
         << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca(+)") << QVariant(6);
+    QTest::newRow("(+) on the only table filters as without it")
+        << s("select count(*) from korvo_pec.raca r where r.id_tb_raca(+) = 1") << QVariant(1);
+    QTest::newRow("(+) beside a condition on another table")
+        << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where t.id_tb_raca(+) = r.id_tb_raca "
+             "and r.id_raca <= 2") << QVariant(2);
     QTest::newRow("plain comma join drops them")
         << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca") << QVariant(3);
 
@@ -169,6 +174,8 @@ void tst_HostDialect::error_data()
                                                      << 904 << s("ORA-00904: ");
     QTest::newRow("unknown quoted name in a condition")
         << s("select id_raca from korvo_pec.raca where \"Nope\" = 'x'") << 904 << s("ORA-00904: ");
+    QTest::newRow("(+) on a table the FROM does not name")
+        << s("select count(*) from korvo_pec.raca r where x.id_tb_raca(+) = r.id_tb_raca") << 904 << s("ORA-00904: ");
     QTest::newRow("unknown package function") << s("select korvo.pkg_korvo.nao_existe from dual") << 904 << s("ORA-00904: ");
     QTest::newRow("unknown column in an update")
         << s("update korvo_pec.raca set nao_existe = 1") << 904 << s("ORA-00904: ");
