@@ -3,9 +3,9 @@
 // the inconsistency report written to PDF through the accounting path.
 
 #include "hostdb/HostDb.h"
+#include "tests/ToolRun.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,26 +15,10 @@ class TestErrorsGallery : public QObject
 {
     Q_OBJECT
 
-    struct Run
+    ToolRun gallery(const QStringList &args)
     {
-        int status;
-        QString out;
-        QString err;
-    };
-
-    Run gallery(const QStringList &args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KORVO_GALLERY), QStringList{args.first(), QStringLiteral("--database"), db()}
-                                                         + args.mid(1));
-        if (!process.waitForFinished(60000))
-            return {-1, {}, QStringLiteral("did not finish")};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runTool(QStringLiteral(KORVO_GALLERY), QStringList{args.first(), QStringLiteral("--database"), db()}
+                                                           + args.mid(1));
     }
 
     QString db() const { return m_dir.filePath(QStringLiteral("db")); }
@@ -52,7 +36,7 @@ private Q_SLOTS:
     void errorBoxAndClipboard()
     {
         const QString png = m_dir.filePath(QStringLiteral("error.png"));
-        const Run run = gallery({QStringLiteral("error"), QStringLiteral("--message"),
+        const ToolRun run = gallery({QStringLiteral("error"), QStringLiteral("--message"),
                                  QStringLiteral("ORA-00001: unique constraint violated"), QStringLiteral("--copy"),
                                  QStringLiteral("--screenshot"), png});
         QCOMPARE(run.status, 0);
@@ -66,7 +50,7 @@ private Q_SLOTS:
     void inconsistencyReportToPdf()
     {
         const QString pdf = m_dir.filePath(QStringLiteral("inconsistencias.pdf"));
-        const Run run = gallery({QStringLiteral("inconsistencies"), QStringLiteral("--pdf"), pdf});
+        const ToolRun run = gallery({QStringLiteral("inconsistencies"), QStringLiteral("--pdf"), pdf});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("1 page\n"));
         QFile file(pdf);
@@ -84,7 +68,7 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
         // Another company has none pending: nothing to list.
-        const Run again = gallery({QStringLiteral("inconsistencies"), QStringLiteral("--company"),
+        const ToolRun again = gallery({QStringLiteral("inconsistencies"), QStringLiteral("--company"),
                                    QStringLiteral("2"), QStringLiteral("--pdf"), pdf});
         QCOMPARE(again.status, 0);
         QCOMPARE(again.out, QStringLiteral("no inconsistencies pending\n"));

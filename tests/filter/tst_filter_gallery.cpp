@@ -2,9 +2,9 @@
 // demo catalogue with a starting row, and the failures it reports.
 
 #include "hostdb/HostDb.h"
+#include "tests/ToolRun.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,29 +21,14 @@ private Q_SLOTS:
     void failuresAreReported();
 
 private:
-    struct Run
-    {
-        int status;
-        QString out;
-        QString err;
-    };
-    Run gallery(const QStringList &args);
+    ToolRun gallery(const QStringList &args);
 
     QTemporaryDir m_dir;
 };
 
-TestFilterGallery::Run TestFilterGallery::gallery(const QStringList &args)
+ToolRun TestFilterGallery::gallery(const QStringList &args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KORVO_GALLERY),
-                  QStringList{u"filter"_s, u"--database"_s, m_dir.filePath(u"db"_s)} + args);
-    if (!process.waitForFinished(60000))
-        return {-1, {}, u"did not finish"_s};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runTool(QStringLiteral(KORVO_GALLERY), QStringList{u"filter"_s, u"--database"_s, m_dir.filePath(u"db"_s)} + args);
 }
 
 void TestFilterGallery::initTestCase()
@@ -56,7 +41,7 @@ void TestFilterGallery::initTestCase()
 void TestFilterGallery::screenshotShowsTheDialogWithItsRows()
 {
     const QString png = m_dir.filePath(u"filter.png"_s);
-    const Run run = gallery({u"--sql"_s,
+    const ToolRun run = gallery({u"--sql"_s,
                              u"select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\" "
                              "from korvo_mat.fornecedor f"_s,
                              u"--row"_s, u"E;Razão Social;INICIADO;Fazenda;"_s, u"--row"_s, u"OU;Código;ENTRE;1;5"_s,
@@ -84,7 +69,7 @@ void TestFilterGallery::failuresAreReported()
     QFETCH(int, status);
     QFETCH(QString, message);
 
-    const Run run = gallery(args);
+    const ToolRun run = gallery(args);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
 }

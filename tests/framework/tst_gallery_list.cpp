@@ -2,9 +2,9 @@
 // window's grid written to a PDF, the windows' screenshots, the failures.
 
 #include "hostdb/HostDb.h"
+#include "tests/ToolRun.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,26 +15,6 @@ namespace {
 
 const QString suppliers = u"select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\" "
                           "from korvo_mat.fornecedor f"_s;
-
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    if (!process.waitForFinished(60000))
-        return {-1, {}, u"did not finish"_s};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 } // namespace
 
@@ -51,9 +31,9 @@ private Q_SLOTS:
     void failuresAreReported();
 
 private:
-    Run gallery(const QString &command, const QStringList &args)
+    ToolRun gallery(const QString &command, const QStringList &args)
     {
-        return run(QStringLiteral(KORVO_GALLERY), QStringList{command, u"--database"_s, m_dir.filePath(u"db"_s)} + args);
+        return runTool(QStringLiteral(KORVO_GALLERY), QStringList{command, u"--database"_s, m_dir.filePath(u"db"_s)} + args);
     }
 
     QTemporaryDir m_dir;
@@ -69,7 +49,7 @@ void TestGalleryList::initTestCase()
 void TestGalleryList::pdfListsTheGridAsShown()
 {
     const QString pdf = m_dir.filePath(u"list.pdf"_s);
-    const Run r = gallery(u"list"_s, {u"--sql"_s, suppliers, u"--caption"_s, u"Fornecedores"_s, u"--pdf"_s, pdf});
+    const ToolRun r = gallery(u"list"_s, {u"--sql"_s, suppliers, u"--caption"_s, u"Fornecedores"_s, u"--pdf"_s, pdf});
     QVERIFY2(!r.err.contains(u"korvo-gallery:"_s), qPrintable(r.err));
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out.trimmed(), u"1 page"_s);   // 30 suppliers fit on one page
@@ -77,7 +57,7 @@ void TestGalleryList::pdfListsTheGridAsShown()
     const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not checked");
-    const Run text = run(pdftotext, {u"-layout"_s, pdf, u"-"_s});
+    const ToolRun text = runTool(pdftotext, {u"-layout"_s, pdf, u"-"_s});
     QCOMPARE(text.status, 0);
     for (const QString &expected : {u"Listagem Fornecedores"_s, u"Código"_s, u"Razão Social"_s,
                                     u"KORVO - Sistemas Corporativos"_s, u"Agropecuária Boa Vista Ltda"_s})
@@ -97,7 +77,7 @@ void TestGalleryList::screenshots()
     QFETCH(QString, command);
     QFETCH(QStringList, args);
     const QString png = m_dir.filePath(command + u".png"_s);
-    const Run r = gallery(command, args + QStringList{u"--screenshot"_s, png});
+    const ToolRun r = gallery(command, args + QStringList{u"--screenshot"_s, png});
     QVERIFY2(!r.err.contains(u"korvo-gallery:"_s), qPrintable(r.err));
     QCOMPARE(r.status, 0);
     const QImage image(png);
@@ -121,7 +101,7 @@ void TestGalleryList::failuresAreReported()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const Run r = gallery(u"list"_s, args);
+    const ToolRun r = gallery(u"list"_s, args);
     QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }

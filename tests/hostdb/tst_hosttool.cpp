@@ -2,9 +2,9 @@
 // fail clearly on a bad directory or a failing statement.
 
 #include "hostdb/HostDb.h"
+#include "tests/ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,24 +18,9 @@ QString s(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-struct Run
+ToolRun tool(const QStringList &args)
 {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run tool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KORVO_HOSTDB_TOOL), args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runTool(QStringLiteral(KORVO_HOSTDB_TOOL), args, 120000);
 }
 
 } // namespace
@@ -57,7 +42,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_dir;
     QString m_db;
-    Run m_create;
+    ToolRun m_create;
 };
 
 void tst_HostTool::initTestCase()
@@ -70,7 +55,7 @@ void tst_HostTool::initTestCase()
 
 void tst_HostTool::demoDatabaseAnswersTheCurrentCompany()
 {
-    const Run r = tool({s("sql"), m_db, s("select korvo.pkg_korvo.get_empresa empresa from dual")});
+    const ToolRun r = tool({s("sql"), m_db, s("select korvo.pkg_korvo.get_empresa empresa from dual")});
     QCOMPARE(r.status, 0);
     const QStringList lines = r.out.split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0).trimmed(), s("EMPRESA"));
@@ -87,7 +72,7 @@ void tst_HostTool::demoDatabaseAnswersTheCurrentCompany()
 
 void tst_HostTool::printsColumnsAndRows()
 {
-    const Run r = tool({s("sql"), m_db,
+    const ToolRun r = tool({s("sql"), m_db,
                         s("SELECT tr.codigo AS \"Código\", tr.descricao AS \"Descrição\" FROM korvo_pec.tb_raca tr "
                           "WHERE tr.codigo IN ('ANG', 'NEL') ORDER BY tr.codigo ASC")});
     QCOMPARE(r.status, 0);
@@ -99,7 +84,7 @@ void tst_HostTool::printsColumnsAndRows()
     QVERIFY(lines.value(3).startsWith(s("NEL")));
     QVERIFY(r.out.contains(s("(2 rows)")));
 
-    const Run update = tool({s("sql"), m_db, s("update korvo_pec.raca set id_tb_raca = 4 where id_raca = 4")});
+    const ToolRun update = tool({s("sql"), m_db, s("update korvo_pec.raca set id_tb_raca = 4 where id_raca = 4")});
     QCOMPARE(update.status, 0);
     QVERIFY(update.out.contains(s("1 row(s) changed")));
 }
@@ -138,7 +123,7 @@ void tst_HostTool::failures()
         QFile f(hostdb::settingsFile(m_db));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    const Run r = tool(args);
+    const ToolRun r = tool(args);
     QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     // A failure leaves the demo database's login as it was.
@@ -163,7 +148,7 @@ void tst_HostTool::generatedSuppliers()
 {
     const QString db = m_dir.filePath(s("rows"));
     QCOMPARE(tool({s("create"), db, s("--rows"), s("40")}).status, 0);
-    const Run r = tool({s("sql"), db, s("select count(*) n, count(distinct razao_social) d, count(distinct cnpj) c from korvo_mat.fornecedor")});
+    const ToolRun r = tool({s("sql"), db, s("select count(*) n, count(distinct razao_social) d, count(distinct cnpj) c from korvo_mat.fornecedor")});
     QCOMPARE(r.status, 0);
     const QStringList cells = r.out.split(QLatin1Char('\n')).value(2).split(QLatin1Char('|'));
     QCOMPARE(cells.size(), 3);
@@ -204,7 +189,7 @@ void tst_HostTool::generatedCatalogueRows()
     const QString db = m_dir.filePath(s("catalogues"));
     if (!QFile::exists(hostdb::settingsFile(db)))
         QCOMPARE(tool({s("create"), db, s("--demo"), s("--catalogue-rows"), s("30")}).status, 0);
-    const Run r = tool({s("sql"), db,
+    const ToolRun r = tool({s("sql"), db,
                         QStringLiteral("SELECT COUNT(*), COUNT(c.%2), "
                                        "SUM(CASE WHEN c.%2 IS NOT NULL AND t.%2 IS NULL THEN 1 ELSE 0 END), %4 "
                                        "FROM korvo_pec.%1 c LEFT JOIN korvo_pec.%3 t ON t.%2 = c.%2 "

@@ -2,9 +2,9 @@
 // window saved as a picture, and a wrong tab refused.
 
 #include "hostdb/HostDb.h"
+#include "tests/ToolRun.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,22 +14,16 @@ class TestGalleryTabs : public QObject
 
     QTemporaryDir m_dir;
 
+    // The exit code; what it printed, both channels, goes to out.
     int run(const QStringList &args, QString *out = nullptr)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(KORVO_GALLERY),
-                      QStringList{QStringLiteral("rumenlink"), QStringLiteral("--database"),
-                                  m_dir.filePath(QStringLiteral("db"))}
-                          + args);
-        if (!process.waitForFinished(60000))
-            return -1;
+        const ToolRun r = runTool(QStringLiteral(KORVO_GALLERY),
+                                  QStringList{QStringLiteral("rumenlink"), QStringLiteral("--database"),
+                                              m_dir.filePath(QStringLiteral("db"))}
+                                      + args);
         if (out)
-            *out = QString::fromUtf8(process.readAll());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            *out = r.out + r.err;
+        return r.status;
     }
 
 private Q_SLOTS:

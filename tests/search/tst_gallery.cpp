@@ -2,9 +2,9 @@
 // and the failures it reports.
 
 #include "hostdb/HostDb.h"
+#include "tests/ToolRun.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,29 +21,14 @@ private Q_SLOTS:
     void failuresAreReported();
 
 private:
-    struct Run
-    {
-        int status;
-        QString out;
-        QString err;
-    };
-    Run gallery(const QStringList &args);
+    ToolRun gallery(const QStringList &args);
 
     QTemporaryDir m_dir;
 };
 
-TestGallery::Run TestGallery::gallery(const QStringList &args)
+ToolRun TestGallery::gallery(const QStringList &args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KORVO_GALLERY), args);
-    if (!process.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("did not finish")};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runTool(QStringLiteral(KORVO_GALLERY), args);
 }
 
 void TestGallery::initTestCase()
@@ -80,7 +65,7 @@ void TestGallery::screenshotShowsTheDialogAndCancels()
     const QString png = m_dir.filePath(QStringLiteral("shot.png"));
     QFile::remove(png);
 
-    const Run run = gallery(args + QStringList{QStringLiteral("--database"), m_dir.filePath(QStringLiteral("db")),
+    const ToolRun run = gallery(args + QStringList{QStringLiteral("--database"), m_dir.filePath(QStringLiteral("db")),
                                                QStringLiteral("--screenshot"), png});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("Null\n"));
@@ -133,7 +118,7 @@ void TestGallery::failuresAreReported()
         else if (arg == u"@png")
             arg = m_dir.filePath(QStringLiteral("never.png"));
     }
-    const Run run = gallery(args);
+    const ToolRun run = gallery(args);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
