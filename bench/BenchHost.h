@@ -1,8 +1,8 @@
 #pragma once
 
-// What the widget benchmarks share: a hostdb database of generated suppliers
-// playing the host with "Data_Base" attached to it, and a main() that runs
-// offscreen unless told otherwise.
+// What the widget benchmarks share: a hostdb database playing the host with
+// "Data_Base" attached to it, and a main() that runs offscreen unless told
+// otherwise.
 
 #include "hostdb/HostDb.h"
 #include "platform/app/Application.h"
@@ -18,27 +18,57 @@
 #include <functional>
 #include <memory>
 
-struct BenchHost
+// A hostdb database made for a benchmark, open under a connection name of
+// its own (several sizes can stand side by side).
+struct BenchDatabase
 {
     QTemporaryDir dir;
     QSqlDatabase host;
-    std::unique_ptr<korvo::Application> app;
-    std::unique_ptr<korvo::Database> database;
 
-    explicit BenchHost(int suppliers)
+    BenchDatabase(const hostdb::CreateOptions &options, const QString &connection)
     {
-        hostdb::CreateOptions options;
-        options.extraSuppliers = suppliers;
         hostdb::createDatabase(dir.path(), options);
         hostdb::registerDriver();
-        host = QSqlDatabase::addDatabase(hostdb::driverName(), QStringLiteral("bench-host"));
+        host = QSqlDatabase::addDatabase(hostdb::driverName(), connection);
         host.setDatabaseName(dir.path());
         if (!host.open())
             qFatal("cannot open the bench database: %s", qPrintable(host.lastError().text()));
-        app = std::make_unique<korvo::Application>();
-        database = std::make_unique<korvo::Database>();
+    }
+
+    ~BenchDatabase()
+    {
+        const QString name = host.connectionName();
+        host.close();
+        host = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // "Data_Base", as the module finds the host's connection.
+    std::unique_ptr<korvo::Database> attach() const
+    {
+        auto database = std::make_unique<korvo::Database>();
         database->setDatabaseName(QStringLiteral("Data_Base"));
         database->attach(host.driver());
+        return database;
+    }
+
+    static hostdb::CreateOptions suppliers(int count)
+    {
+        hostdb::CreateOptions options;
+        options.extraSuppliers = count;
+        return options;
+    }
+};
+
+// Generated suppliers, the module's application object and "Data_Base".
+struct BenchHost : BenchDatabase
+{
+    std::unique_ptr<korvo::Application> app = std::make_unique<korvo::Application>();
+    std::unique_ptr<korvo::Database> database = attach();
+
+    explicit BenchHost(int suppliers)
+        : BenchDatabase(BenchDatabase::suppliers(suppliers), QStringLiteral("bench-host"))
+    {
     }
 
     ~BenchHost()
@@ -46,7 +76,6 @@ struct BenchHost
         database->detach();
         database.reset();
         app.reset();
-        host.close();
     }
 };
 
@@ -65,6 +94,5 @@ inline int runWidgetBenchmarks(int argc, char **argv, const std::function<void()
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     releaseFixture();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-host"));
     return 0;
 }

@@ -6,19 +6,17 @@
 //
 //   build/default/bench/framework/bench_framework --benchmark_min_time=2
 
+#include "bench/BenchHost.h"
 #include "framework/SqlListWindow.h"
-#include "hostdb/HostDb.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -33,28 +31,14 @@ const QString callerSql = QStringLiteral(
     "from korvo_mat.fornecedor f");
 
 // One database of the given size with a list window shown over it.
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    QTemporaryDir dir;
-    QSqlDatabase host;
-    std::unique_ptr<korvo::Database> database;
-    std::unique_ptr<TF_ListaSQL> window;
+    std::unique_ptr<korvo::Database> database = attach();
+    std::unique_ptr<TF_ListaSQL> window = std::make_unique<TF_ListaSQL>();
 
     explicit Fixture(int rows)
+        : BenchDatabase(suppliers(rows), QStringLiteral("bench-host-%1").arg(rows))
     {
-        hostdb::CreateOptions options;
-        options.extraSuppliers = rows;
-        hostdb::createDatabase(dir.path(), options);
-        hostdb::registerDriver();
-        const QString name = QStringLiteral("bench-host-%1").arg(rows);
-        host = QSqlDatabase::addDatabase(hostdb::driverName(), name);
-        host.setDatabaseName(dir.path());
-        if (!host.open())
-            qFatal("cannot open the bench database: %s", qPrintable(host.lastError().text()));
-        database = std::make_unique<korvo::Database>();
-        database->setDatabaseName(QStringLiteral("Data_Base"));
-        database->attach(host.driver());
-        window = std::make_unique<TF_ListaSQL>();
         window->setStatement(callerSql);
         window->resize(800, 500);
         window->show();
@@ -65,11 +49,6 @@ struct Fixture
     {
         window.reset();
         database->detach();
-        database.reset();
-        const QString name = host.connectionName();
-        host.close();
-        host = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
     }
 
     // Lets the window read and paint its first page of rows.
@@ -138,16 +117,10 @@ BENCHMARK(BM_DirectOrderBySameRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    theApp = std::make_unique<korvo::Application>();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fixtures.clear();
-    theApp.reset();
-    return 0;
+    return runWidgetBenchmarks(
+        argc, argv, [] { theApp = std::make_unique<korvo::Application>(); },
+        [] {
+            fixtures.clear();
+            theApp.reset();
+        });
 }

@@ -13,6 +13,7 @@
 //
 //   build/default/bench/rumenlink/bench_rumenlink --benchmark_min_time=1s
 
+#include "bench/BenchHost.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "hostdb/HostDb.h"
 #include "platform/app/Application.h"
@@ -23,7 +24,6 @@
 #include "rumenlink/U_ParametrosRumenlink.h"
 #include "search/C_PesquisaGlobal5.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -33,7 +33,6 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -45,31 +44,28 @@ namespace {
 
 constexpr int rowsShown = 30;   // more than the grid's visible rows
 
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    QTemporaryDir dir;
-    QSqlDatabase host;
     std::unique_ptr<korvo::Database> database;
     std::unique_ptr<TF_PesquisaGlobal5> search;
 
     explicit Fixture(int rows)
+        : BenchDatabase(catalogues(rows), QStringLiteral("bench-%1").arg(rows))
+    {
+    }
+
+    static hostdb::CreateOptions catalogues(int rows)
     {
         hostdb::CreateOptions options;
         options.demo = true;
         options.catalogueRows = rows;
-        hostdb::createDatabase(dir.path(), options);
-        hostdb::registerDriver();
-        host = QSqlDatabase::addDatabase(hostdb::driverName(), QStringLiteral("bench-%1").arg(rows));
-        host.setDatabaseName(dir.path());
-        if (!host.open())
-            qFatal("cannot open the bench database: %s", qPrintable(host.lastError().text()));
+        return options;
     }
 
+    // One fixture at a time is the module's "Data_Base".
     void attach()
     {
-        database = std::make_unique<korvo::Database>();
-        database->setDatabaseName(QStringLiteral("Data_Base"));
-        database->attach(host.driver());
+        database = BenchDatabase::attach();
         search = std::make_unique<TF_PesquisaGlobal5>();
         F_PesquisaGlobal5 = search.get();
     }
@@ -366,15 +362,8 @@ BENCHMARK(BM_SaveLinkBare)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qtApp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    fixtures.clear();
-    app.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] {}, [] {
+        fixtures.clear();
+        app.reset();
+    });
 }
