@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,20 @@ struct BenchDatabase
         database->setDatabaseName(QStringLiteral("Data_Base"));
         database->attach(host.driver());
         return database;
+    }
+
+    // A statement run straight through the driver, reading rows rows of
+    // columns fields: what the code under test reads, without that code.
+    void readBare(const QString &sql, int rows = 1, int columns = 1) const
+    {
+        QSqlQuery q(host);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            qFatal("direct statement failed: %s", qPrintable(q.lastError().text()));
+        for (int read = 0; read < rows && q.next(); ++read) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+        }
     }
 
     static hostdb::CreateOptions suppliers(int count)

@@ -96,17 +96,8 @@ void BM_DirectOrderBySameRows(benchmark::State &state)
     f.clickTitle(sortColumn);
     const int rows = f.window->MainTable->fetchedCount();
     const QString text = f.window->MainTable->sqlText();
-    for (auto _ : state) {
-        QSqlQuery q(f.host);
-        q.setForwardOnly(true);
-        if (!q.exec(text))
-            qFatal("direct statement failed: %s", qPrintable(q.lastError().text()));
-        for (int read = 0; read < rows && q.next(); ++read) {
-            benchmark::DoNotOptimize(q.value(0));
-            benchmark::DoNotOptimize(q.value(1));
-            benchmark::DoNotOptimize(q.value(2));
-        }
-    }
+    for (auto _ : state)
+        f.readBare(text, rows, 3);
     state.counters["rows_read"] = rows;
 }
 

@@ -77,17 +77,6 @@ struct Fixture : BenchDatabase
         database->detach();
         database.reset();
     }
-
-    // A statement the window sends, run bare, reading what the grid shows.
-    void bare(const QString &sql, int rows = 1)
-    {
-        QSqlQuery q(host);
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            qFatal("%s", qPrintable(q.lastError().text()));
-        for (int i = 0; i < rows && q.next(); ++i)
-            benchmark::DoNotOptimize(q.value(0));
-    }
 };
 
 std::unique_ptr<korvo::Application> app;
@@ -153,13 +142,13 @@ void showBare(benchmark::State &state, Until until)
 {
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
-        f.bare(TF_FiltroGlobal2::criteriaSql());
-        f.bare(permissionsSql);
-        f.bare(QStringLiteral("select 1 from dual"));
-        f.bare(quality().selectSql, rowsShown);
-        f.bare(supplierSql);
+        f.readBare(TF_FiltroGlobal2::criteriaSql());
+        f.readBare(permissionsSql);
+        f.readBare(QStringLiteral("select 1 from dual"));
+        f.readBare(quality().selectSql, rowsShown);
+        f.readBare(supplierSql);
         if (until == Until::Counted)
-            f.bare(quality().unlinkedCountSql());
+            f.readBare(quality().unlinkedCountSql());
     }
 }
 
@@ -216,14 +205,14 @@ void showPlain(benchmark::State &state, Plain plain)
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
         auto window = std::make_unique<PlainWindow>();
-        f.bare(TF_FiltroGlobal2::criteriaSql());
-        f.bare(permissionsSql);
-        f.bare(QStringLiteral("select 1 from dual"));
+        f.readBare(TF_FiltroGlobal2::criteriaSql());
+        f.readBare(permissionsSql);
+        f.readBare(QStringLiteral("select 1 from dual"));
         if (plain == Plain::QueryModel)
             window->open(0, quality().selectSql, f.host);
         else
             window->openShown(0, quality().selectSql, f.host);
-        f.bare(supplierSql);
+        f.readBare(supplierSql);
         window->dialog.show();
         window->dialog.repaint();
         QCoreApplication::processEvents();
@@ -270,9 +259,9 @@ void switchBare(benchmark::State &state, Until until)
 {
     Fixture &f = fixture(int(state.range(0)));
     for (auto _ : state) {
-        f.bare(breed().selectSql, rowsShown);
+        f.readBare(breed().selectSql, rowsShown);
         if (until == Until::Counted)
-            f.bare(breed().unlinkedCountSql());
+            f.readBare(breed().unlinkedCountSql());
     }
 }
 

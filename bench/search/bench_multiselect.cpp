@@ -66,19 +66,6 @@ std::pair<QString, int> openWith(const QString &sql, const std::function<void()>
     return seen;
 }
 
-void direct(const QString &text, int rows)
-{
-    QSqlQuery q(fixture().host);
-    q.setForwardOnly(true);
-    if (!q.exec(text))
-        qFatal("direct statement failed: %s", qPrintable(q.lastError().text()));
-    for (int read = 0; read < rows && q.next(); ++read) {
-        benchmark::DoNotOptimize(q.value(0));
-        benchmark::DoNotOptimize(q.value(1));
-        benchmark::DoNotOptimize(q.value(2));
-    }
-}
-
 void BM_MultiOpenFirstRowsShown(benchmark::State &state)
 {
     int rows = 0;
@@ -91,7 +78,7 @@ void BM_DirectOpenSameRows(benchmark::State &state)
 {
     const auto [statement, rows] = openWith(openSql, [] {});
     for (auto _ : state)
-        direct(statement, rows);
+        fixture().readBare(statement, rows, 3);
     state.counters["rows_read"] = rows;
 }
 
@@ -116,7 +103,7 @@ void BM_DirectReadSameRows(benchmark::State &state)
     const QString sql = firstRows(int(state.range(0)));
     const auto [statement, rows] = openWith(sql, [] {});
     for (auto _ : state)
-        direct(statement, int(state.range(0)));
+        fixture().readBare(statement, int(state.range(0)), 3);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

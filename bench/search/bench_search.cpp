@@ -92,20 +92,6 @@ int openWith(const std::function<void()> &script)
 }
 
 // The same statement straight through the driver, reading rows rows.
-void direct(const QString &text, int rows)
-{
-    QSqlQuery q(fixture().host);
-    q.setForwardOnly(true);
-    if (!q.exec(text))
-        qFatal("direct statement failed: %s", qPrintable(q.lastError().text()));
-    int read = 0;
-    while (read < rows && q.next()) {
-        benchmark::DoNotOptimize(q.value(0));
-        benchmark::DoNotOptimize(q.value(1));
-        ++read;
-    }
-}
-
 void BM_DialogOpenFirstRowsShown(benchmark::State &state)
 {
     int rows = 0;
@@ -118,7 +104,7 @@ void BM_DirectOpenSameRows(benchmark::State &state)
 {
     const int rows = openWith([] {});
     for (auto _ : state)
-        direct(statementOf({}), rows);
+        fixture().readBare(statementOf({}), rows, 2);
     state.counters["rows_read"] = rows;
 }
 
@@ -149,7 +135,7 @@ void BM_DirectContendoSameRows(benchmark::State &state)
     });
     const QString text = statementOf(QStringLiteral("WHERE Upper(\"Razão Social\") LIKE '%SANTA RITA%' "));
     for (auto _ : state)
-        direct(text, rows);
+        fixture().readBare(text, rows, 2);
     state.counters["rows_read"] = rows;
 }
 
