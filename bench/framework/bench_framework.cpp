@@ -14,9 +14,6 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QHeaderView>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <benchmark/benchmark.h>

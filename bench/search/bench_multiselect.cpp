@@ -10,7 +10,6 @@
 #include "platform/ui/MessageBox.h"
 #include "search/C_PesquisaGlobal5Report.h"
 
-#include <QSqlQuery>
 #include <QToolButton>
 
 namespace {
