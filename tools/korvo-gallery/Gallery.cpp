@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,16 @@ bool requireSql(const Context &context)
         return true;
     err() << "korvo-gallery: --sql is required\n";
     return false;
+}
+
+void applyCompany(const Context &context)
+{
+    if (!context.isSet(QStringLiteral("company")))
+        return;
+    korvo::Query session;
+    session.setSqlText(QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"));
+    session.setParam(QStringLiteral("empresa"), context.value(QStringLiteral("company")).toInt());
+    session.execSql();
 }
 
 bool screenshotWidget(QWidget *widget, const QString &file)

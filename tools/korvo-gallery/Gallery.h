@@ -82,6 +82,10 @@ private:
 // False, after saying so, when the command's --sql is missing.
 bool requireSql(const Context &context);
 
+// With --company, makes it the session's company, as the host does at login.
+// Throws what the database raised.
+void applyCompany(const Context &context);
+
 // Shows a window, waits until it is painted and saves it as a PNG.
 bool screenshotWidget(class QWidget *widget, const QString &file);
 

@@ -42,12 +42,7 @@ int runInconsistencies(gallery::Context &context)
         return dialog->result();
     });
     try {
-        if (context.isSet(u"company"_s)) {
-            korvo::Query session;
-            session.setSqlText(u"BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"_s);
-            session.setParam(u"empresa"_s, context.value(u"company"_s).toInt());
-            session.execSql();
-        }
+        gallery::applyCompany(context);
         gallery::ErrorWindowHook hook(context.app);
         // The hook's own failures end in the plain box; here they end the run.
         F_Erro->Translate(std::make_exception_ptr(

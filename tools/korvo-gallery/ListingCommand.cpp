@@ -19,12 +19,7 @@ int runListing(gallery::Context &context)
         return 2;
     const gallery::DialogScreenshot screenshot(context);
     try {
-        if (context.isSet(u"company"_s)) {
-            korvo::Query session;
-            session.setSqlText(u"BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"_s);
-            session.setParam(u"empresa"_s, context.value(u"company"_s).toInt());
-            session.execSql();
-        }
+        gallery::applyCompany(context);
         korvo::Query query;
         query.setSqlText(context.value(u"sql"_s));
         query.open();
