@@ -58,6 +58,16 @@ inline void typeText(QWidget *w, const QString &text)
     }
 }
 
+// A named child the test drives; a missing one ends the run naming it.
+template<typename T>
+T *childOf(const QObject *parent, const char *name)
+{
+    T *w = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no child %s", name);
+    return w;
+}
+
 class SearchHarness
 {
 public:

@@ -56,10 +56,7 @@ private:
     template<typename T>
     T *child(const char *name) const
     {
-        T *w = dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no child %s", name);
-        return w;
+        return childOf<T>(dialog.get(), name);
     }
     korvo::DataGrid *grid() const { return child<korvo::DataGrid>("DBGrid1"); }
     QLineEdit *searchBox() const { return child<QLineEdit>("Word_Search"); }

@@ -53,15 +53,6 @@ private:
     std::unique_ptr<SearchHarness> h;
     std::unique_ptr<TF_PesquisaGlobal5Report> dialog;
 
-    template<typename T>
-    T *child(const char *name) const
-    {
-        T *w = dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no child %s", name);
-        return w;
-    }
-
     void fill(const QString &sql, bool multi)
     {
         dialog->parametrosPesquisa.Sql = sql;

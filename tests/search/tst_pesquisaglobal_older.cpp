@@ -54,15 +54,6 @@ private:
     std::unique_ptr<TF_PesquisaGlobal2> global2;
     std::unique_ptr<TF_PesquisaGlobal> global;
 
-    template<typename T>
-    static T *child(QObject *parent, const char *name)
-    {
-        T *w = parent->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no child %s", name);
-        return w;
-    }
-
     QVariant openGlobal(const QString &sql, bool wordSearch = true, int resultField = 1)
     {
         global->Query->setSqlText(sql);
@@ -96,9 +87,9 @@ void TestOlderSearchDialogs::global2SearchNeverConfirmsByItself()
 {
     QList<int> shown;
     h->answerWith([&](QDialog *) {
-        auto *box = child<QLineEdit>(global2.get(), "Word_Search");
+        auto *box = childOf<QLineEdit>(global2.get(), "Word_Search");
         QTest::keyClicks(box, QStringLiteral("d'Ávila"));
-        child<QToolButton>(global2.get(), "B_Pesquisa")->click();
+        childOf<QToolButton>(global2.get(), "B_Pesquisa")->click();
         shown = SearchHarness::shownCodes(global2->DBGrid1);
     });
     const QVariant result = global2->Open(supplierSql, 1, 2, 1, TF_PesquisaGlobal2::pgWordSearch);
@@ -117,10 +108,10 @@ void TestOlderSearchDialogs::global2ListsEveryFieldAndStartsAtContendo()
     QString op;
     bool rowidShown = false;
     h->answerWith([&](QDialog *) {
-        auto *fields = child<QComboBox>(global2.get(), "ComboBox1");
+        auto *fields = childOf<QComboBox>(global2.get(), "ComboBox1");
         for (int i = 0; i < fields->count(); ++i)
             listed << fields->itemText(i);
-        op = child<QComboBox>(global2.get(), "ComboBox2")->currentText();
+        op = childOf<QComboBox>(global2.get(), "ComboBox2")->currentText();
         rowidShown = global2->DBGrid1->isColumnVisible(0);
     });
     global2->Open(sql, 1, 2, 1, TF_PesquisaGlobal2::pgWordSearch);
@@ -230,7 +221,7 @@ void TestOlderSearchDialogs::globalBindsThePatternAsAValue()
     QVariantMap binds;
     QString text;
     h->answerWith([&](QDialog *) {
-        child<QRadioButton>(global.get(), mode.toLatin1().constData())->setChecked(true);
+        childOf<QRadioButton>(global.get(), mode.toLatin1().constData())->setChecked(true);
         typeText(global->Word_Search, typed);
         QTest::keyClick(global->Word_Search, Qt::Key_Return);
         binds = lastBinds();
