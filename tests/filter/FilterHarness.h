@@ -7,11 +7,11 @@
 
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/CriteriaRowsEditor.h"
-#include "hostdb/testing/TempHostDb.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/ModuleHarness.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,13 +52,13 @@ inline QStringList supplierStatement(const QString &where = {})
             QStringLiteral("ORDER BY \"Razão Social\"")};
 }
 
-class FilterHarness
+class FilterHarness : public ModuleHarness
 {
 public:
     using Script = std::function<void(TF_FiltroGlobal2 *)>;
 
     FilterHarness()
-        : host(hostdb::TempHostDb::Data::Empty)
+        : ModuleHarness(hostdb::TempHostDb::Data::Empty)
     {
         for (const Supplier &s : suppliers) {
             host.exec(QStringLiteral("INSERT INTO korvo_mat.fornecedor (codigo_fornecedor, razao_social, cidade, "
@@ -69,18 +69,6 @@ public:
                        {QStringLiteral("a"), s.code % 2},
                        {QStringLiteral("d"), QString::fromLatin1(s.since)}});
         }
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        database.attach(host.driver());
-        app.setExceptionHook([this](std::exception_ptr error) { errors << korvo::Application::messageOf(error); });
-        korvo::MessageBox::clearHistory();
-        korvo::MessageBox::setAnswerer([](const korvo::MessageBox::Shown &) { return QMessageBox::Ok; });
-    }
-
-    ~FilterHarness()
-    {
-        korvo::MessageBox::setDialogRunner({});
-        korvo::MessageBox::setAnswerer({});
-        database.detach();
     }
 
     // The next modal run shows the dialog, lets the script drive it and
@@ -121,10 +109,6 @@ public:
         return out;
     }
 
-    hostdb::TempHostDb host;
-    korvo::Database database;
-    korvo::Application app;
-    QStringList errors;
     int runs = 0;
 };
 

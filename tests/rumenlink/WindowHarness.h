@@ -4,17 +4,17 @@
 // "Data_Base" attached to it, the exception hook and the message boxes
 // recorded, the search dialog answered by a script.
 
-#include "hostdb/testing/TempHostDb.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/MessageBox.h"
 #include "rumenlink/MappingTabs.h"
 #include "rumenlink/U_ParametrosRumenlink.h"
 #include "search/C_PesquisaGlobal5.h"
-#include "platform/ui/DataGrid.h"
+#include "tests/ModuleHarness.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -22,15 +22,11 @@
 
 #include <memory>
 
-class WindowHarness
+class WindowHarness : public ModuleHarness
 {
 public:
     WindowHarness()
     {
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        database.attach(host.driver());
-        app.setExceptionHook([this](std::exception_ptr error) { errors << korvo::Application::messageOf(error); });
-        korvo::MessageBox::clearHistory();
         korvo::MessageBox::setAnswerer([this](const korvo::MessageBox::Shown &shown) {
             boxes << shown.text;
             return shown.icon == korvo::MessageBox::Icon::Question ? questionAnswer : QMessageBox::Ok;
@@ -48,9 +44,6 @@ public:
             delete window;
         }
         F_PesquisaGlobal5 = nullptr;
-        korvo::MessageBox::setDialogRunner({});
-        korvo::MessageBox::setAnswerer({});
-        database.detach();
     }
 
     TF_ParametrosRumenlink *open()
@@ -167,12 +160,8 @@ public:
         return out;
     }
 
-    hostdb::TempHostDb host;
-    korvo::Database database;
-    korvo::Application app;
     std::unique_ptr<TF_PesquisaGlobal5> search;
     TF_ParametrosRumenlink *window = nullptr;
-    QStringList errors;
     QStringList boxes;
     QMessageBox::StandardButton questionAnswer = QMessageBox::No;
     int searches = 0;

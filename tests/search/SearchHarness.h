@@ -4,13 +4,13 @@
 // playing the host, "Data_Base" attached to it, the exception hook caught,
 // and modal runs answered by a script that drives the real widgets.
 
-#include "hostdb/testing/TempHostDb.h"
 #include "platform/app/Application.h"
 #include "platform/app/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/ModuleHarness.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -68,13 +68,13 @@ T *childOf(const QObject *parent, const char *name)
     return w;
 }
 
-class SearchHarness
+class SearchHarness : public ModuleHarness
 {
 public:
     using Script = std::function<void(QDialog *)>;
 
     SearchHarness()
-        : host(hostdb::TempHostDb::Data::Empty)
+        : ModuleHarness(hostdb::TempHostDb::Data::Empty)
     {
         for (const Supplier &s : suppliers) {
             host.exec(QStringLiteral("INSERT INTO korvo_mat.fornecedor (codigo_fornecedor, razao_social, "
@@ -84,21 +84,7 @@ public:
                        {QStringLiteral("f"), s.fantasy ? QVariant(QString::fromUtf8(s.fantasy))
                                                        : QVariant()}});
         }
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        database.attach(host.driver());
-        app.setExceptionHook([this](std::exception_ptr error) {
-            errors << korvo::Application::messageOf(error);
-        });
-        korvo::MessageBox::clearHistory();
-        korvo::MessageBox::setAnswerer([](const korvo::MessageBox::Shown &) { return QMessageBox::Ok; });
         host.clearStatements();
-    }
-
-    ~SearchHarness()
-    {
-        korvo::MessageBox::setDialogRunner({});
-        korvo::MessageBox::setAnswerer({});
-        database.detach();
     }
 
     // The next modal run shows the dialog, lets the script drive it and
@@ -164,10 +150,6 @@ public:
         QTest::keyClick(focus, k);
     }
 
-    hostdb::TempHostDb host;
-    korvo::Database database;
-    korvo::Application app;
-    QStringList errors;
     bool stillOpen = false;
     int runs = 0;
 };
