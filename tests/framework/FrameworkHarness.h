@@ -4,36 +4,22 @@
 // "Data_Base" attached to it, the exception hook caught and message boxes
 // answered OK.
 
-#include "hostdb/testing/TempHostDb.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/ModuleHarness.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 
-class FrameworkHarness
+class FrameworkHarness : public ModuleHarness
 {
 public:
     explicit FrameworkHarness(hostdb::TempHostDb::Data data = hostdb::TempHostDb::Data::Small)
-        : host(data)
+        : ModuleHarness(data)
     {
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        database.attach(host.driver());
-        app.setExceptionHook([this](std::exception_ptr error) {
-            errors << korvo::Application::messageOf(error);
-        });
-        korvo::MessageBox::clearHistory();
-        korvo::MessageBox::setAnswerer([](const korvo::MessageBox::Shown &) { return QMessageBox::Ok; });
         host.clearStatements();
-    }
-
-    ~FrameworkHarness()
-    {
-        korvo::MessageBox::setDialogRunner({});
-        korvo::MessageBox::setAnswerer({});
-        database.detach();
     }
 
     // Shows a window and waits until it is active, so keys reach it.
@@ -51,9 +37,4 @@ public:
         QVERIFY2(focus, "no control has the focus");
         QTest::keyClick(focus, key, modifiers);
     }
-
-    hostdb::TempHostDb host;
-    korvo::Database database;
-    korvo::Application app;
-    QStringList errors;
 };
