@@ -424,8 +424,15 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
     QList<Nodes> conds = hasOr ? QList<Nodes>{where} : splitAtWord(where, "AND", true);
 
     std::optional<qint64> limit;
-    QHash<QString, QList<Nodes>> joins; // optional table alias -> its join conditions
-    QList<std::pair<QString, Nodes>> marked; // the same, in the order written
+    QList<std::pair<QString, Nodes>> marked; // optional table alias and a (+) condition, as written
+    const auto joinsOf = [&marked](const QString &alias) {
+        QList<Nodes> conditions;
+        for (const auto &[optional, cond] : marked) {
+            if (optional == alias)
+                conditions.append(cond);
+        }
+        return conditions;
+    };
     for (Nodes &cond : conds) {
         if (auto l = rownumLimit(cond)) {
             if (*l >= 0)
@@ -444,28 +451,28 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
             }
         }
         if (!alias.isEmpty()) {
-            joins[alias].append(cond);
             marked.append({alias, cond});
             cond = alwaysTrue();
         }
     }
 
     Nodes from = seg.mid(fromAt + 1, whereAt - fromAt - 1);
-    if (!joins.isEmpty()) {
+    if (!marked.isEmpty()) {
         QList<Nodes> items = splitAtComma(from);
         QList<Nodes> base;
         Nodes joined;
         QSet<QString> placed;
         for (const Nodes &item : items) {
             const QString alias = fromItemAlias(item);
-            if (!joins.contains(alias)) {
+            const QList<Nodes> joins = joinsOf(alias);
+            if (joins.isEmpty()) {
                 base.append(item);
                 continue;
             }
             placed.insert(alias);
             joined << wordNode(QStringLiteral("LEFT")) << wordNode(QStringLiteral("JOIN"));
             joined << item << wordNode(QStringLiteral("ON"));
-            joined << joinWith(joins.value(alias), wordNode(QStringLiteral("AND")));
+            joined << joinWith(joins, wordNode(QStringLiteral("AND")));
         }
         if (base.isEmpty())
             placed.clear(); // nothing to join onto: Oracle filters as without (+)
@@ -485,7 +492,7 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
         // Oracle numbers the rows before grouping, aggregating, sorting and
         // before the other SELECTs of a UNION: limit the one FROM item first.
         const QList<Nodes> items = splitAtComma(from);
-        if (items.size() != 1 || !joins.isEmpty()) {
+        if (items.size() != 1 || !marked.isEmpty()) {
             *error = OracleError::make(3001, QStringLiteral("unimplemented feature"));
             return seg;
         }
