@@ -307,32 +307,29 @@ bool fillCatalogues(Session &s, int count, OracleError *error)
     for (const Catalogue &c : catalogues) {
         // Keys after the highest one; a third of the rows unlinked, the rest
         // linked to the traceability codes in turn; one in ten inactive.
-        const QString table = QStringLiteral("KORVO_PEC.") + QLatin1String(c.table);
-        const QString key = QLatin1String(c.key);
-        const QString link = QLatin1String(c.link);
-        const QString trace = QStringLiteral("KORVO_PEC.") + QLatin1String(c.trace);
-        QString columns = key;
-        QString values = QStringLiteral("b.k + n.i");
-        if (c.code) {
-            columns += QStringLiteral(", ") + QLatin1String(c.code);
-            values += QStringLiteral(", printf('G%07d', n.i)");
-        }
-        columns += QStringLiteral(", ") + QLatin1String(c.description);
-        values += QStringLiteral(", 'Gerado ' || n.i");
-        if (c.active) {
-            columns += QStringLiteral(", ") + QLatin1String(c.active);
-            values += QStringLiteral(", CASE WHEN n.i % 10 = 0 THEN 0 ELSE 1 END");
-        }
-        columns += QStringLiteral(", ") + link;
-        values += QStringLiteral(", CASE WHEN n.i % 3 = 0 THEN NULL ELSE t.id END");
+        QStringList columns{QLatin1String(c.key)};
+        QStringList values{QStringLiteral("b.k + n.i")};
+        const auto fill = [&](const char *column, const char *value) {
+            if (column) {
+                columns << QLatin1String(column);
+                values << QLatin1String(value);
+            }
+        };
+        fill(c.code, "printf('G%07d', n.i)");
+        fill(c.description, "'Gerado ' || n.i");
+        fill(c.active, "CASE WHEN n.i % 10 = 0 THEN 0 ELSE 1 END");
+        fill(c.link, "CASE WHEN n.i % 3 = 0 THEN NULL ELSE t.id END");
+        // One pass of arg(): the % of the values is never read as a marker.
         const QByteArray sql =
-            (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns
-             + QStringLiteral(") WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ")
-             + QString::number(count) + QStringLiteral("), b(k, codes) AS (SELECT (SELECT IFNULL(MAX(") + key
-             + QStringLiteral("), 0) FROM ") + table + QStringLiteral("), (SELECT COUNT(*) FROM ") + trace
-             + QStringLiteral(")), t(id, pos) AS (SELECT ") + link + QStringLiteral(", ROW_NUMBER() OVER (ORDER BY ")
-             + link + QStringLiteral(") - 1 FROM ") + trace + QStringLiteral(") SELECT ") + values
-             + QStringLiteral(" FROM n CROSS JOIN b LEFT JOIN t ON t.pos = n.i % MAX(1, b.codes)"))
+            QStringLiteral("INSERT INTO KORVO_PEC.%1 (%2) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3), "
+                           "b(k, codes) AS (SELECT (SELECT IFNULL(MAX(%4), 0) FROM KORVO_PEC.%1), "
+                           "(SELECT COUNT(*) FROM KORVO_PEC.%5)), "
+                           "t(id, pos) AS (SELECT %6, ROW_NUMBER() OVER (ORDER BY %6) - 1 FROM KORVO_PEC.%5) "
+                           "SELECT %7 FROM n CROSS JOIN b LEFT JOIN t ON t.pos = n.i % MAX(1, b.codes)")
+                .arg(QLatin1String(c.table), columns.join(QStringLiteral(", ")), QString::number(count),
+                     QLatin1String(c.key), QLatin1String(c.trace), QLatin1String(c.link),
+                     values.join(QStringLiteral(", ")))
                 .toUtf8();
         if (!execScript(s.db(), sql.constData(), error)) {
             sqlite3_exec(s.db(), "ROLLBACK", nullptr, nullptr, nullptr);
