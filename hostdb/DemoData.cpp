@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QImage>
+#include <QStringList>
 
 #include <sqlite3.h>
 
