@@ -139,20 +139,24 @@ void TF_Erro::Translate(std::exception_ptr E)
         accountingPath();
         return;
     }
-    showMessage(message);
+    showMessage(message, korvo::Application::contextOf(E));
 }
 
-void TF_Erro::showMessage(const QString &rawMessage)
+void TF_Erro::showMessage(const QString &rawMessage, const QString &context)
 {
     // One box at a time: an error raised while the box is up (a handler of
     // another window running in the box's event loop) is shown plainly,
     // without asking the database again.
     if (m_showing) {
-        korvo::MessageBox::error(nullptr, rawMessage);
+        korvo::MessageBox::error(nullptr, context.isEmpty() ? rawMessage : context + u'\n' + rawMessage);
         return;
     }
     sMensagemTecnica = rawMessage;
-    Memo1->setPlainText(lines(translated(rawMessage)).join(u'\n'));
+    // The context says what failed; the database's text says why.
+    QStringList shown = lines(translated(rawMessage));
+    if (!context.isEmpty())
+        shown = lines(context) + shown;
+    Memo1->setPlainText(shown.join(u'\n'));
     showBox();
 }
 

@@ -54,7 +54,7 @@ public:
     QAction *Fechar1 = nullptr;
 
 private:
-    void showMessage(const QString &rawMessage);
+    void showMessage(const QString &rawMessage, const QString &context = {});
     QString translated(const QString &rawMessage);
     void accountingPath();
     void showBox();

@@ -22,8 +22,9 @@ QString MappingTab::traceColumns() const
 
 QString MappingTab::unlinkedCountSql() const
 {
-    return u"SELECT COUNT(*) FROM %1 WHERE %2 IS NULL%3"_s.arg(catalogue, linkColumn,
-                                                                activeOnly ? u" AND ativo = 1"_s : QString());
+    // A link to a code row that is gone shows no code either.
+    return u"SELECT COUNT(*) FROM %1 c LEFT JOIN korvo_pec.%2 t ON c.%3 = t.%3 WHERE t.%3 IS NULL%4"_s.arg(
+        catalogue, traceTable, linkColumn, activeOnly ? u" AND c.ativo = 1"_s : QString());
 }
 
 const QList<MappingTab> &mappingTabs()

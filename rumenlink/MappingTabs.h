@@ -30,7 +30,7 @@ struct MappingTab
     QString modifySql() const;          // the update object's only statement
     QString searchSql() const;          // what the search dialog lists
     QString traceColumns() const;       // "ID_TB_RACA, DESCRICAO"
-    QString unlinkedCountSql() const;   // rows of the tab without a link
+    QString unlinkedCountSql() const;   // rows of the tab that show no code
 };
 
 const QList<MappingTab> &mappingTabs();

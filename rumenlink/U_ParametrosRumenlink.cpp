@@ -9,6 +9,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
+#include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
 #include "rumenlink/MappingTabs.h"
 #include "search/C_PesquisaGlobal5.h"
@@ -312,13 +313,13 @@ void TF_ParametrosRumenlink::FormShow()
         PageControl1->setCurrentIndex(0);
     }
     cxGridTV = first.view;
+    m_shownTab = 0;
     Q_Fornecedor->close();
     Q_Fornecedor->open();
     if (Q_Fornecedor->isEmpty())
         Q_Fornecedor->append();
     else
         Q_Fornecedor->edit();
-    m_warnedSupplier = QVariant();
     first.view->setFocus();
 }
 
@@ -356,12 +357,19 @@ void TF_ParametrosRumenlink::focusCurrentTab()
 void TF_ParametrosRumenlink::saveTab(Tab &tab, std::exception_ptr &firstError)
 {
     try {
-        if (tab.view)
-            tab.view->finishEdit();
-        if (tab.query->state() == korvo::Query::State::Edit)
+        if (tab.view && !tab.view->finishEdit())
+            throw korvo::SilentAbort();
+        if (tab.query->state() == korvo::Query::State::Edit) {
+            // The post saves its row and tries the others again with it.
             tab.query->post();
-        else if (tab.query->isActive() && tab.query->updatesPending())
-            tab.query->applyUpdates();
+        } else if (tab.query->isActive() && tab.query->updatesPending()) {
+            // Kept changes are tried again quietly: still marked, and named
+            // when the window closes.
+            const SavedRows saved = saveRows(tab, -1, false);
+            if (!saved.rows.isEmpty())
+                countUnlinked(int(&tab - m_tabs.data()));
+            saved.rethrow();
+        }
     } catch (const korvo::SilentAbort &) {
     } catch (...) {
         if (!firstError)
@@ -369,8 +377,80 @@ void TF_ParametrosRumenlink::saveTab(Tab &tab, std::exception_ptr &firstError)
     }
 }
 
+TF_ParametrosRumenlink::SavedRows TF_ParametrosRumenlink::saveRows(Tab &tab, int first, bool reportOthers)
+{
+    korvo::HourglassCursor hourglass;   // a locked row makes the database wait
+    korvo::Query *query = tab.query;
+    SavedRows saved;
+    const auto tryRow = [&](int row, bool report) {
+        try {
+            query->applyRowUpdate(row);
+            saved.rows << row;
+        } catch (const korvo::SilentAbort &) {
+            throw;
+        } catch (...) {
+            if (!report)
+                return;
+            saved.refused << rowLabel(tab, row);
+            if (!saved.error)
+                saved.error = std::current_exception();
+        }
+    };
+    if (first >= 0)
+        tryRow(first, true);
+    for (int row = 0; row < query->fetchedCount(); ++row) {
+        if (row != first && query->rowUpdateStatus(row) != korvo::Query::UpdateStatus::Unmodified)
+            tryRow(row, reportOthers);
+    }
+    if (tab.view)
+        tab.view->viewport()->update();   // the marks of the rows saved go
+    return saved;
+}
+
+void TF_ParametrosRumenlink::SavedRows::rethrow() const
+{
+    if (!error)
+        return;
+    try {
+        std::rethrow_exception(error);
+    } catch (korvo::Error &e) {
+        e.setContext(tr("Vínculo não salvo no banco de dados:") + u'\n' + refused.join(u'\n'));
+        throw;
+    }
+}
+
+QString TF_ParametrosRumenlink::rowLabel(const Tab &tab, int row) const
+{
+    const int code = tab.query->fieldIndex(tab.mapping->codeField);
+    const int description = tab.query->fieldIndex(tab.mapping->descriptionField);
+    return u"%1: %2 - %3"_s.arg(tr(tab.mapping->caption), tab.query->rowValue(row, code).toString(),
+                                tab.query->rowValue(row, description).toString());
+}
+
+bool TF_ParametrosRumenlink::keepsRefusedEdit(int previous, int current)
+{
+    if (previous < 0 || previous >= m_tabs.size() || !m_tabs.at(previous).view
+        || !m_tabs.at(previous).view->activeEditor())
+        return false;
+    // The code is checked on the tab it was typed on, so a refusal is shown
+    // there and the typed text stays in its editor.
+    {
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->setCurrentIndex(previous);
+    }
+    if (!m_tabs.at(previous).view->finishEdit())
+        return true;
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(current);
+    return false;
+}
+
 void TF_ParametrosRumenlink::PageControl1Change()
 {
+    const int current = PageControl1->currentIndex();
+    if (keepsRefusedEdit(m_shownTab, current))
+        return;
+    m_shownTab = current;
     std::exception_ptr failed;
     for (Tab &tab : m_tabs)
         saveTab(tab, failed);
@@ -378,7 +458,6 @@ void TF_ParametrosRumenlink::PageControl1Change()
     for (Tab &tab : m_tabs)
         if (!tab.query->updatesPending())
             tab.query->close();
-    const int current = PageControl1->currentIndex();
     cxGridTV = nullptr;
     if (current >= 0 && current < m_tabs.size()) {
         openTab(current);
@@ -396,12 +475,8 @@ QStringList TF_ParametrosRumenlink::unsavedRows() const
         if (!tab.query->isActive())
             continue;
         for (int r = 0; r < tab.query->fetchedCount(); ++r) {
-            if (tab.query->rowUpdateStatus(r) == korvo::Query::UpdateStatus::Unmodified)
-                continue;
-            const int code = tab.query->fieldIndex(tab.mapping->codeField);
-            const int description = tab.query->fieldIndex(tab.mapping->descriptionField);
-            rows << u"%1: %2 - %3"_s.arg(tr(tab.mapping->caption), tab.query->rowValue(r, code).toString(),
-                                         tab.query->rowValue(r, description).toString());
+            if (tab.query->rowUpdateStatus(r) != korvo::Query::UpdateStatus::Unmodified)
+                rows << rowLabel(tab, r);
         }
     }
     return rows;
@@ -410,6 +485,11 @@ QStringList TF_ParametrosRumenlink::unsavedRows() const
 void TF_ParametrosRumenlink::FormClose()
 {
     ++m_closes;
+    // A refused code in the open editor keeps the window open, and the text.
+    const int current = PageControl1->currentIndex();
+    if (current >= 0 && current < m_tabs.size() && m_tabs.at(current).view
+        && !m_tabs.at(current).view->finishEdit())
+        throw korvo::SilentAbort();
     std::exception_ptr failed;
     for (Tab &tab : m_tabs)
         saveTab(tab, failed);
@@ -440,18 +520,20 @@ void TF_ParametrosRumenlink::afterPost(int index)
 {
     Tab &tab = m_tabs[index];
     korvo::Query *query = tab.query;
-    int pending = 0;
-    for (int r = 0; r < query->fetchedCount(); ++r)
-        pending += query->rowUpdateStatus(r) != korvo::Query::UpdateStatus::Unmodified;
-    const QString link = tab.mapping->linkColumn;
-    const bool wasUnlinked = query->oldValue(link).isNull();
-    const bool isUnlinked = query->value(link).isNull();
-    query->applyUpdates();
-    if (pending == 1 && tab.unlinked >= 0)
-        tab.unlinked += int(isUnlinked) - int(wasUnlinked);
-    else if (pending > 1)
+    const int posted = query->row();
+    // The footer counts the rows that show no code, whatever their link.
+    const bool wasBlank = query->oldValue(codeRumenlink).toString().isEmpty();
+    const bool isBlank = query->value(codeRumenlink).toString().isEmpty();
+    // Each kept change on its own: a refused row holds back no other. The
+    // posted row is reported; the older ones, still marked, are tried again
+    // quietly.
+    const SavedRows saved = saveRows(tab, posted, false);
+    if (saved.rows == QList<int>{posted} && tab.unlinked >= 0)
+        tab.unlinked += int(isBlank) - int(wasBlank);
+    else if (!saved.rows.isEmpty())
         countUnlinked(index);
     showUnlinked(index);
+    saved.rethrow();
 }
 
 void TF_ParametrosRumenlink::countUnlinked(int index)
@@ -516,8 +598,9 @@ void TF_ParametrosRumenlink::pick(int index)
 {
     const Tab &tab = m_tabs.at(index);
     const QVariant picked = F_PesquisaGlobal5->Open(tab.mapping->searchSql(), 1, 2, 3, pgWordSearch, QString());
+    // Nothing picked, nothing changes: the open editor keeps what was typed.
     if (picked.isNull())
-        return;
+        throw korvo::SilentAbort();
     korvo::Query *query = tab.query;
     if (query->state() != korvo::Query::State::Edit)
         query->edit();
@@ -564,12 +647,15 @@ void TF_ParametrosRumenlink::DbeditFornecedorExit()
                                      code.isNull() ? QString() : code.toString());
     if (Q_Fornecedor->state() == korvo::Query::State::Browse)
         Q_Fornecedor->edit();
-    Q_Fornecedor->setValue(u"NOME_FORNECEDOR"_s, name.isNull() ? QString() : name.toString());
-    // Without a parameters row nothing can hold the choice: say so now.
-    if (Q_Fornecedor->state() == korvo::Query::State::Insert && !code.isNull() && code != m_warnedSupplier) {
-        m_warnedSupplier = code;
+    // Without a parameters row nothing can hold the choice: the stored
+    // (empty) value shows again, and the user is told at every choice.
+    if (Q_Fornecedor->state() == korvo::Query::State::Insert && !code.isNull()) {
+        Q_Fornecedor->setValue(supplierField, QVariant());
+        Q_Fornecedor->setValue(u"NOME_FORNECEDOR"_s, QString());
         korvo::MessageBox::warning(this, missingParametersMessage());
+        return;
     }
+    Q_Fornecedor->setValue(u"NOME_FORNECEDOR"_s, name.isNull() ? QString() : name.toString());
 }
 
 void TF_ParametrosRumenlink::Q_FornecedorAfterPost()

@@ -130,16 +130,33 @@ private:
     void afterPost(int tab);
     void openTab(int tab);
     void focusCurrentTab();
+    // A tab change away from a code the validator refuses: back to that
+    // tab, the message shown there, and true.
+    bool keepsRefusedEdit(int previous, int current);
     void countUnlinked(int tab);
     void showUnlinked(int tab);
     // Finishes the grid's edit and posts the tab's row, or tries its kept
     // changes again; a failure is kept in firstError and the rest go on.
     void saveTab(Tab &tab, std::exception_ptr &firstError);
+
+    // What one pass over a tab's kept changes did.
+    struct SavedRows
+    {
+        QList<int> rows;        // written now
+        QStringList refused;    // the refused rows reported, as the user reads them
+        std::exception_ptr error;
+        // The first refusal, naming every refused row reported.
+        void rethrow() const;
+    };
+    // Applies the tab's kept changes row by row, first (when >= 0) first;
+    // the refusals of the other rows are reported only with reportOthers.
+    SavedRows saveRows(Tab &tab, int first, bool reportOthers);
+    QString rowLabel(const Tab &tab, int row) const;
     QStringList unsavedRows() const;
 
     QList<Tab> m_tabs;
     korvo::WindowTranslation *m_translation = nullptr;
-    QVariant m_warnedSupplier;
+    int m_shownTab = -1;   // the tab whose rows are on screen
     bool m_showing = false;
     int m_shows = 0;
     int m_closes = 0;

@@ -51,6 +51,17 @@ SearchDialog::SearchDialog(QWidget *parent)
 
 SearchDialog::~SearchDialog() = default;
 
+int SearchDialog::exec()
+{
+    const bool wasShowModal = testAttribute(Qt::WA_ShowModal);
+    setAttribute(Qt::WA_ShowModal, true);
+    setResult(0);
+    show();
+    const int result = isVisible() ? QDialog::exec() : this->result();
+    setAttribute(Qt::WA_ShowModal, wasShowModal);
+    return result;
+}
+
 void SearchDialog::showEvent(QShowEvent *event)
 {
     // Installing again only moves the filter to the front: no duplicates.

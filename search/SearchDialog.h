@@ -53,6 +53,11 @@ public:
     // The context menu of a widget (the window itself included).
     QMenu *popupMenuOf(QWidget *widget) const;
 
+    // The modal run. A heir's opening search may confirm its single row
+    // while the window is being shown: the run then ends at once with that
+    // result (QDialog::exec would wait for a window already gone).
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -77,5 +77,9 @@ Close the window and discard these changes?</translation>
         <source>Não há parâmetros de compra de gado (korvo_pec.parametro_ordem_compra_gado) para guardar o fornecedor do monitoramento ambiental. O fornecedor escolhido não será salvo; cadastre os parâmetros de compra de gado primeiro.</source>
         <translation>There are no cattle purchase parameters (korvo_pec.parametro_ordem_compra_gado) to hold the environmental monitoring supplier. The chosen supplier will not be saved; register the cattle purchase parameters first.</translation>
     </message>
+    <message>
+        <source>Vínculo não salvo no banco de dados:</source>
+        <translation>Link not saved to the database:</translation>
+    </message>
 </context>
 </TS>

@@ -77,5 +77,9 @@ Fechar a janela e descartar essas alterações?</source>
         <source>Não há parâmetros de compra de gado (korvo_pec.parametro_ordem_compra_gado) para guardar o fornecedor do monitoramento ambiental. O fornecedor escolhido não será salvo; cadastre os parâmetros de compra de gado primeiro.</source>
         <translation>No hay parámetros de compra de ganado (korvo_pec.parametro_ordem_compra_gado) para guardar el proveedor del monitoreo ambiental. El proveedor elegido no se guardará; registre primero los parámetros de compra de ganado.</translation>
     </message>
+    <message>
+        <source>Vínculo não salvo no banco de dados:</source>
+        <translation>Vínculo no guardado en la base de datos:</translation>
+    </message>
 </context>
 </TS>

@@ -213,9 +213,26 @@ QString Application::messageOf(std::exception_ptr error)
     }
 }
 
+QString Application::contextOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error &e) {
+        return e.context();
+    } catch (...) {
+        return {};
+    }
+}
+
+QString Application::fullMessageOf(std::exception_ptr error)
+{
+    const QString context = contextOf(error);
+    return context.isEmpty() ? messageOf(error) : context + u'\n' + messageOf(error);
+}
+
 void Application::showDefault(std::exception_ptr error)
 {
-    MessageBox::error(nullptr, messageOf(error));
+    MessageBox::error(nullptr, fullMessageOf(error));
 }
 
 // The guard's entry point: the live application object's hook, or the plain
@@ -228,7 +245,7 @@ void handleException(std::exception_ptr error)
     }
     if (isSilentAbort(error))
         return;
-    MessageBox::error(nullptr, Application::messageOf(error));
+    MessageBox::error(nullptr, Application::fullMessageOf(error));
 }
 
 } // namespace korvo

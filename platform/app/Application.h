@@ -80,6 +80,10 @@ public:
 
     // The message of any exception, as the default box and hooks show it.
     static QString messageOf(std::exception_ptr error);
+    // What failed, in the user's words, when the error says; else empty.
+    static QString contextOf(std::exception_ptr error);
+    // The context above the message: what a plain box shows.
+    static QString fullMessageOf(std::exception_ptr error);
 
 private:
     static void showDefault(std::exception_ptr error);

@@ -15,8 +15,15 @@ public:
         : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
+    // What failed, in the user's words ("the breed link of row 03 was not
+    // saved"), shown above the message. The message itself stays the
+    // database's own, so that its user's text can still be looked up.
+    QString context() const { return m_context; }
+    void setContext(const QString &context) { m_context = context; }
+
 private:
     QString m_message;
+    QString m_context;
 };
 
 // A statement the database refused. message() is the database's own text

@@ -6,6 +6,7 @@
 #include "platform/db/UpdateSql.h"
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPointer>
 #include <QSqlError>
@@ -78,7 +79,8 @@ QVariant convertForField(const QString &fieldName, QMetaType type, const QVarian
             if (ok)
                 return real;
         }
-        throw ConversionError(QStringLiteral("'%1' is not a valid number for field '%2'").arg(text, fieldName));
+        throw ConversionError(QCoreApplication::translate("korvo::Query", "'%1' não é um número válido para o campo %2.")
+                                  .arg(text, fieldName));
     }
     if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
         static const char *const formats[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"};
@@ -90,7 +92,8 @@ QVariant convertForField(const QString &fieldName, QMetaType type, const QVarian
         const QDateTime iso = QDateTime::fromString(trimmed, Qt::ISODate);
         if (iso.isValid())
             return id == QMetaType::QDate ? QVariant(iso.date()) : QVariant(iso);
-        throw ConversionError(QStringLiteral("'%1' is not a valid date for field '%2'").arg(text, fieldName));
+        throw ConversionError(QCoreApplication::translate("korvo::Query", "'%1' não é uma data válida para o campo %2.")
+                                  .arg(text, fieldName));
     }
     return value;
 }
@@ -877,6 +880,31 @@ void Query::applyUpdates()
         row.inserted = false;
         row.modified = false;
     }
+}
+
+void Query::applyRowUpdate(int row)
+{
+    d->checkActive();
+    if (d->applying)
+        return;
+    d->checkBrowseMode();
+    if (row < 0 || row >= d->rows.size())
+        return;
+    Row &changed = d->rows[row];
+    if (!changed.inserted && !changed.modified)
+        return;
+    if (!d->update)
+        throw DatabaseError(QStringLiteral("No update object to apply the changes with"), sqlText());
+    d->applying = true;
+    struct Reset { bool &flag; ~Reset() { flag = false; } } reset{d->applying};
+
+    if (changed.inserted)
+        d->runUpdate(d->update->insertSql(), changed.values, changed.old, false);
+    else
+        d->runUpdate(d->update->modifySql(), changed.values, changed.old, true);
+    changed.old = changed.values;
+    changed.inserted = false;
+    changed.modified = false;
 }
 
 void Query::cancelUpdates()

@@ -122,6 +122,10 @@ public:
     // on success the changes are committed to the cache, on error the
     // remaining changes stay pending and the error is thrown.
     void applyUpdates();
+    // Runs the update object's statement for one changed row only, so that
+    // a row the database refuses holds back no other; on error the row's
+    // change stays pending and the error is thrown.
+    void applyRowUpdate(int row);
     void cancelUpdates();
 
     // Event handlers, bound by the owning window (AfterOpen, AfterPost, ...).

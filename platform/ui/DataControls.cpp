@@ -54,11 +54,16 @@ bool DBEdit::writeBack()
     Query *query = m_query;
     const QString text = this->text();
     m_typed = false;
-    return guarded([&] {
+    const bool written = guarded([&] {
         if (query->state() == Query::State::Browse)
             query->edit();
         query->setValue(m_field, text.isEmpty() ? QVariant() : QVariant(text));
     });
+    // A text the field cannot take gives way to the stored value again, so
+    // what shows beside it (a name read for it) still matches.
+    if (!written)
+        refresh();
+    return written;
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *event)

@@ -20,8 +20,10 @@ void GridColumn::setEditor(std::unique_ptr<GridCellEditor> editor)
 
 void GridColumn::buttonClicked()
 {
-    if (onButtonClick)
-        guarded([this] { onButtonClick(0); });
+    // A handler that stopped (a cancelled pick ends in a silent abort)
+    // changed nothing: the open editor keeps what is being typed.
+    if (onButtonClick && !guarded([this] { onButtonClick(0); }))
+        return;
     Q_EMIT buttonHandled();
 }
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QStyle>
@@ -310,6 +311,7 @@ bool GridTableView::validateAndSet(QWidget *editor, const QModelIndex &index)
         if (!ran || error) {
             m_refused = true;
             m_errorCell = index;
+            markEditor(editor, true, errorText);
             viewport()->update();
             if (error) {
                 const QString text = errorText;
@@ -319,9 +321,28 @@ bool GridTableView::validateAndSet(QWidget *editor, const QModelIndex &index)
         }
     }
     m_errorCell = QPersistentModelIndex();
+    markEditor(editor, false, QString());
     model()->setData(index, value, Qt::EditRole);
     viewport()->update();
     return true;
+}
+
+void GridTableView::markEditor(QWidget *editor, bool refused, const QString &why)
+{
+    // The cell's mark lies under the open editor: the editor carries its own.
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        return;
+    QAction *mark = line->findChild<QAction *>(QStringLiteral("errorMark"));
+    if (!refused) {
+        delete mark;
+        return;
+    }
+    if (!mark) {
+        mark = line->addAction(standardIcon(QStyle::SP_MessageBoxCritical), QLineEdit::LeadingPosition);
+        mark->setObjectName(QStringLiteral("errorMark"));
+    }
+    mark->setToolTip(why);
 }
 
 void GridTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

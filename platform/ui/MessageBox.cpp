@@ -1,8 +1,18 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/StandardIcons.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QList>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace korvo {
 
@@ -40,6 +50,67 @@ QString defaultTitle()
     return name.isEmpty() ? QStringLiteral("Korvo") : name;
 }
 
+QStyle::StandardPixmap stylePicture(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::Icon::Information: return QStyle::SP_MessageBoxInformation;
+    case MessageBox::Icon::Warning: return QStyle::SP_MessageBoxWarning;
+    case MessageBox::Icon::Error: return QStyle::SP_MessageBoxCritical;
+    case MessageBox::Icon::Question: return QStyle::SP_MessageBoxQuestion;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+// Past this a message box would outgrow the screen.
+bool isLong(const QString &text)
+{
+    return text.size() > 2000 || text.count(u'\n') > 25;
+}
+
+// A long message scrolls inside a box that fits the screen.
+QMessageBox::StandardButton scrollingBox(QWidget *parent, MessageBox::Icon icon, const QString &title,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton)
+{
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("longMessageBox"));
+    box.setWindowTitle(title);
+    auto *picture = new QLabel(&box);
+    const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    picture->setPixmap(standardIcon(stylePicture(icon)).pixmap(side, side));
+    picture->setAlignment(Qt::AlignTop);
+    auto *message = new QPlainTextEdit(text, &box);
+    message->setObjectName(QStringLiteral("message"));
+    message->setReadOnly(true);
+    message->setFrameShape(QFrame::NoFrame);
+    message->setBackgroundRole(QPalette::Window);
+    auto *choices = new QDialogButtonBox(QDialogButtonBox::StandardButtons(int(buttons)), &box);
+    QMessageBox::StandardButton pressed = QMessageBox::NoButton;
+    QObject::connect(choices, &QDialogButtonBox::clicked, &box, [&](QAbstractButton *button) {
+        pressed = static_cast<QMessageBox::StandardButton>(int(choices->standardButton(button)));
+        box.accept();
+    });
+    if (defaultButton != QMessageBox::NoButton) {
+        if (QPushButton *preset = choices->button(QDialogButtonBox::StandardButton(int(defaultButton))))
+            preset->setDefault(true);
+    }
+    auto *body = new QHBoxLayout;
+    body->addWidget(picture);
+    body->addWidget(message, 1);
+    auto *layout = new QVBoxLayout(&box);
+    layout->addLayout(body, 1);
+    layout->addWidget(choices);
+
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 3 / 4 : QSize(800, 600);
+    box.resize(qMin(room.width(), 700), qMin(room.height(), 500));
+    box.setMaximumSize(room);
+    if (box.exec() != QDialog::Accepted && pressed == QMessageBox::NoButton)
+        return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                                                     : (buttons.testFlag(QMessageBox::No) ? QMessageBox::No : defaultButton);
+    return pressed;
+}
+
 } // namespace
 
 QMessageBox::StandardButton MessageBox::show(QWidget *parent, Icon icon, const QString &title,
@@ -57,7 +128,11 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, Icon icon, const Q
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return defaultButton;
 
+    // Messages are plain text: a database's "<b>" is shown, not obeyed.
+    if (isLong(text))
+        return scrollingBox(parent, icon, title, text, buttons, defaultButton);
     QMessageBox box(qtIcon(icon), title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

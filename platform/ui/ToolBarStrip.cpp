@@ -1,6 +1,7 @@
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -18,12 +19,39 @@ void paintWhite(QWidget *widget)
     widget->setPalette(palette);
 }
 
-// The button mirrors its command: enabled state and caption.
+// The button mirrors its command: enabled state and caption. A hidden
+// button keeps its state (its command, hidden with it, is disabled).
 void follow(QToolButton *button, QAction *command)
 {
-    button->setEnabled(command->isEnabled());
+    if (!button->isHidden())
+        button->setEnabled(command->isEnabled());
     button->setText(command->text());
 }
+
+// A hidden button takes its command off every route: the command's menu
+// item goes and its shortcut no longer fires.
+class CommandFollowsButton : public QObject
+{
+public:
+    CommandFollowsButton(QToolButton *button, QAction *command)
+        : QObject(button), m_command(command)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::HideToParent)
+            m_command->setVisible(false);
+        else if (event->type() == QEvent::ShowToParent)
+            m_command->setVisible(true);
+        return false;
+    }
+
+private:
+    QAction *m_command;
+};
 
 } // namespace
 
@@ -92,6 +120,7 @@ QToolButton *ToolBarStrip::addButton(const QString &name, QAction *command, cons
     follow(button, command);
     connect(command, &QAction::changed, button, [button, command] { follow(button, command); });
     connect(button, &QToolButton::clicked, command, &QAction::trigger);
+    new CommandFollowsButton(button, command);
     addWidget(button);
     return button;
 }

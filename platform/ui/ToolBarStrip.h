@@ -16,9 +16,8 @@ namespace korvo {
 //
 // A button performs a command: it triggers its QAction when clicked and
 // follows the action's enabled state and text, so the same action can sit
-// in a context menu and carry a shortcut. The button's own visibility is
-// separate from the action's: hiding a button leaves its menu item and
-// shortcut as they are.
+// in a context menu and carry a shortcut. Hiding a button hides its action:
+// a command a window hides cannot run from its menu item or shortcut either.
 //
 // Object names are the caller's (the strip is "Panel_ToolBar", its parts
 // "Panel_TopToolBar", "ToolBar1" and "Bevel_Panel").
@@ -29,7 +28,7 @@ class ToolBarStrip : public QWidget
 public:
     explicit ToolBarStrip(QWidget *parent = nullptr);
 
-    // Button size of the row (70 x 26 by default); buttons are at least
+    // Button size of the row (65 x 26 by default); buttons are at least
     // buttonWidth wide.
     static constexpr int buttonWidth = 65;
     static constexpr int buttonHeight = 26;

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/ModalRun.h"
 #include "tests/ModuleHarness.h"
 
 #include <QApplication>
@@ -71,22 +72,15 @@ public:
         }
     }
 
-    // The next modal run shows the dialog, lets the script drive it and
-    // cancels it when the script left it open.
+    // The next modal runs are the dialog's real exec(), with the script
+    // played inside the loop; a dialog the script left open is cancelled.
     void answerWith(Script script)
     {
         korvo::MessageBox::setDialogRunner([this, script](QDialog *dialog) {
-            dialog->setResult(0);
-            dialog->show();
-            dialog->activateWindow();
-            if (!QTest::qWaitForWindowActive(dialog))
-                qWarning("dialog did not become active");
-            script(static_cast<TF_FiltroGlobal2 *>(dialog));
-            if (dialog->isVisible())
-                dialog->reject();
-            QCoreApplication::processEvents();
             ++runs;
-            return dialog->result();
+            return modalrun::exec(dialog, [script](QDialog *shown) {
+                script(static_cast<TF_FiltroGlobal2 *>(shown));
+            });
         });
     }
 

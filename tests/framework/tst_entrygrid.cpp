@@ -72,7 +72,7 @@ private Q_SLOTS:
     void buttonRules();
     void commandsShareButtonMenuAndShortcut_data();
     void commandsShareButtonMenuAndShortcut();
-    void hiddenButtonLeavesShortcutWorking();
+    void hiddenButtonTakesItsCommandOffEveryRoute();
     void showReadsPermissionsThenOpens();
     void rulesFollowPostAndDelete();
     void closeForgetsCriteria();
@@ -146,7 +146,10 @@ void TestEntryGrid::buttonRules()
     for (const auto &[button, item, column] : checks) {
         const bool expected = *static_cast<bool *>(QTest::qData(column, qMetaTypeId<bool>()));
         QVERIFY2(button->isEnabledTo(w.ToolBar1) == expected, column);
-        QVERIFY2(item->isEnabled() == expected, column);   // the menu item follows
+        if (hidden && button != w.B_Novo)   // a hidden command is on no route
+            QVERIFY2(!item->isVisible() && !item->isEnabled(), column);
+        else
+            QVERIFY2(item->isEnabled() == expected, column);   // the menu item follows
     }
     // Never touched by the rules.
     for (QAction *item : {w.Filtro1, w.Sair1})
@@ -190,7 +193,9 @@ void TestEntryGrid::commandsShareButtonMenuAndShortcut()
     QVERIFY(w.isVisible());
 }
 
-void TestEntryGrid::hiddenButtonLeavesShortcutWorking()
+// An heir that hides a button hides its command: no menu item, no shortcut.
+// Shown again, the command is back on every route.
+void TestEntryGrid::hiddenButtonTakesItsCommandOffEveryRoute()
 {
     FrameworkHarness h;
     RecordingList w;
@@ -198,6 +203,12 @@ void TestEntryGrid::hiddenButtonLeavesShortcutWorking()
     w.B_Novo->hide();
     QVERIFY(FrameworkHarness::showActive(&w));
     w.edit->setFocus();
+    QTest::keySequence(&w, QKeySequence(Qt::Key_Insert));
+    QVERIFY(w.ran.isEmpty());
+    QVERIFY(!w.Novo1->isVisible());
+
+    w.B_Novo->show();
+    QVERIFY(w.Novo1->isVisible());
     QTest::keySequence(&w, QKeySequence(Qt::Key_Insert));
     QCOMPARE(w.ran, QStringList{QStringLiteral("B_NovoClick")});
 

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -79,6 +83,46 @@ private Q_SLOTS:
         QCOMPARE(pressed, QMessageBox::No);
         QCOMPARE(shownText, QStringLiteral("Salvar?"));
         QCOMPARE(MessageBox::history().size(), 1);
+    }
+
+    // A message is plain text, however it is written, and a long one
+    // scrolls inside a box that fits the screen; the buttons still answer.
+    void messagesArePlainTextThatFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup") << QStringLiteral("<h1>ORA-1</h1><b>x</b>");
+        QTest::newRow("100 KB") << QStringLiteral("ORA-20001: ") + QString(100 * 1024, u'x');
+        QTest::newRow("3000 lines") << QStringList(3000, QStringLiteral("<i>linha</i>")).join(u'\n');
+    }
+
+    void messagesArePlainTextThatFitsTheScreen()
+    {
+        QFETCH(QString, text);
+        QString shown;
+        QSize size;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            size = box->frameGeometry().size();
+            if (auto *plain = qobject_cast<QMessageBox *>(box)) {
+                QCOMPARE(plain->textFormat(), Qt::PlainText);
+                shown = plain->text();
+                plain->button(QMessageBox::No)->click();
+                return;
+            }
+            auto *message = box->findChild<QPlainTextEdit *>(QStringLiteral("message"));
+            QVERIFY(message);
+            QVERIFY(message->verticalScrollBar()->maximum() > 0 || message->horizontalScrollBar()->maximum() > 0);
+            shown = message->toPlainText();
+            box->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::No)->click();
+        });
+        const auto pressed = MessageBox::show(nullptr, MessageBox::Icon::Error, QStringLiteral("T"), text,
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        QCOMPARE(pressed, QMessageBox::No);
+        QCOMPARE(shown, text);
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(size.width() <= screen.width() && size.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
 
     void dialogRunnerReplacesExec()

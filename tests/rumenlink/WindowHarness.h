@@ -14,6 +14,7 @@
 #include "rumenlink/MappingTabs.h"
 #include "rumenlink/U_ParametrosRumenlink.h"
 #include "search/C_PesquisaGlobal5.h"
+#include "tests/ModalRun.h"
 #include "tests/ModuleHarness.h"
 
 #include <QApplication>
@@ -126,27 +127,33 @@ public:
                            {{QStringLiteral("k"), key}});
     }
 
-    // The next searches confirm the row whose first column is code (Null
-    // cancels); before confirming, the script may change the database.
+    // The next searches run modally and confirm, with Enter in the list, the
+    // row whose first column is code (Null: Esc); before confirming, the
+    // script may change the database.
     void pickWith(const QVariant &code, std::function<void()> beforeConfirm = {})
     {
         korvo::MessageBox::setDialogRunner([this, code, beforeConfirm](QDialog *dialog) {
             ++searches;
-            auto *d = static_cast<TF_PesquisaGlobal5 *>(dialog);
-            if (code.isNull())
-                return int(QDialog::Rejected);
-            QAbstractItemModel *model = d->DBGrid1->model();
-            while (model->canFetchMore({}))
-                model->fetchMore({});
-            for (int r = 0; r < model->rowCount(); ++r) {
-                if (model->index(r, 0).data().toString() == code.toString()) {
-                    d->DBGrid1->setCurrentIndex(model->index(r, 0));
-                    if (beforeConfirm)
-                        beforeConfirm();
-                    return int(QDialog::Accepted);
+            return modalrun::exec(dialog, [code, beforeConfirm](QDialog *shown) {
+                auto *d = static_cast<TF_PesquisaGlobal5 *>(shown);
+                d->DBGrid1->setFocus();
+                if (code.isNull()) {
+                    QTest::keyClick(d->DBGrid1, Qt::Key_Escape);
+                    return;
                 }
-            }
-            return int(QDialog::Rejected);
+                QAbstractItemModel *model = d->DBGrid1->model();
+                while (model->canFetchMore({}))
+                    model->fetchMore({});
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    if (model->index(r, 0).data().toString() == code.toString()) {
+                        d->DBGrid1->setCurrentIndex(model->index(r, 0));
+                        if (beforeConfirm)
+                            beforeConfirm();
+                        QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+                        return;
+                    }
+                }
+            });
         });
     }
 

@@ -6,9 +6,15 @@
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/DataControls.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
+
+#include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
 
 #include <sqlite3.h>
 
@@ -114,6 +120,115 @@ private Q_SLOTS:
         QVERIFY(h->view(tab)->errorCell().isValid());
         QVERIFY(h->link(tab, unlinked).isNull());
         QCOMPARE(countOf(h->sent(), QStringLiteral("UPDATE")), 0);
+        // The mark shows on the open editor, which covers the cell's own.
+        const auto *mark = h->view(tab)->activeEditor()->findChild<QAction *>(QStringLiteral("errorMark"));
+        QVERIFY(mark && mark->isVisible());
+        QCOMPARE(mark->toolTip(), mappingTabs().at(tab).message);
+
+        // Corrected, the mark goes with the refusal.
+        QWidget *editor = h->view(tab)->activeEditor();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QFETCH(QString, code);
+        QTest::keyClicks(editor, code);
+        QVERIFY(h->view(tab)->finishEdit());
+        QVERIFY(!h->view(tab)->errorCell().isValid());
+    }
+
+    // The footer counts the rows that show no code: no link, or a link to a
+    // code row that is gone (the breed 06 of the small data set).
+    void footerCountsEveryRowShowingNoCode()
+    {
+        for (int tab = 0; tab < mappingTabs().size(); ++tab) {
+            h->selectTab(tab);
+            QTRY_VERIFY(h->window->unlinkedCount(tab) >= 0);
+            QAbstractItemModel *model = h->view(tab)->model();
+            while (model->canFetchMore({}))
+                model->fetchMore({});
+            const int code = h->view(tab)->modelColumn(h->view(tab)->column(mappingTabs().at(tab).rumenlinkColumn));
+            int blank = 0;
+            for (int r = 0; r < model->rowCount(); ++r)
+                blank += model->index(r, code).data().toString().isEmpty();
+            QCOMPARE(h->window->unlinkedCount(tab), blank);
+        }
+        QCOMPARE(h->window->unlinkedCount(1), 3);
+    }
+
+    // Each kept change is tried on its own: a refused row holds back no
+    // later link, and its message names it.
+    void aRefusedRowHoldsBackNoOther()
+    {
+        sqliteExec(h->host.directory() + QStringLiteral("/korvo_pec.db"),
+                   QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF id_tb_raca ON raca "
+                                  "WHEN NEW.id_tb_raca = 3 BEGIN SELECT RAISE(ABORT, 'refused by the site'); END"));
+        QStringList context;
+        h->app.setExceptionHook([&](std::exception_ptr error) {
+            h->errors << korvo::Application::messageOf(error);
+            context << korvo::Application::contextOf(error);
+        });
+        h->selectTab(1);
+        h->focusCode(1, 3);
+        h->type(1, QStringLiteral("BRA"));
+        h->key(1, Qt::Key_Return);
+        QCOMPARE(h->errors.size(), 1);
+        QVERIFY2(context.first().contains(QStringLiteral("03 - Brahman")), qPrintable(context.first()));
+
+        h->type(1, QStringLiteral("SEN"));   // row 04, where Enter moved
+        h->key(1, Qt::Key_Return);
+        QCOMPARE(h->link(1, 4).toInt(), 4);
+        QCOMPARE(h->errors.size(), 1);       // row 03 was tried again quietly
+        QVERIFY(h->link(1, 3).isNull());
+        QCOMPARE(h->query(1)->rowUpdateStatus(h->rowOf(1, 3)), korvo::Query::UpdateStatus::Modified);
+        QCOMPARE(h->query(1)->rowUpdateStatus(h->rowOf(1, 4)), korvo::Query::UpdateStatus::Unmodified);
+    }
+
+    // A post may wait for a row another session holds: the hourglass shows
+    // while the statement runs.
+    void aPostShowsTheHourglass()
+    {
+        static int shapeSeen = -1;
+        auto *db = static_cast<sqlite3 *>(h->host.driver()->handle().value<void *>());
+        QVERIFY(db);
+        QCOMPARE(sqlite3_create_function(
+                     db, "cursor_shape_now", 0, SQLITE_UTF8, nullptr,
+                     [](sqlite3_context *ctx, int, sqlite3_value **) {
+                         const QCursor *cursor = QGuiApplication::overrideCursor();
+                         shapeSeen = cursor ? int(cursor->shape()) : -1;
+                         sqlite3_result_int(ctx, shapeSeen);
+                     },
+                     nullptr, nullptr),
+                 SQLITE_OK);
+        sqliteExec(h->host.directory() + QStringLiteral("/korvo_pec.db"),
+                   QStringLiteral("CREATE TRIGGER watch BEFORE UPDATE OF id_tb_raca ON raca "
+                                  "BEGIN SELECT cursor_shape_now(); END"));
+        h->selectTab(1);
+        h->focusCode(1, 3);
+        h->type(1, QStringLiteral("BRA"));
+        h->key(1, Qt::Key_Return);
+        QCOMPARE(h->link(1, 3).toInt(), 3);
+        QCOMPARE(shapeSeen, int(Qt::WaitCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // The commands this window hides are on no route: not in the tool
+    // bar's menu, and their shortcuts do nothing.
+    void hiddenCommandsRunFromNoRoute()
+    {
+        int dialogs = 0;
+        korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
+            ++dialogs;
+            dialog->reject();
+            return int(QDialog::Rejected);
+        });
+        QStringList offered;
+        for (QAction *action : h->window->PopupMenu1->actions())
+            if (action->isVisible() && !action->isSeparator())
+                offered << action->objectName();
+        QCOMPARE(offered, QStringList{QStringLiteral("Sair1")});
+        for (const QKeyCombination key : {Qt::CTRL | Qt::Key_F, Qt::CTRL | Qt::Key_P, QKeyCombination(Qt::Key_Insert)})
+            QTest::keyClick(h->view(0), key.key(), key.keyboardModifiers());
+        QCOMPARE(dialogs, 0);
+        QVERIFY(h->window->isVisible());
+        QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
     }
 
     void deleteAndLeavingTheRowUnlinks_data() { tabTable(); }
@@ -318,8 +433,8 @@ private Q_SLOTS:
         const int row = h->rowOf(1, 3);
         QCOMPARE(h->query(1)->rowUpdateStatus(row), korvo::Query::UpdateStatus::Modified);
 
-        h->selectTab(3);   // tried again, refused again, still kept
-        QCOMPARE(h->errors.size(), 2);
+        h->selectTab(3);   // tried again quietly, refused again, still kept
+        QCOMPARE(h->errors.size(), 1);
         QVERIFY(h->query(1)->isActive());
 
         h->boxes.clear();

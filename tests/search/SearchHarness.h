@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/ModalRun.h"
 #include "tests/ModuleHarness.h"
 
 #include <QApplication>
@@ -87,24 +88,19 @@ public:
         host.clearStatements();
     }
 
-    // The next modal run shows the dialog, lets the script drive it and
-    // cancels it when the script left it open.
+    // The next modal runs are the dialog's real exec(), with the script
+    // played inside the loop; a dialog the script left open is cancelled.
     void answerWith(Script script)
     {
         korvo::MessageBox::setDialogRunner([this, script](QDialog *dialog) {
-            dialog->setResult(0);
-            dialog->show();
-            dialog->activateWindow();
-            if (!QTest::qWaitForWindowActive(dialog))
-                qWarning("dialog did not become active");
-            QCoreApplication::processEvents();   // the grid reads its first rows
-            script(dialog);
-            stillOpen = dialog->isVisible();
-            if (dialog->isVisible())
-                dialog->reject();
-            QCoreApplication::processEvents();   // what the modal loop would still have run
+            stillOpen = false;
+            const int result = modalrun::exec(dialog, [this, script](QDialog *shown) {
+                QCoreApplication::processEvents();   // the grid reads its first rows
+                script(shown);
+                stillOpen = shown->isVisible();
+            });
             ++runs;
-            return dialog->result();
+            return result;
         });
     }
 

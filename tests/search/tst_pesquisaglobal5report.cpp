@@ -48,6 +48,8 @@ private Q_SLOTS:
     void theCheckColumnStaysNarrowThroughSearches_data();
     void theCheckColumnStaysNarrowThroughSearches();
     void cancelAndFailuresResetTheParameters();
+    void aSingleRowAtOpeningIsPickedAtOnce_data();
+    void aSingleRowAtOpeningIsPickedAtOnce();
 
 private:
     std::unique_ptr<SearchHarness> h;
@@ -374,6 +376,49 @@ void TestPesquisaGlobal5Report::cancelAndFailuresResetTheParameters()
     QVERIFY(!dialog->Open().has_value());
     QCOMPARE(h->runs, runs);
     QVERIFY(dialog->parametrosPesquisa.Sql.isEmpty());
+    QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'\n')));
+}
+
+
+// The opening search runs while the window is shown, before the modal loop;
+// a single row found then ends the run at once with that row, also when it
+// comes from the search text kept from the last call.
+void TestPesquisaGlobal5Report::aSingleRowAtOpeningIsPickedAtOnce_data()
+{
+    QTest::addColumn<bool>("multi");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("keptText");
+    QTest::addColumn<QStringList>("expected");
+    const QString one = QStringLiteral(" where f.codigo_fornecedor = 10");
+    QTest::newRow("multi-select, one row") << true << multiSql + one << QString()
+                                           << QStringList{QStringLiteral("0"), QStringLiteral("10"),
+                                                          QStringLiteral("FAZENDA RIO VERDE"), QStringLiteral("1")};
+    QTest::newRow("single selection, one row")
+        << false << QStringLiteral("select f.codigo_fornecedor, f.razao_social, f.ativo from korvo_mat.fornecedor f") + one
+        << QString() << QStringList{QStringLiteral("10"), QStringLiteral("FAZENDA RIO VERDE"), QStringLiteral("1")};
+    QTest::newRow("the kept search text leaves one row") << true << multiSql << QStringLiteral("boa vista")
+                                                         << QStringList{QStringLiteral("0"), QStringLiteral("1"),
+                                                                        QStringLiteral("Fazenda Boa Vista Ltda"),
+                                                                        QStringLiteral("1")};
+}
+
+void TestPesquisaGlobal5Report::aSingleRowAtOpeningIsPickedAtOnce()
+{
+    QFETCH(bool, multi);
+    QFETCH(QString, sql);
+    QFETCH(QString, keptText);
+    QFETCH(QStringList, expected);
+    dialog->Word_Search->setText(keptText);
+    fill(sql, multi);
+    bool scriptRan = false;
+    h->answerWith([&](QDialog *) { scriptRan = true; });
+    modalrun::hangs() = 0;
+    const std::optional<QStringList> result = dialog->Open();
+    QCOMPARE(modalrun::hangs(), 0);
+    QVERIFY(!scriptRan);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, expected);
     QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'\n')));
 }
 
