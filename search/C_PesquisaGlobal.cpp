@@ -31,7 +31,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     : SearchDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    translated(this, "windowTitle", QStringLiteral("Pesquisa "));
 
     ToolBar1 = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
     QWidget *buttons = toolBarOf(ToolBar1);
@@ -44,23 +44,27 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *panel = new QGridLayout(Panel1);
     panel->setContentsMargins(4, 6, 4, 4);
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1 = new QLabel(Panel1);
+    translated(Label1, "text", QStringLiteral("Modo de Pesquisa:"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    RadioButton1 = new QRadioButton(Panel1);
+    translated(RadioButton1, "text", QStringLiteral("Conteúdo"));
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    translated(RadioButton1, "toolTip", QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2 = new QRadioButton(Panel1);
+    translated(RadioButton2, "text", QStringLiteral("Iniciado por"));
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    translated(RadioButton2, "toolTip", QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new QRadioButton(Panel1);
+    translated(RadioButton3, "text", QStringLiteral("Finalizado por"));
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    translated(RadioButton3, "toolTip", QStringLiteral("Considera o final do campo para executar a pesquisa"));
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    translated(B_Pesquisa, "text", QStringLiteral("&Pesquisar"));
     B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
                                          korvo::standardIcon(QStyle::SP_FileDialogContentsView)));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

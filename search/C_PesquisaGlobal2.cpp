@@ -45,7 +45,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     : WordSearchDialog(comparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    translated(this, "windowTitle", QStringLiteral("Pesquisa "));
 
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     ToolBar2 = toolBarOf(Panel_ToolBar);
@@ -56,7 +56,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
 
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    translated(B_Pesquisa, "text", QStringLiteral("&Pesquisar"));
     B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
                                          korvo::standardIcon(QStyle::SP_FileDialogContentsView)));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

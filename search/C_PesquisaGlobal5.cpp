@@ -25,7 +25,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     : WordSearchDialog(globalComparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    translated(this, "windowTitle", QStringLiteral("Pesquisa "));
 
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     ToolBar2 = toolBarOf(Panel_ToolBar);

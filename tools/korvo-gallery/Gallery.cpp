@@ -1,12 +1,15 @@
 #include "Gallery.h"
 
 #include "platform/db/Query.h"
+#include "platform/report/Report.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QPixmap>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QWidget>
 #include <QWindow>
 
@@ -126,6 +129,27 @@ bool screenshotWidget(QWidget *widget, const QString &file)
     widget->activateWindow();
     waitUntilPainted(widget);
     return widget->grab().save(file, "PNG");
+}
+
+bool savePage(korvo::Report &report, const QString &file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report.pageLayout());
+    QPrintPreviewWidget page(&printer);
+    QObject::connect(&page, &QPrintPreviewWidget::paintRequested, &page,
+                     [&report](QPrinter *target) { report.render(*target); });
+    // An A4 page fills the picture, in either orientation.
+    const bool portrait = report.orientation() == QPageLayout::Portrait;
+    page.resize(portrait ? QSize(640, 900) : QSize(900, 640));
+    page.setZoomMode(QPrintPreviewWidget::FitInView);
+    page.setCurrentPage(1);
+    return screenshotWidget(&page, file);
+}
+
+QCommandLineOption pageOption()
+{
+    return option(QStringLiteral("page"), QStringLiteral("FILE"),
+                  QStringLiteral("save the report's first page as a PNG and exit"));
 }
 
 } // namespace gallery

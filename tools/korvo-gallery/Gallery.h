@@ -10,6 +10,7 @@
 
 namespace korvo {
 class Application;
+class Report;
 }
 
 // The gallery's commands. Each command lives in a file of its own and
@@ -88,5 +89,10 @@ void applyCompany(const Context &context);
 
 // Shows a window, waits until it is painted and saves it as a PNG.
 bool screenshotWidget(class QWidget *widget, const QString &file);
+
+// The first page of a report as the preview draws it, saved as a PNG.
+bool savePage(korvo::Report &report, const QString &file);
+// --page FILE, for the commands that make a report.
+QCommandLineOption pageOption();
 
 } // namespace gallery
