@@ -14,6 +14,7 @@
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
+#include <QFont>
 #include <QHeaderView>
 #include <QLocale>
 #include <QStyle>
@@ -99,6 +100,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setAlternatingRowColors(true);
+    // The grid's designed 8 points: its widths were measured in them, and a
+    // date fits its 74 pixels whole.
+    QFont designed = cxGrid1->font();
+    designed.setPointSize(8);
+    cxGrid1->setFont(designed);
     cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
     auto *model = new korvo::QueryModel(Q_Inconsistencia, cxGrid1DBTableView1);
     model->setObjectName(QStringLiteral("DS_Inconsistencia"));

@@ -4,6 +4,7 @@
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/db/QueryModel.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/CheckColumnDelegate.h"
 #include "platform/ui/DataGrid.h"
