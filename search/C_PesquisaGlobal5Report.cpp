@@ -70,18 +70,21 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     : WordSearchDialog(globalComparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    translated(this, "windowTitle", QStringLiteral("Pesquisa "));
+    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     QWidget *bar = toolBarOf(Panel_ToolBar);
-    B_OK = addSpeedButton(bar, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+    B_OK = addSpeedButton(bar, QStringLiteral("B_OK"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
                           korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(bar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+    B_Cancela = addSpeedButton(bar, QStringLiteral("B_Cancela"),
+                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
                                korvo::standardIcon(QStyle::SP_DialogCancelButton));
-    B_Localiza = addSpeedButton(bar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+    B_Localiza = addSpeedButton(bar, QStringLiteral("B_Localiza"),
+                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
                                 QIcon::fromTheme(QStringLiteral("edit-find"),
                                                  korvo::standardIcon(QStyle::SP_FileDialogContentsView)),
-                                QStringLiteral("Localiza um registro"));
+                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
 
     mainLayout()->addWidget(Panel1);
 
@@ -90,11 +93,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     auto *flags = new QHBoxLayout(pnlAtivo);
     flags->setContentsMargins(8, 2, 8, 2);
     chkAtivos = new QCheckBox(pnlAtivo);
-    translated(chkAtivos, "text", QStringLiteral("Ativos"));
+    translated(chkAtivos, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Ativos")));
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkAtivos->setChecked(true);
     chkInativos = new QCheckBox(pnlAtivo);
-    translated(chkInativos, "text", QStringLiteral("Inativos"));
+    translated(chkInativos, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Inativos")));
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     flags->addWidget(chkAtivos);
     flags->addWidget(chkInativos);
@@ -142,18 +145,22 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
         marks->addWidget(button);
         return button;
     };
-    b_SelecionarTodos = markButton("b_SelecionarTodos", QStringLiteral("Selecionar Todos"), QStyle::SP_DialogApplyButton);
-    b_DesmarcarTodos = markButton("b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"), QStyle::SP_DialogResetButton);
-    b_InverterSelecao = markButton("b_InverterSelecao", QStringLiteral("Inverter Seleção"), QStyle::SP_BrowserReload);
+    b_SelecionarTodos = markButton("b_SelecionarTodos",
+                                   QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Selecionar Todos")), QStyle::SP_DialogApplyButton);
+    b_DesmarcarTodos = markButton("b_DesmarcarTodos",
+                                  QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Desmarcar Todos")), QStyle::SP_DialogResetButton);
+    b_InverterSelecao = markButton("b_InverterSelecao",
+                                   QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Inverter Seleção")), QStyle::SP_BrowserReload);
     marks->addStretch(1);
     mainLayout()->addWidget(pnlMultiplasSelecao);
 
-    const ListMenu list = createListMenu(QStringLiteral("&Localizar"), [this] { Pesquisar1Click(); },
+    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
     Pesquisar1 = list.search;
     PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"),
+                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localizar")),
                              QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
     setPopupMenu(this, PopupMenu1);
     setPopupMenu(cxGrid1DBTableView1, PopupMenu1);

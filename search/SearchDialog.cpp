@@ -207,9 +207,11 @@ SearchDialog::ListMenu SearchDialog::createListMenu(const QString &searchText,
     list.search = addMenuItem(list.menu, QStringLiteral("Pesquisar1"), searchText,
                               QKeySequence(Qt::Key_F3), std::move(search));
     list.menu->addSeparator()->setObjectName(QStringLiteral("N1"));
-    list.ok = addMenuItem(list.menu, QStringLiteral("OK1"), QStringLiteral("OK"),
+    list.ok = addMenuItem(list.menu, QStringLiteral("OK1"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "OK")),
                           QKeySequence(Qt::Key_Return), std::move(ok));
-    list.cancel = addMenuItem(list.menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+    list.cancel = addMenuItem(list.menu, QStringLiteral("Cancela1"),
+                              QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Cancela")),
                               QKeySequence(Qt::Key_Escape), std::move(cancel));
     return list;
 }

@@ -45,14 +45,14 @@ WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent
     auto *modes = new QHBoxLayout;
     modes->setSpacing(12);
     RadioMaiuscula = new QRadioButton(Panel1);
-    translated(RadioMaiuscula, "text", QStringLiteral("&Maiúsculas"));
+    translated(RadioMaiuscula, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Maiúsculas")));
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
     RadioMinuscula = new QRadioButton(Panel1);
-    translated(RadioMinuscula, "text", QStringLiteral("Mi&núsculas"));
+    translated(RadioMinuscula, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Mi&núsculas")));
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
     RadioIdentico = new QRadioButton(Panel1);
-    translated(RadioIdentico, "text", QStringLiteral("&Idêntico"));
+    translated(RadioIdentico, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Idêntico")));
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     modes->addWidget(RadioMaiuscula);
     modes->addWidget(RadioMinuscula);

@@ -98,7 +98,7 @@
     </message>
     <message>
         <source>Empresa:</source>
-        <translation>Company:</translation>
+        <translation>Firm:</translation>
     </message>
     <message>
         <source>Período:</source>
@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>Empresa</source>
-        <translation>Company</translation>
+        <translation>Firm</translation>
     </message>
     <message>
         <source>Data</source>

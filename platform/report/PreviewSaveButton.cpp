@@ -17,18 +17,13 @@ namespace korvo {
 
 namespace {
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("PreviewSaveButton", text);
-}
-
 void saveReport(QPrintPreviewDialog &dialog, Report &report)
 {
-    QFileDialog files(&dialog, translated("Salvar relatório"));
+    QFileDialog files(&dialog, QCoreApplication::translate("PreviewSaveButton", "Salvar relatório"));
     files.setObjectName(QStringLiteral("SaveReportDialog"));
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setFileMode(QFileDialog::AnyFile);
-    files.setNameFilters({translated("Documento PDF (*.pdf)")});
+    files.setNameFilters({QCoreApplication::translate("PreviewSaveButton", "Documento PDF (*.pdf)")});
     files.setDefaultSuffix(QStringLiteral("pdf"));
     files.selectFile(defaultPdfName(report.title()));
     if (MessageBox::execDialog(&files) != QDialog::Accepted || files.selectedFiles().isEmpty())
@@ -49,9 +44,9 @@ QString defaultPdfName(const QString &title)
 
 QAction *addPreviewSaveButton(QPrintPreviewDialog &dialog, Report &report)
 {
-    auto *save = new QAction(standardIcon(QStyle::SP_DialogSaveButton), translated("Salvar"), &dialog);
+    auto *save = new QAction(standardIcon(QStyle::SP_DialogSaveButton), QCoreApplication::translate("PreviewSaveButton", "Salvar"), &dialog);
     save->setObjectName(QStringLiteral("SaveReport"));
-    save->setToolTip(translated("Salvar o relatório em um arquivo PDF"));
+    save->setToolTip(QCoreApplication::translate("PreviewSaveButton", "Salvar o relatório em um arquivo PDF"));
     save->setShortcut(QKeySequence::Save);
     QObject::connect(save, &QAction::triggered, &dialog,
                      [&dialog, &report] { guarded([&] { saveReport(dialog, report); }); });

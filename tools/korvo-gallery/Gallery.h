@@ -87,6 +87,10 @@ bool requireSql(const Context &context);
 // Throws what the database raised.
 void applyCompany(const Context &context);
 
+// With --titled, a window's picture carries its caption in a title bar
+// drawn above its client area (a grab has no window frame).
+void setTitledPictures(bool titled);
+
 // Shows a window, waits until it is painted and saves it as a PNG.
 bool screenshotWidget(class QWidget *widget, const QString &file);
 

@@ -11,9 +11,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -38,6 +42,8 @@ const QString supplierSql = u"select f.codigo_fornecedor \"Código\", f.razao_so
                             "f.cidade \"Cidade\", f.uf \"UF\", f.data_cadastro \"Cadastro\" "
                             "from korvo_mat.fornecedor f"_s;
 const QString breedSql = u"select r.id_tb_raca \"Código\", r.descricao \"Descrição\" from korvo_pec.tb_raca r"_s;
+// The oldest dialog's search panel fills the statement's own parameter.
+const QString breedWordSql = breedSql + u" where upper(r.descricao) like :WordSearch"_s;
 const QString multiSql = u"select 0 SEL, f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\", "
                          "f.ativo ATIVO from korvo_mat.fornecedor f"_s;
 
@@ -68,7 +74,7 @@ QList<Shot> shots()
     all.append({u"filter"_s, u"Filter dialog (ten criteria rows)"_s, filter});
     all.append({u"search-global5"_s, u"Search dialog"_s, {u"pick"_s, u"--sql"_s, breedSql}});
     all.append({u"search-global2"_s, u"Earlier search dialog"_s, {u"pick2"_s, u"--sql"_s, breedSql}});
-    all.append({u"search-global"_s, u"Oldest search dialog"_s, {u"pick-old"_s, u"--sql"_s, breedSql}});
+    all.append({u"search-global"_s, u"Oldest search dialog"_s, {u"pick-old"_s, u"--sql"_s, breedWordSql}});
     all.append({u"search-multi"_s, u"Multi-select search dialog"_s, {u"pick-multi"_s, u"--sql"_s, multiSql, u"--multi"_s}});
     all.append({u"error"_s, u"Error window"_s,
                 {u"error"_s, u"--message"_s, u"ORA-00001: unique constraint (KORVO_PEC.PK_RACA) violated"_s}});
@@ -87,14 +93,29 @@ QString fileName(const Shot &shot, const Language &language)
     return shot.name + u'.' + language.code + u".png"_s;
 }
 
-// Screenshots of windows hold few colours: a palette keeps them small.
+// Screenshots of windows hold few colours: a palette of the picture's 256
+// commonest ones keeps them small, the rare shades of smoothed text taking
+// the nearest of those.
 bool shrink(const QString &file)
 {
-    QImage image(file);
+    const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return false;
-    image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-    return image.save(file, "PNG", 0);
+    QHash<QRgb, qsizetype> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[line[x]];
+    }
+    QList<std::pair<qsizetype, QRgb>> byUse;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byUse.append({it.value(), it.key()});
+    std::sort(byUse.begin(), byUse.end(), std::greater<>());
+    QList<QRgb> palette;
+    for (qsizetype i = 0; i < byUse.size() && i < 256; ++i)
+        palette.append(byUse.at(i).second);
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
+    return indexed.save(file, "PNG", 0);
 }
 
 bool take(const gallery::Context &context, const Shot &shot, const Language &language, const QString &file)
@@ -104,6 +125,8 @@ bool take(const gallery::Context &context, const Shot &shot, const Language &lan
     QStringList args = shot.args;
     args << u"--database"_s << context.databaseDir << u"--language"_s << QString::number(language.number)
          << (shot.page ? u"--page"_s : u"--screenshot"_s) << file;
+    if (!shot.page)
+        args << u"--titled"_s;
     child.start(QCoreApplication::applicationFilePath(), args);
     if (!child.waitForFinished(120000)) {
         child.kill();

@@ -72,7 +72,8 @@ int main(int argc, char **argv)
     parser.addOption(gallery::option(u"sql"_s, u"SQL"_s, u"the SELECT statement"_s));
     parser.addOption(gallery::option(u"screenshot"_s, u"FILE"_s, u"save the window as a PNG and close it"_s));
     parser.addOption(gallery::option(u"language"_s, u"N"_s, u"1 Portuguese, 2 Spanish, 3 English"_s, u"1"_s));
-    QSet<QString> known = {u"database"_s, u"sql"_s, u"screenshot"_s, u"language"_s};
+    parser.addOption(gallery::flag(u"titled"_s, u"draw the window's caption above its --screenshot picture"_s));
+    QSet<QString> known = {u"database"_s, u"sql"_s, u"screenshot"_s, u"language"_s, u"titled"_s};
     for (const gallery::Command &command : gallery::commands()) {
         for (const QCommandLineOption &option : command.options) {
             if (!known.contains(option.names().constFirst())) {
@@ -116,6 +117,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    gallery::setTitledPictures(parser.isSet(u"titled"_s));
     // The windows speak the language the host would hand over.
     korvo::LanguageDispatcher dispatcher;
     dispatcher.makeMain();
