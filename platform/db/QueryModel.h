@@ -9,10 +9,10 @@ namespace korvo {
 class Query;
 
 // Table model over a Query: one column per field, rows fetched as the view
-// scrolls (canFetchMore/fetchMore). The display text of a value is
-// Application::textOf's, numbers right-aligned; the edit role gives the
-// value itself. Editing a cell puts the query in Edit
-// state on that row and sets the field; moving to another row posts it.
+// scrolls (canFetchMore/fetchMore). A value shows as Application::textOf
+// writes it, numbers right-aligned; the edit role gives the value itself.
+// Editing a cell puts the query in Edit state on that row and sets the
+// field; moving to another row posts it.
 class QueryModel : public QAbstractTableModel
 {
     Q_OBJECT
