@@ -4,6 +4,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/WindowTranslation.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -64,7 +65,6 @@ TF_Erro::TF_Erro(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
     setFixedSize(479, 208);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -95,7 +95,6 @@ TF_Erro::TF_Erro(QWidget *parent)
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&OK"));
     SpeedButton1->setGeometry(190, 160, 100, 25);
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);   // the memo alone takes the focus
@@ -105,11 +104,11 @@ TF_Erro::TF_Erro(QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     connect(Copiarinformaestcnicas1, &QAction::triggered, this,
             [this] { korvo::guarded([this] { Copiarinformaestcnicas1Click(); }); });
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1 = PopupMenu1->addAction(QString());
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WidgetShortcut);
@@ -121,6 +120,16 @@ TF_Erro::TF_Erro(QWidget *parent)
             [this](const QPoint &pos) { PopupMenu1->exec(Memo1->mapToGlobal(pos)); });
 
     setFocusProxy(Memo1);
+    m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
+    m_translation->setObjectName(QStringLiteral("siLang_F_Erro"));
+}
+
+void TF_Erro::retranslateUi()
+{
+    setWindowTitle(tr("Mensagem"));
+    SpeedButton1->setText(tr("&OK"));
+    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
 }
 
 TF_Erro::~TF_Erro()

@@ -12,6 +12,10 @@ class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 
+namespace korvo {
+class WindowTranslation;
+}
+
 // The module's error window: the exception hook once DBSync has run.
 //
 // Translate asks the host's database for the user's text of the raw message
@@ -54,6 +58,7 @@ public:
     QAction *Fechar1 = nullptr;
 
 private:
+    void retranslateUi();
     void showMessage(const QString &rawMessage, const QString &context = {});
     QString translated(const QString &rawMessage);
     void accountingPath();
@@ -61,6 +66,7 @@ private:
 
     QString sMensagemTecnica;
     bool m_showing = false;
+    korvo::WindowTranslation *m_translation = nullptr;
 };
 
 extern TF_Erro *F_Erro;

@@ -71,6 +71,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_layout->setAlignment(Qt::AlignTop);   // the strip stays on top when nothing grows
     Template_Panel1 = new QWidget(this);
     Template_Panel1->setObjectName(QStringLiteral("Template_Panel1"));
     auto *templateLayout = new QVBoxLayout(Template_Panel1);

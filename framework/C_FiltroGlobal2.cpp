@@ -201,9 +201,9 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     Label1 = label(Panel2, u"Label1"_s);
     Label2 = label(Panel2, u"Label2"_s);
     Label3 = label(Panel2, u"Label3"_s);
-    Label1->setFixedWidth(192);
     Label2->setFixedWidth(105);
-    titles->addSpacing(48);   // the connector column
+    titles->setContentsMargins(korvo::filter::CriteriaRowPanel::fieldListLeft() - heading->contentsMargins().left(),
+                               0, 0, 0);
     titles->addWidget(Label1);
     titles->addWidget(Label2);
     titles->addWidget(Label3, 1);
@@ -211,6 +211,10 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     DBCtrlGrid1 = new korvo::filter::CriteriaRowsEditor(Panel1);
     DBCtrlGrid1->setFrameShape(QFrame::NoFrame);
     DBCtrlGrid1->setQuery(Q_Criterio);
+    Label1->setFixedWidth(korvo::filter::CriteriaRowPanel::fieldListWidthFor(DBCtrlGrid1->rowWidth()));
+    connect(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::rowWidthChanged, Label1, [this](int width) {
+        Label1->setFixedWidth(korvo::filter::CriteriaRowPanel::fieldListWidthFor(width));
+    });
 
     // A new row goes at the end and takes the focus; the current one goes
     // without asking.

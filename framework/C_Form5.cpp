@@ -2,6 +2,7 @@
 
 #include "framework/KeyPreview.h"
 #include "platform/app/Guard.h"
+#include "platform/i18n/WindowTranslation.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/StandardIcons.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -38,7 +39,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
           bool swallowed = false;
           korvo::guarded([&] { swallowed = FormKeyPress(key); });
           return swallowed;
-      }))
+      })),
+      m_translation(new korvo::WindowTranslation(this, [this] { retranslateUi(); }))
 {
     setObjectName(QStringLiteral("F_Single_Form5"));
     // Sizeable, system menu and minimize, no maximize.
@@ -59,7 +61,15 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     connect(Sair1, &QAction::triggered, this, [this] { korvo::guarded([this] { B_SairClick(); }); });
 
     m_keyPreview->setActive(true);
+    m_translation->setObjectName(QStringLiteral("siLang_F_Single_Form5"));
     FormCreate();
+}
+
+void TF_Single_Form5::retranslateUi()
+{
+    Sair1->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a tela"));
+    B_Sair->setStatusTip(B_Sair->toolTip());
 }
 
 TF_Single_Form5::~TF_Single_Form5()

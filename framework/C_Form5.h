@@ -7,6 +7,10 @@ class QKeyEvent;
 class QMenu;
 class QToolButton;
 
+namespace korvo {
+class WindowTranslation;
+}
+
 namespace korvo::framework {
 class KeyPreview;
 }
@@ -52,5 +56,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void retranslateUi();
+
     korvo::framework::KeyPreview *m_keyPreview;
+    korvo::WindowTranslation *m_translation;
 };

@@ -34,6 +34,9 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent)
 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // The strip and the heir's controls stay at the top when none of them
+    // grows; a growing control (a grid) still takes the height left.
+    m_layout->setAlignment(Qt::AlignTop);
     m_layout->addWidget(Panel_ToolBar);
 }
 

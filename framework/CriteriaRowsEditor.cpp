@@ -18,9 +18,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int panelWidth = 583;
 constexpr int panelHeight = 29;
 constexpr int valueLength = 40;
+
+// A row's controls: the connector, field, operator and value widths of the
+// designed row (583 wide, which they overfill), between margins and gaps.
+constexpr int connectorWidth = 48;
+constexpr int fieldListWidth = 192;
+constexpr int operatorWidth = 105;
+constexpr int valueWidth = 114;
+constexpr int rowMargin = 4;
+constexpr int rowGap = 4;
+constexpr int fixedWidths = 2 * rowMargin + 4 * rowGap + connectorWidth + operatorWidth + 2 * valueWidth;
 
 QComboBox *dropDownList(QWidget *parent, const QString &name, int width, const QStringList &items)
 {
@@ -37,7 +46,7 @@ QLineEdit *valueEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setFixedWidth(114);
+    edit->setFixedWidth(valueWidth);
     edit->setMaxLength(valueLength);
     return edit;
 }
@@ -61,14 +70,16 @@ CriteriaRowPanel::CriteriaRowPanel(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(u"DBCtrlGrid1Panel"_s);
-    setFixedSize(panelWidth, panelHeight);
+    // As wide as the editor shows it; the field list gives up what the
+    // designed row has more than that.
+    setFixedHeight(panelHeight);
     setAutoFillBackground(true);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(4);
-    DBComboBox3 = dropDownList(this, u"DBComboBox3"_s, 48, {u"E"_s, u"OU"_s});
-    DBComboBox1 = dropDownList(this, u"DBComboBox1"_s, 192, {});
-    DBComboBox2 = dropDownList(this, u"DBComboBox2"_s, 105, criteriaOperators());
+    layout->setContentsMargins(rowMargin, 2, rowMargin, 2);
+    layout->setSpacing(rowGap);
+    DBComboBox3 = dropDownList(this, u"DBComboBox3"_s, connectorWidth, {u"E"_s, u"OU"_s});
+    DBComboBox1 = dropDownList(this, u"DBComboBox1"_s, fieldListWidth, {});
+    DBComboBox2 = dropDownList(this, u"DBComboBox2"_s, operatorWidth, criteriaOperators());
     DBEdit1 = valueEdit(this, u"DBEdit1"_s);
     DBEdit2 = valueEdit(this, u"DBEdit2"_s);
     DBEdit2->setCursor(Qt::ForbiddenCursor);
@@ -78,6 +89,16 @@ CriteriaRowPanel::CriteriaRowPanel(QWidget *parent)
         layout->addWidget(control);
     layout->addStretch(1);
     setCurrent(false);
+}
+
+int CriteriaRowPanel::fieldListWidthFor(int rowWidth)
+{
+    return std::clamp(rowWidth - fixedWidths, connectorWidth, fieldListWidth);
+}
+
+int CriteriaRowPanel::fieldListLeft()
+{
+    return rowMargin + connectorWidth + rowGap;
 }
 
 void CriteriaRowPanel::setFieldNames(const QStringList &names)
@@ -113,9 +134,25 @@ CriteriaRowsEditor::CriteriaRowsEditor(QWidget *parent)
     m_layout->addStretch(1);
     setWidget(m_rows);
     setWidgetResizable(true);
+    // The scroll bar always there, as on a repeating-panel grid: the rows
+    // keep one width whatever their number, and the bar stays inside.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setMinimumHeight(visibleRows * panelHeight + 2 * frameWidth());
-    setMinimumWidth(panelWidth + 2 * frameWidth() + 18);
+}
+
+int CriteriaRowsEditor::rowWidth() const
+{
+    return viewport()->width();
+}
+
+void CriteriaRowsEditor::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    // The rows are as wide as the view: their field lists give way.
+    for (CriteriaRowPanel *panel : std::as_const(m_panels))
+        panel->DBComboBox1->setFixedWidth(CriteriaRowPanel::fieldListWidthFor(rowWidth()));
+    Q_EMIT rowWidthChanged(rowWidth());
 }
 
 void CriteriaRowsEditor::setQuery(korvo::Query *query)
@@ -171,6 +208,7 @@ void CriteriaRowsEditor::write(int row, const QString &column, const QString &te
 CriteriaRowPanel *CriteriaRowsEditor::addPanel()
 {
     auto *panel = new CriteriaRowPanel(m_rows);
+    panel->DBComboBox1->setFixedWidth(CriteriaRowPanel::fieldListWidthFor(rowWidth()));
     panel->setFieldNames(m_fieldNames);
     m_layout->insertWidget(m_layout->count() - 1, panel);
     const int row = int(m_panels.size());

@@ -35,6 +35,12 @@ public:
     void setCurrent(bool current);
     bool isCurrent() const { return m_current; }
 
+    // The field list's width in a row that wide: the designed 192, less
+    // what the row lacks for every control to fit beside the others.
+    static int fieldListWidthFor(int rowWidth);
+    // Where the field list starts in a row.
+    static int fieldListLeft();
+
 private:
     bool m_current = false;
 };
@@ -68,8 +74,12 @@ public:
 
     // Rows visible without scrolling.
     static constexpr int visibleRows = 8;
+    // The width the rows have: the view's, beside the scroll bar.
+    int rowWidth() const;
 
 Q_SIGNALS:
+    // The rows were laid out to a new width (headings follow them).
+    void rowWidthChanged(int width);
     // The user picked another operator in the current row.
     void operatorChanged();
     // The user clicked or entered a value edit of the current row.
@@ -78,6 +88,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void sync();

@@ -54,7 +54,7 @@ RelatorioInconsistencias::RelatorioInconsistencias(korvo::Query *dataSet, QObjec
       HeaderBand(newBand(this, korvo::ReportBand::Kind::PageHeader, 38.1)),
       DetailBand(newBand(this, korvo::ReportBand::Kind::Detail, 4.4)),
       FooterBand(newBand(this, korvo::ReportBand::Kind::PageFooter, 5.0)),
-      ppLabel1(label(HeaderBand, QStringLiteral("Relação Inconsistências Contabilização"), 60, 8, 137, 7.5, 14,
+      ppLabel1(label(HeaderBand, tr("Relação Inconsistências Contabilização"), 60, 8, 137, 7.5, 14,
                      Qt::AlignRight)),
       pplbEmpresa(label(HeaderBand, QString(), 15.6, 20.6, 113.2, 4.2, 9)),
       pplbPeriodo(label(HeaderBand, QString(), 15.6, 25.4, 67.7, 4.2, 9)),
@@ -71,8 +71,8 @@ RelatorioInconsistencias::RelatorioInconsistencias(korvo::Query *dataSet, QObjec
     pplbEmpresa->setObjectName(QStringLiteral("pplbEmpresa"));
     pplbPeriodo->setObjectName(QStringLiteral("pplbPeriodo"));
     rule(HeaderBand, 18.3);
-    label(HeaderBand, QStringLiteral("Empresa:"), 0.8, 20.6, 14.5, 4.2, 9)->setItalic(true);
-    label(HeaderBand, QStringLiteral("Período:"), 2.1, 25.4, 13.2, 4.2, 9)->setItalic(true);
+    label(HeaderBand, tr("Empresa:"), 0.8, 20.6, 14.5, 4.2, 9)->setItalic(true);
+    label(HeaderBand, tr("Período:"), 2.1, 25.4, 13.2, 4.2, 9)->setItalic(true);
     rule(HeaderBand, 32.8);
     struct Head
     {
@@ -80,10 +80,10 @@ RelatorioInconsistencias::RelatorioInconsistencias(korvo::Query *dataSet, QObjec
         qreal left;
         qreal width;
     };
-    for (const Head &head : {Head{"Empresa", 0.8, 12.0}, Head{"Data", 13.2, 17.0}, Head{"Chave", 40.2, 9.0},
-                             Head{"Espécie", 49.5, 36.0}, Head{"Documento", 86.5, 21.0},
-                             Head{"Descrição", 108.0, 85.5}})
-        label(HeaderBand, QString::fromUtf8(head.caption), head.left, 33.3, head.width, 3.8, 8);
+    for (const Head &head : {Head{QT_TR_NOOP("Empresa"), 0.8, 12.0}, Head{QT_TR_NOOP("Data"), 13.2, 17.0},
+                             Head{QT_TR_NOOP("Chave"), 40.2, 9.0}, Head{QT_TR_NOOP("Espécie"), 49.5, 36.0},
+                             Head{QT_TR_NOOP("Documento"), 86.5, 21.0}, Head{QT_TR_NOOP("Descrição"), 108.0, 85.5}})
+        label(HeaderBand, tr(head.caption), head.left, 33.3, head.width, 3.8, 8);
     rule(HeaderBand, 37.3);
 
     field(DetailBand, dataSet, "CODIGO_EMPRESA", 0.5, 11.1, Qt::AlignRight);
@@ -96,9 +96,9 @@ RelatorioInconsistencias::RelatorioInconsistencias(korvo::Query *dataSet, QObjec
 
     rule(FooterBand, 0);
     label(FooterBand, QStringLiteral("Korvo - Sistemas Corporativos - RB"), 0, 0.6, 80, 4.2, 9);
-    label(FooterBand, QStringLiteral("Emissão:"), 138.4, 0.6, 15, 4.2, 9);
+    label(FooterBand, tr("Emissão:"), 138.4, 0.6, 15, 4.2, 9);
     place(new korvo::ReportSysData(FooterBand, korvo::ReportSysData::Data::Date), 153.7, 0.6, 24, 4.2, 9);
-    label(FooterBand, QStringLiteral("Pag.:"), 178.9, 0.6, 9, 4.2, 9);
+    label(FooterBand, tr("Pag.:"), 178.9, 0.6, 9, 4.2, 9);
     place(new korvo::ReportSysData(FooterBand, korvo::ReportSysData::Data::PageNumber), 187.0, 0.6, 8.0, 4.2, 9,
           Qt::AlignRight);
 }

@@ -6,6 +6,7 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/i18n/WindowTranslation.h"
 #include "platform/report/ReportPrintable.h"
 #include "platform/ui/CaptionedColumns.h"
 #include "platform/ui/GridFooter.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
+#include <QFont>
 #include <QHeaderView>
 #include <QLocale>
 #include <QStyle>
@@ -38,19 +40,32 @@ korvo::Query *inconsistencyQuery(QObject *owner)
     return query;
 }
 
+// The grid's columns: field, caption (translated), width (0: the rest).
+struct GridColumn
+{
+    const char *field;
+    const char *caption;
+    int width;
+};
+
+constexpr GridColumn gridColumnTable[] = {
+    {"CODIGO_EMPRESA", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Empresa"), 76},
+    {"DATA", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Data"), 74},
+    {"CHAVE", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Chave"), 69},
+    {"ESPECIE", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Espécie"), 126},
+    {"DOCUMENTO", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Documento"), 146},
+    {"DESCRICAO", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Descrição"), 0},
+};
+
 QList<korvo::CaptionedColumn> gridColumns()
 {
     const QString view = QStringLiteral("cxGrid1DBTableView1");
-    const auto column = [&view](const char *field, const QString &caption, int width) {
-        const QString name = QString::fromLatin1(field);
-        return korvo::CaptionedColumn{view + name, name, caption, width};
-    };
-    return {column("CODIGO_EMPRESA", QStringLiteral("Empresa"), 76),
-            column("DATA", QStringLiteral("Data"), 74),
-            column("CHAVE", QStringLiteral("Chave"), 69),
-            column("ESPECIE", QStringLiteral("Espécie"), 126),
-            column("DOCUMENTO", QStringLiteral("Documento"), 146),
-            column("DESCRICAO", QStringLiteral("Descrição"), 0)};
+    QList<korvo::CaptionedColumn> columns;
+    for (const GridColumn &column : gridColumnTable) {
+        const QString name = QString::fromLatin1(column.field);
+        columns.append({view + name, name, QString::fromUtf8(column.caption), column.width});
+    }
+    return columns;
 }
 
 QString shortDate(const QDateTime &moment)
@@ -75,7 +90,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
       Relatorio(new RelatorioInconsistencias(Q_Inconsistencia, this))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(885, 560);
     connect(Imprime1, &QAction::triggered, this, [this] { korvo::guarded([this] { B_ImprimeClick(); }); });
@@ -86,6 +100,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setAlternatingRowColors(true);
+    // The grid's designed 8 points: its widths were measured in them, and a
+    // date fits its 74 pixels whole.
+    QFont designed = cxGrid1->font();
+    designed.setPointSize(8);
+    cxGrid1->setFont(designed);
     cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
     auto *model = new korvo::QueryModel(Q_Inconsistencia, cxGrid1DBTableView1);
     model->setObjectName(QStringLiteral("DS_Inconsistencia"));
@@ -97,10 +116,23 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     connect(Q_Inconsistencia, &korvo::Query::closed, this, [this] { updateFooter(); });
     Relatorio->beforePrint = [this](korvo::Report &, bool &) { RelatorioBeforePrint(); };
 
+    m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
+    m_translation->setObjectName(QStringLiteral("siLang_F_ProcessarContabilizacaoInconsistencia"));
+
     Q_Inconsistencia->open();
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
     // The server is asked once for each half of the line.
-    sPeriodoContabil = shortDate(DataHoraServidor()) + QStringLiteral(" a ") + shortDate(DataHoraServidor());
+    sPeriodoContabil = shortDate(DataHoraServidor()) + tr(" a ") + shortDate(DataHoraServidor());
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
+{
+    setWindowTitle(tr("Inconsistências Contábeis"));
+    Imprime1->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    B_Imprime->setStatusTip(B_Imprime->toolTip());
+    for (const GridColumn &column : gridColumnTable)
+        cxGrid1DBTableView1->setCaption(QString::fromLatin1(column.field), tr(column.caption));
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;

@@ -8,6 +8,7 @@ class QTableView;
 class RelatorioInconsistencias;
 
 namespace korvo {
+class WindowTranslation;
 class CaptionedColumns;
 class GridFooter;
 class Query;
@@ -50,4 +51,7 @@ public:
 
 private:
     void updateFooter();
+    void retranslateUi();
+
+    korvo::WindowTranslation *m_translation = nullptr;
 };

@@ -36,13 +36,13 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *parent)
     setOrientation(QPageLayout::Portrait);
     setMargins(QMarginsF(10, 10, 10, 10));
     setPrintIfEmpty(true);
-    setTitle(QStringLiteral("Visualização"));
+    setTitle(tr("Visualização"));
 
     QRBand2 = addBand(korvo::ReportBand::Kind::PageHeader);
     QRBand2->setObjectName(QStringLiteral("QRBand2"));
     QRBand2->setHeight(56);
 
-    QRLabel1 = named<korvo::ReportLabel>("QRLabel1", QRBand2, QStringLiteral("Título do Relatório"));
+    QRLabel1 = named<korvo::ReportLabel>("QRLabel1", QRBand2, tr("Título do Relatório"));
     QRLabel1->setGeometry(0, 26, 0, labelHeight14);
     QRLabel1->setFontSize(14);
     QRLabel1->setAutoSize(true);
@@ -68,10 +68,10 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *parent)
     QRLabel4 = footerText<korvo::ReportLabel>("QRLabel4", QRBand4, 0,
                                               QStringLiteral(" KORVO - Sistemas Corporativos"));
     QRLabel4->setBandAlign(korvo::ReportPrintable::BandAlign::Left);
-    QRLabel5 = footerText<korvo::ReportLabel>("QRLabel5", QRBand4, 388, QStringLiteral("Emissão:"));
+    QRLabel5 = footerText<korvo::ReportLabel>("QRLabel5", QRBand4, 388, tr("Emissão:"));
     QRSysData1 = footerText<korvo::ReportSysData>("QRSysData1", QRBand4, 446,
                                                   korvo::ReportSysData::Data::DateTime);
-    QRLabel6 = footerText<korvo::ReportLabel>("QRLabel6", QRBand4, 624, QStringLiteral("Página:"));
+    QRLabel6 = footerText<korvo::ReportLabel>("QRLabel6", QRBand4, 624, tr("Página:"));
     QRSysData2 = footerText<korvo::ReportSysData>("QRSysData2", QRBand4, 0,
                                                   korvo::ReportSysData::Data::PageNumber);
     QRSysData2->setAlignment(Qt::AlignRight);

@@ -31,36 +31,45 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     : SearchDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
     ToolBar1 = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
     QWidget *buttons = toolBarOf(ToolBar1);
-    B_OK = addSpeedButton(buttons, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+    B_OK = addSpeedButton(buttons, QStringLiteral("B_OK"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
                           korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(buttons, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+    B_Cancela = addSpeedButton(buttons, QStringLiteral("B_Cancela"),
+                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
                                korvo::standardIcon(QStyle::SP_DialogCancelButton));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *panel = new QGridLayout(Panel1);
     panel->setContentsMargins(4, 6, 4, 4);
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1 = new QLabel(Panel1);
+    translated(Label1, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Modo de Pesquisa:")));
     Label1->setObjectName(QStringLiteral("Label1"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    RadioButton1 = new QRadioButton(Panel1);
+    translated(RadioButton1, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Conteúdo")));
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    translated(RadioButton1, "toolTip",
+               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Considera o conteúdo do campo para executar a pesquisa")));
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2 = new QRadioButton(Panel1);
+    translated(RadioButton2, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Iniciado por")));
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    translated(RadioButton2, "toolTip",
+               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Considera o início do campo para executar a pesquisa")));
+    RadioButton3 = new QRadioButton(Panel1);
+    translated(RadioButton3, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Finalizado por")));
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    translated(RadioButton3, "toolTip",
+               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Considera o final do campo para executar a pesquisa")));
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    translated(B_Pesquisa, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")));
     B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
                                          korvo::standardIcon(QStyle::SP_FileDialogContentsView)));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -83,14 +92,15 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     DBGrid1 = grid();
     Query = query();
 
-    const ListMenu list = createListMenu(QStringLiteral("&Pesquisar"), [this] { Pesquisar1Click(); },
+    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
     Pesquisar1 = list.search;
     OK1 = list.ok;
     Cancela1 = list.cancel;
     PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"),
+                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
                              QKeySequence(Qt::Key_Return), [this] { Pesquisar2Click(); });
     // The window itself has no context menu: Esc and F3 mean nothing outside
     // the grid.

@@ -28,7 +28,9 @@ namespace {
 QStringList comparisons()
 {
     return {
-        QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+        QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Contendo")),
+                       QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Iniciado")),
+                       QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Finalizado")),
         QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
         QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>"),
     };
@@ -45,18 +47,20 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     : WordSearchDialog(comparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     ToolBar2 = toolBarOf(Panel_ToolBar);
-    B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+    B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
                           korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+    B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"),
+                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
                                korvo::standardIcon(QStyle::SP_DialogCancelButton));
 
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    translated(B_Pesquisa, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")));
     B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
                                          korvo::standardIcon(QStyle::SP_FileDialogContentsView)));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -69,14 +73,15 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     DBGrid1 = grid();
     Query = query();
 
-    const ListMenu list = createListMenu(QStringLiteral("&Pesquisar"), [this] { Pesquisar1Click(); },
+    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
     Pesquisar1 = list.search;
     OK1 = list.ok;
     Cancela1 = list.cancel;
     PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"),
+                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
                              QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
     setPopupMenu(this, PopupMenu1);
     setPopupMenu(DBGrid1, PopupMenu1);

@@ -25,18 +25,21 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     : WordSearchDialog(globalComparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     ToolBar2 = toolBarOf(Panel_ToolBar);
-    B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+    B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
                           korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+    B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"),
+                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
                                korvo::standardIcon(QStyle::SP_DialogCancelButton));
-    B_Localiza = addSpeedButton(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+    B_Localiza = addSpeedButton(ToolBar2, QStringLiteral("B_Localiza"),
+                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
                                 QIcon::fromTheme(QStringLiteral("edit-find"),
                                                  korvo::standardIcon(QStyle::SP_FileDialogContentsView)),
-                                QStringLiteral("Localiza um registro"));
+                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
     B_Localiza->setEnabled(false);
 
     mainLayout()->addWidget(Panel1);
@@ -44,14 +47,15 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     DBGrid1 = grid();
     Query = query();
 
-    const ListMenu list = createListMenu(QStringLiteral("&Localizar"), [this] { Pesquisar1Click(); },
+    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
     Pesquisar1 = list.search;
     OK1 = list.ok;
     Cancela1 = list.cancel;
     PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"),
+                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localizar")),
                              QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
     setPopupMenu(this, PopupMenu1);
     setPopupMenu(DBGrid1, PopupMenu1);

@@ -4,6 +4,7 @@
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/db/QueryModel.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/CheckColumnDelegate.h"
 #include "platform/ui/DataGrid.h"
@@ -39,6 +40,8 @@ constexpr QLatin1StringView selField{"SEL"};
 
 // The data columns the grid has besides the check column.
 constexpr int dataColumns = 9;
+// The narrowest the first of them gets.
+constexpr int firstDataColumnWidth = 50;
 
 // Row colours: a selected row in white on dark blue; otherwise black, or red
 // for an inactive row while the flag filter shows.
@@ -67,18 +70,21 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     : WordSearchDialog(globalComparisons(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
     Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     QWidget *bar = toolBarOf(Panel_ToolBar);
-    B_OK = addSpeedButton(bar, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+    B_OK = addSpeedButton(bar, QStringLiteral("B_OK"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
                           korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(bar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+    B_Cancela = addSpeedButton(bar, QStringLiteral("B_Cancela"),
+                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
                                korvo::standardIcon(QStyle::SP_DialogCancelButton));
-    B_Localiza = addSpeedButton(bar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+    B_Localiza = addSpeedButton(bar, QStringLiteral("B_Localiza"),
+                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
                                 QIcon::fromTheme(QStringLiteral("edit-find"),
                                                  korvo::standardIcon(QStyle::SP_FileDialogContentsView)),
-                                QStringLiteral("Localiza um registro"));
+                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
 
     mainLayout()->addWidget(Panel1);
 
@@ -86,10 +92,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto *flags = new QHBoxLayout(pnlAtivo);
     flags->setContentsMargins(8, 2, 8, 2);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(pnlAtivo);
+    translated(chkAtivos, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Ativos")));
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(pnlAtivo);
+    translated(chkInativos, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Inativos")));
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     flags->addWidget(chkAtivos);
     flags->addWidget(chkInativos);
@@ -104,6 +112,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
     Query->setUpdateObject(UPD_Query);
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     QPalette selected = cxGrid1DBTableView1->palette();
     selected.setColor(QPalette::Highlight, QColor(10, 36, 106));
     selected.setColor(QPalette::HighlightedText, Qt::white);
@@ -130,24 +139,28 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     const auto markButton = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon) {
         auto *button = new QToolButton(pnlMultiplasSelecao);
         button->setObjectName(QString::fromLatin1(name));
-        button->setToolTip(hint);
+        translated(button, "toolTip", hint);
         button->setIcon(korvo::standardIcon(icon));
         button->setAutoRaise(true);
         marks->addWidget(button);
         return button;
     };
-    b_SelecionarTodos = markButton("b_SelecionarTodos", QStringLiteral("Selecionar Todos"), QStyle::SP_DialogApplyButton);
-    b_DesmarcarTodos = markButton("b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"), QStyle::SP_DialogResetButton);
-    b_InverterSelecao = markButton("b_InverterSelecao", QStringLiteral("Inverter Seleção"), QStyle::SP_BrowserReload);
+    b_SelecionarTodos = markButton("b_SelecionarTodos",
+                                   QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Selecionar Todos")), QStyle::SP_DialogApplyButton);
+    b_DesmarcarTodos = markButton("b_DesmarcarTodos",
+                                  QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Desmarcar Todos")), QStyle::SP_DialogResetButton);
+    b_InverterSelecao = markButton("b_InverterSelecao",
+                                   QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Inverter Seleção")), QStyle::SP_BrowserReload);
     marks->addStretch(1);
     mainLayout()->addWidget(pnlMultiplasSelecao);
 
-    const ListMenu list = createListMenu(QStringLiteral("&Localizar"), [this] { Pesquisar1Click(); },
+    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
     Pesquisar1 = list.search;
     PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"),
+                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localizar")),
                              QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
     setPopupMenu(this, PopupMenu1);
     setPopupMenu(cxGrid1DBTableView1, PopupMenu1);
@@ -165,7 +178,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
             [this] { korvo::guarded([this] { cxGrid1DBTableView1DblClick(); }); });
 
     setTabOrder(Word_Search, cxGrid1DBTableView1);
-    resize(526, 380 + Panel_ToolBar->sizeHint().height());
+    resize(526, 380);
     LimpaParametros();   // FormCreate
 }
 
@@ -183,10 +196,18 @@ void TF_PesquisaGlobal5Report::hideFlagColumn()
 void TF_PesquisaGlobal5Report::keepCheckColumnNarrow()
 {
     // A reopen lays the sections out afresh; the check column keeps its
-    // width whether the others fit their contents or share the width.
-    if (!m_checkColumn || Query->fieldCount() == 0)
+    // width and its empty caption whether the others fit their contents or
+    // share the width, and the first data column stays wide enough to read.
+    if (Query->fieldCount() == 0)
         return;
     QHeaderView *titles = cxGrid1DBTableView1->horizontalHeader();
+    const int firstData = m_checkColumn ? 1 : 0;
+    if (firstData < Query->fieldCount() && titles->sectionResizeMode(firstData) != QHeaderView::Stretch
+        && titles->sectionSize(firstData) < firstDataColumnWidth)
+        titles->resizeSection(firstData, firstDataColumnWidth);
+    if (!m_checkColumn)
+        return;
+    cxGrid1DBTableView1->queryModel()->setFieldCaption(Query->fieldName(0), QString());
     titles->setSectionResizeMode(0, QHeaderView::Fixed);
     titles->resizeSection(0, 41);
 }
@@ -343,7 +364,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
 
     korvo::HourglassCursor hourglass;
     QStringList lines = Query->sql();
-    replaceCondition(lines, searchCondition(ComboBox1->currentText(), ComboBox2->currentText(),
+    replaceCondition(lines, searchCondition(ComboBox1->currentText(), comparison(),
                                             Word_Search->text(), caseMode()));
     if (flagFilter) {
         const QString flag = parametrosPesquisa.nomeCampoAtivo;

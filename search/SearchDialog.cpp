@@ -3,6 +3,7 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/i18n/WindowTranslation.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 
@@ -24,6 +25,7 @@ SearchDialog::SearchDialog(QWidget *parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_translation = new korvo::WindowTranslation(this, {});
 
     // One window-wide action per key the context menus use; each looks the
     // key up from the focused control outwards.
@@ -131,13 +133,13 @@ QToolButton *SearchDialog::addSpeedButton(QWidget *bar, const QString &name, con
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(name);
-    button->setText(text);
+    translated(button, "text", text);
     button->setIcon(icon);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);   // speed buttons never take the focus
     if (!hint.isEmpty())
-        button->setToolTip(hint);
+        translated(button, "toolTip", hint);
     auto *layout = static_cast<QHBoxLayout *>(bar->layout());
     layout->insertWidget(layout->count() - 1, button);
     return button;
@@ -166,13 +168,19 @@ QMenu *SearchDialog::createPopupMenu(const QString &name)
 QAction *SearchDialog::addMenuItem(QMenu *menu, const QString &name, const QString &text,
                                    const QKeySequence &shortcut, std::function<void()> handler)
 {
-    auto *action = menu->addAction(text);
+    auto *action = menu->addAction(QString());
+    translated(action, "text", text);
     action->setObjectName(name);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, this,
             [handler = std::move(handler)] { korvo::guarded(handler); });
     return action;
+}
+
+void SearchDialog::translated(QObject *object, const char *property, const QString &source)
+{
+    m_translation->track(object, property, "SearchDialog", source);
 }
 
 void SearchDialog::B_OKClick()
@@ -210,9 +218,11 @@ SearchDialog::ListMenu SearchDialog::createListMenu(const QString &searchText,
     list.search = addMenuItem(list.menu, QStringLiteral("Pesquisar1"), searchText,
                               QKeySequence(Qt::Key_F3), std::move(search));
     list.menu->addSeparator()->setObjectName(QStringLiteral("N1"));
-    list.ok = addMenuItem(list.menu, QStringLiteral("OK1"), QStringLiteral("OK"),
+    list.ok = addMenuItem(list.menu, QStringLiteral("OK1"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "OK")),
                           QKeySequence(Qt::Key_Return), std::move(ok));
-    list.cancel = addMenuItem(list.menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+    list.cancel = addMenuItem(list.menu, QStringLiteral("Cancela1"),
+                              QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Cancela")),
                               QKeySequence(Qt::Key_Escape), std::move(cancel));
     return list;
 }

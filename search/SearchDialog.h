@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace korvo {
 class DataGrid;
 class Query;
+class WindowTranslation;
 }
 
 namespace korvo::search {
@@ -96,12 +97,19 @@ protected:
 
     QVBoxLayout *mainLayout() const { return m_layout; }
 
+    // Sets a text property (text, toolTip, windowTitle...) of object to
+    // the Portuguese source translated into the active language, now and
+    // on every language change. The strip's buttons and the menu items
+    // made above are translated so already.
+    void translated(QObject *object, const char *property, const QString &source);
+
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void routeKey(const QKeySequence &key);
 
     QVBoxLayout *m_layout = nullptr;
+    korvo::WindowTranslation *m_translation = nullptr;
     korvo::DataGrid *m_grid = nullptr;
     korvo::Query *m_query = nullptr;
     QHash<QWidget *, QMenu *> m_popups;

@@ -200,7 +200,9 @@ QString titleSortStatement(const QString &statement, const QString &field)
 QStringList globalComparisons()
 {
     return {
-        QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+        QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Iniciado")),
+                       QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Finalizado")),
+                       QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Contendo")),
         QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
         QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>"),
     };

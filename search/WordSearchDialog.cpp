@@ -6,6 +6,8 @@
 #include "platform/ui/HourglassCursor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,19 +34,25 @@ WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent
 
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operators);
+    // Each comparison shows in the user's language and keeps its own name.
+    for (const QString &comparison : operators)
+        ComboBox2->addItem(comparison, comparison);
+    retranslateComparisons();
 
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
 
     auto *modes = new QHBoxLayout;
     modes->setSpacing(12);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(Panel1);
+    translated(RadioMaiuscula, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Maiúsculas")));
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(Panel1);
+    translated(RadioMinuscula, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Mi&núsculas")));
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(Panel1);
+    translated(RadioIdentico, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Idêntico")));
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     modes->addWidget(RadioMaiuscula);
     modes->addWidget(RadioMinuscula);
@@ -63,6 +71,25 @@ WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent
 QString WordSearchDialog::Predicado(const QString &operador, const QString &valor) const
 {
     return predicate(operador, valor);
+}
+
+QString WordSearchDialog::comparison() const
+{
+    return ComboBox2->currentData().toString();
+}
+
+void WordSearchDialog::retranslateComparisons()
+{
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        ComboBox2->setItemText(i, QCoreApplication::translate("SearchDialog",
+                                                              ComboBox2->itemData(i).toString().toUtf8().constData()));
+}
+
+void WordSearchDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateComparisons();
+    SearchDialog::changeEvent(event);
 }
 
 CaseMode WordSearchDialog::caseMode() const
@@ -111,7 +138,7 @@ void WordSearchDialog::applySearch()
 {
     korvo::HourglassCursor hourglass;
     QStringList lines = query()->sql();
-    replaceCondition(lines, searchCondition(ComboBox1->currentText(), ComboBox2->currentText(),
+    replaceCondition(lines, searchCondition(ComboBox1->currentText(), comparison(),
                                             Word_Search->text(), caseMode()));
     query()->setSql(lines);
     query()->open();

@@ -31,6 +31,8 @@ public:
     QString Predicado(const QString &operador, const QString &valor) const;
 
     CaseMode caseMode() const;
+    // The chosen comparison's own name, whatever the language shows.
+    QString comparison() const;
 
     QFrame *Panel1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
@@ -41,6 +43,8 @@ public:
     QRadioButton *RadioIdentico = nullptr;
 
 protected:
+    void changeEvent(QEvent *event) override;
+
     // Closes the query, writes the wrapped statement and opens it.
     void openStatement(const QString &sql, const QString &orderField);
     // Fills the column list with the query's field names and preselects the
@@ -73,6 +77,8 @@ protected:
     QGridLayout *panelLayout() const { return m_panelLayout; }
 
 private:
+    void retranslateComparisons();
+
     QGridLayout *m_panelLayout = nullptr;
 };
 

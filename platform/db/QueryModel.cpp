@@ -1,5 +1,6 @@
 #include "platform/db/QueryModel.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 
@@ -95,9 +96,40 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
 {
     if (!m_query || !isInside(index))
         return {};
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    switch (role) {
+    case Qt::EditRole:
+        return m_query->rowValue(index.row(), index.column());
+    case Qt::DisplayRole:
+        // Every grid shows values as the module writes them (and as its
+        // listings print them): dates as dd/mm/yyyy, numbers without an
+        // exponent.
+        return Application::textOf(m_query->rowValue(index.row(), index.column()));
+    case Qt::TextAlignmentRole:
+        if (isNumber(m_query->rowValue(index.row(), index.column()).metaType()))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
-    return m_query->rowValue(index.row(), index.column());
+    default:
+        return {};
+    }
+}
+
+bool QueryModel::isNumber(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -9,8 +9,10 @@ namespace korvo {
 class Query;
 
 // Table model over a Query: one column per field, rows fetched as the view
-// scrolls (canFetchMore/fetchMore). Editing a cell puts the query in Edit
-// state on that row and sets the field; moving to another row posts it.
+// scrolls (canFetchMore/fetchMore). A value shows as Application::textOf
+// writes it, numbers right-aligned; the edit role gives the value itself.
+// Editing a cell puts the query in Edit state on that row and sets the
+// field; moving to another row posts it.
 class QueryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,6 +30,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Numbers stand right-aligned in a grid.
+    static bool isNumber(QMetaType type);
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
 
@@ -9,6 +10,10 @@ namespace korvo {
 
 namespace {
 QPointer<LanguageDispatcher> s_main;
+
+// Qt's own texts the module's catalogues rename, listed so that lupdate
+// keeps them: menus show the Enter key as users know it, not "Return".
+[[maybe_unused]] constexpr const char *renamedQtTexts[] = {QT_TRANSLATE_NOOP("QShortcut", "Return")};
 }
 
 LanguageDispatcher::LanguageDispatcher(QObject *parent)
@@ -53,7 +58,7 @@ QStringList LanguageDispatcher::catalogues(int language)
     switch (language) {
     case 2: suffix = QStringLiteral("_es.qm"); break;
     case 3: suffix = QStringLiteral("_en.qm"); break;
-    default: return {};
+    default: suffix = QStringLiteral("_pt.qm"); break;
     }
     const QDir dir(QStringLiteral(":/i18n"));
     QStringList files;
@@ -66,6 +71,25 @@ QStringList LanguageDispatcher::catalogues(int language)
 bool LanguageDispatcher::catalogueLoaded() const
 {
     return m_loaded;
+}
+
+QString LanguageDispatcher::qtCatalogue(int language)
+{
+    switch (language) {
+    case 2: return QStringLiteral("qtbase_es");
+    case 3: return {};
+    default: return QStringLiteral("qtbase_pt_BR");   // the host's users are Brazilian
+    }
+}
+
+QString LanguageDispatcher::qtTranslationsPath()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+bool LanguageDispatcher::qtCatalogueLoaded() const
+{
+    return m_qtLoaded;
 }
 
 LanguageDispatcher *LanguageDispatcher::main()
@@ -87,23 +111,32 @@ void LanguageDispatcher::removeTranslators()
     m_translators.clear();
 }
 
+bool LanguageDispatcher::installCatalogue(const QString &file, const QString &directory)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file, directory))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    m_translators.push_back(std::move(translator));
+    return true;
+}
+
 void LanguageDispatcher::install()
 {
     removeTranslators();
+    const QString qt = qtCatalogue(m_language);
     const QStringList files = catalogues(m_language);
-    m_loaded = m_language == 1;
-    if (files.isEmpty() || !QCoreApplication::instance())
+    m_qtLoaded = qt.isEmpty();
+    m_loaded = files.isEmpty();
+    if (!QCoreApplication::instance())
         return;
+    // Qt searches the translator installed last first: the module's
+    // catalogues go after Qt's, so the module's wording wins.
+    if (!qt.isEmpty())
+        m_qtLoaded = installCatalogue(qt, qtTranslationsPath());
     bool all = true;
-    for (const QString &file : files) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(file)) {
-            QCoreApplication::installTranslator(translator.get());
-            m_translators.push_back(std::move(translator));
-        } else {
-            all = false;
-        }
-    }
+    for (const QString &file : files)
+        all = installCatalogue(file, {}) && all;
     m_loaded = all;
 }
 

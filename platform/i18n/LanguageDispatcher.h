@@ -13,10 +13,13 @@ namespace korvo {
 // The module's language dispatcher: 1 Portuguese (the source language of
 // every text), 2 Spanish, 3 English.
 //
-// Setting the active language installs the module's Qt translators for it,
-// one per catalogue of the module's areas (none for Portuguese); Qt then sends LanguageChange to every window, and
-// each window's WindowTranslation retranslates it. The translator is the
-// module's own and goes with the dispatcher.
+// Setting the active language installs Qt's own translations for it (the
+// standard buttons, the print preview, the file dialogs: Brazilian
+// Portuguese and Spanish from the system's Qt translations) and then the
+// module's catalogues, one per area, so the module's texts win where both
+// speak. Qt then sends LanguageChange to every window, and each window's
+// WindowTranslation retranslates it. The translators are the module's own
+// and go with the dispatcher.
 class LanguageDispatcher : public QObject
 {
     Q_OBJECT
@@ -33,12 +36,20 @@ public:
     void setActiveLanguage(int language);
     QString language() const;             // name of the active language
 
-    // The compiled catalogues of a language (":/i18n/<area>_es.qm"...),
-    // none for Portuguese.
+    // The compiled catalogues of a language (":/i18n/<area>_es.qm"...);
+    // Portuguese, the source language, has only those that rename Qt's own
+    // texts (the key names of shortcuts).
     static QStringList catalogues(int language);
-    // True when every catalogue of the active language is installed (always
-    // true for Portuguese).
+    // True when every catalogue of the active language is installed.
     bool catalogueLoaded() const;
+
+    // Qt's own catalogue of a language ("qtbase_pt_BR"...), empty for
+    // English, Qt's source language; and the folder it is read from.
+    static QString qtCatalogue(int language);
+    static QString qtTranslationsPath();
+    // True when Qt's catalogue of the active language is installed (always
+    // true for English).
+    bool qtCatalogueLoaded() const;
 
     // The dispatcher windows link to: the data module's, while it lives.
     static LanguageDispatcher *main();
@@ -49,11 +60,13 @@ Q_SIGNALS:
 
 private:
     void install();
+    bool installCatalogue(const QString &file, const QString &directory);
     void removeTranslators();
 
     int m_language = 1;
     std::vector<std::unique_ptr<QTranslator>> m_translators;
     bool m_loaded = true;
+    bool m_qtLoaded = true;
 };
 
 } // namespace korvo

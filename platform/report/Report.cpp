@@ -3,6 +3,7 @@
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/report/PreviewSaveButton.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/ui/MessageBox.h"
@@ -141,6 +142,7 @@ void Report::preview(QWidget *parent)
         view->setZoomMode(QPrintPreviewWidget::FitInView);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { guarded([&] { render(*target); }); });
+    addPreviewSaveButton(dialog, *this);
     MessageBox::execDialog(&dialog);
 }
 

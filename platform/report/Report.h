@@ -84,7 +84,8 @@ public:
     // cannot be written.
     int saveAsPdf(const QString &path);
     // Shows the report in a modal print preview, maximised and fitted to the
-    // page, captioned with title(); returns when the user closes it.
+    // page, captioned with title(), with a button that saves it as a PDF;
+    // returns when the user closes it.
     void preview(QWidget *parent = nullptr);
 
 Q_SIGNALS:

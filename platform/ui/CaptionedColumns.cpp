@@ -1,8 +1,5 @@
 #include "platform/ui/CaptionedColumns.h"
 
-#include "platform/app/Application.h"
-
-#include <QDateTime>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -11,6 +8,16 @@ namespace korvo {
 CaptionedColumns::CaptionedColumns(QList<CaptionedColumn> columns, QObject *parent)
     : QIdentityProxyModel(parent), m_columns(std::move(columns))
 {
+}
+
+void CaptionedColumns::setCaption(const QString &field, const QString &caption)
+{
+    for (CaptionedColumn &column : m_columns) {
+        if (column.field.compare(field, Qt::CaseInsensitive) == 0)
+            column.caption = caption;
+    }
+    if (columnCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 int CaptionedColumns::sourceColumn(const QString &field) const
@@ -34,18 +41,6 @@ const CaptionedColumn *CaptionedColumns::columnAt(int section) const
             return &column;
     }
     return nullptr;
-}
-
-QVariant CaptionedColumns::data(const QModelIndex &index, int role) const
-{
-    const QVariant value = QIdentityProxyModel::data(index, role);
-    if (role != Qt::DisplayRole || value.typeId() != QMetaType::QDateTime)
-        return value;
-    // A date column holds midnight: the date alone, as the module writes it.
-    const QDateTime moment = value.toDateTime();
-    const Application *app = Application::instance();
-    const QString date = app ? app->formatDate(moment.date()) : moment.date().toString(QStringLiteral("dd/MM/yyyy"));
-    return moment.time() == QTime(0, 0) ? date : date + u' ' + moment.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QVariant CaptionedColumns::headerData(int section, Qt::Orientation orientation, int role) const

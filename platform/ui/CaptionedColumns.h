@@ -20,8 +20,8 @@ struct CaptionedColumn
 };
 
 // A query model seen through captions: listed fields get their caption with
-// a centred header, dates show in the module's short date format, and the
-// fields the columns do not list are hidden by apply().
+// a centred header, and the fields the columns do not list are hidden by
+// apply(). Values show as the query model writes them.
 class CaptionedColumns : public QIdentityProxyModel
 {
     Q_OBJECT
@@ -30,6 +30,8 @@ public:
     explicit CaptionedColumns(QList<CaptionedColumn> columns, QObject *parent = nullptr);
 
     const QList<CaptionedColumn> &columns() const { return m_columns; }
+    // Renames a field's column (a language change).
+    void setCaption(const QString &field, const QString &caption);
     // The source column of a field, -1 when the source has none.
     int sourceColumn(const QString &field) const;
 
@@ -37,7 +39,6 @@ public:
     // unlisted fields hidden (again after every reset of the source).
     void apply(QTableView *view);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:

@@ -7,7 +7,10 @@
 #include "platform/app/Errors.h"
 #include "platform/i18n/LanguageDispatcher.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -57,6 +60,8 @@ private Q_SLOTS:
     void deleteRemovesTheCurrentRow();
     void captionsFollowTheLanguage_data();
     void captionsFollowTheLanguage();
+    void rowsFitTheDialog_data();
+    void rowsFitTheDialog();
 
 private:
     // Opens the list, runs the filter with the rows typed in by the script,
@@ -434,6 +439,55 @@ void TestFiltroGlobal2::captionsFollowTheLanguage()
                             dialog->Label5->text(), dialog->Label1->text(), dialog->Label2->text(),
                             dialog->Label3->text()};
     QCOMPARE(shown, captions);
+}
+
+// However many rows, a row's controls stand side by side inside their panel
+// without overlapping, the titles stand over their controls, and the scroll
+// bar is whole inside the dialog.
+void TestFiltroGlobal2::rowsFitTheDialog_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one") << 1;
+    QTest::newRow("as many as show") << korvo::filter::CriteriaRowsEditor::visibleRows;
+    QTest::newRow("more than show") << korvo::filter::CriteriaRowsEditor::visibleRows + 4;
+}
+
+void TestFiltroGlobal2::rowsFitTheDialog()
+{
+    QFETCH(int, rows);
+    QStringList faults;
+    h->answerWith([&](TF_FiltroGlobal2 *shown) {
+        for (int r = 0; r < rows; ++r)
+            addRow(shown).fill(u"E"_s, u"Cidade"_s, u"IGUAL"_s, u"x"_s);
+        QCoreApplication::processEvents();
+        const QRect inside = shown->rect();
+        for (int r = 0; r < rows; ++r) {
+            const korvo::filter::CriteriaRowPanel *panel = shown->DBCtrlGrid1->panel(r);
+            const QList<QWidget *> controls{panel->DBComboBox3, panel->DBComboBox1, panel->DBComboBox2,
+                                            panel->DBEdit1, panel->DBEdit2};
+            for (int c = 0; c < controls.size(); ++c) {
+                const QRect box = controls.at(c)->geometry();
+                if (!panel->rect().contains(box))
+                    faults << u"row %1 control %2 leaves its panel"_s.arg(r).arg(c);
+                if (c > 0 && controls.at(c - 1)->geometry().right() >= box.left())
+                    faults << u"row %1 control %2 overlaps the one before"_s.arg(r).arg(c);
+            }
+            if (shown->DBCtrlGrid1->viewport()->width() < panel->width())
+                faults << u"row %1 wider than the view"_s.arg(r);
+        }
+        const QWidget *bar = shown->DBCtrlGrid1->verticalScrollBar();
+        const QRect barInDialog(bar->mapTo(shown, QPoint(0, 0)), bar->size());
+        if (!bar->isVisible() || !inside.contains(barInDialog))
+            faults << u"scroll bar not whole inside the dialog"_s;
+        const korvo::filter::CriteriaRowPanel *first = shown->DBCtrlGrid1->panel(0);
+        const int fieldLeft = first->DBComboBox1->mapTo(shown, QPoint(0, 0)).x();
+        if (qAbs(shown->Label1->mapTo(shown, QPoint(0, 0)).x() - fieldLeft) > 2
+            || shown->Label1->width() != first->DBComboBox1->width())
+            faults << u"the field title is not over the field list"_s;
+        shown->B_Cancela->click();
+    });
+    dialog->Filtro(*list);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 
 QTEST_MAIN(TestFiltroGlobal2)

@@ -7,6 +7,7 @@
 #include "framework/C_Form5.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void escClosesThroughExitButton_data();
     void escClosesThroughExitButton();
     void exitCommandIsButtonMenuItemAndEsc();
+    void stripStaysOnTop_data();
+    void stripStaysOnTop();
 };
 
 void TestSingleForm::enterInEditBoxMovesToNextControl()
@@ -192,6 +195,38 @@ void TestSingleForm::exitCommandIsButtonMenuItemAndEsc()
     w.keepOpen = false;
     QTest::mouseClick(w.B_Sair, Qt::LeftButton);
     QVERIFY(!w.isVisible());
+}
+
+// The white strip is the window's top whatever the heir adds: controls that
+// do not grow stand right under it and the spare height stays below them;
+// one that grows takes that height.
+void TestSingleForm::stripStaysOnTop_data()
+{
+    QTest::addColumn<bool>("growing");
+    QTest::newRow("edit boxes only") << false;
+    QTest::newRow("with a memo") << true;
+}
+
+void TestSingleForm::stripStaysOnTop()
+{
+    QFETCH(bool, growing);
+    FrameworkHarness h;
+    TF_Single_Form5 w;
+    auto *edit = new QLineEdit(&w);
+    w.clientLayout()->addWidget(edit);
+    QPlainTextEdit *memo = nullptr;
+    if (growing) {
+        memo = new QPlainTextEdit(&w);
+        w.clientLayout()->addWidget(memo);
+    }
+    w.resize(420, 600);
+    QVERIFY(FrameworkHarness::showActive(&w));
+    QCOMPARE(w.Panel_ToolBar->y(), 0);
+    QCOMPARE(edit->y(), w.Panel_ToolBar->geometry().bottom() + 1);
+    if (memo)
+        QCOMPARE(memo->geometry().bottom(), w.height() - 1);
+    else
+        QVERIFY(edit->geometry().bottom() < w.height() / 2);
 }
 
 QTEST_MAIN(TestSingleForm)

@@ -5,7 +5,11 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QToolBar>
 #include <QRegularExpression>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
@@ -222,6 +226,53 @@ private Q_SLOTS:
         QVERIFY(maximised);
         QCOMPARE(zoom, int(QPrintPreviewWidget::FitInView));
         QCOMPARE(pages, 1);
+        QVERIFY(h->errors.isEmpty());
+    }
+
+    // The preview's save button writes the report as a PDF, offering the
+    // report's title as the file name; cancelling the file dialog writes
+    // nothing.
+    void previewSavesPdf_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void previewSavesPdf()
+    {
+        QFETCH(bool, accept);
+        auto query = h->open(catalogueSql);
+        TF_Listagem5 report;
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
+                             TipoGradeListagem::DataGrid);
+        report.setTitle(QStringLiteral("Listagem Fornecedores"));
+        const QString path = out.filePath(QStringLiteral("saved-%1.pdf").arg(accept));
+        QString offered;
+        bool inToolBar = false;
+        korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
+            if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+                offered = files->selectedFiles().value(0);
+                if (!accept)
+                    return int(QDialog::Rejected);
+                files->selectFile(path);
+                return int(QDialog::Accepted);
+            }
+            auto *save = dialog->findChild<QAction *>(QStringLiteral("SaveReport"));
+            if (auto *bar = dialog->findChild<QToolBar *>())
+                inToolBar = save && bar->actions().contains(save);
+            if (save)
+                save->trigger();
+            return int(QDialog::Rejected);
+        });
+        report.preview();
+        QVERIFY(inToolBar);
+        QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("Listagem Fornecedores.pdf"));
+        QCOMPARE(QFile::exists(path), accept);
+        if (accept) {
+            QFile pdf(path);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.read(5).startsWith("%PDF"));
+        }
         QVERIFY(h->errors.isEmpty());
     }
 

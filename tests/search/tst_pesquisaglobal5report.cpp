@@ -325,15 +325,33 @@ void TestPesquisaGlobal5Report::theCheckColumnStaysNarrowThroughSearches()
     QFETCH(QString, sql);
     fill(sql, true);
     QList<int> widths;
+    QStringList checkTitles;
+    QList<int> firstDataWidths;
+    Qt::Alignment titleAlignment;
+    QSize clientArea;
     h->answerWith([&](QDialog *) {
         QHeaderView *titles = dialog->cxGrid1DBTableView1->horizontalHeader();
-        widths << titles->sectionSize(0);
+        QAbstractItemModel *model = dialog->cxGrid1DBTableView1->model();
+        const auto look = [&] {
+            widths << titles->sectionSize(0);
+            checkTitles << model->headerData(0, Qt::Horizontal).toString();
+            firstDataWidths << titles->sectionSize(1);
+        };
+        look();
+        titleAlignment = titles->defaultAlignment();
+        clientArea = dialog->size();
         dialog->Word_Search->setText(QStringLiteral("a"));
         dialog->B_Localiza->click();
-        widths << titles->sectionSize(0);
+        look();
     });
     dialog->Open();
     QCOMPARE(widths, (QList<int>{41, 41}));
+    // The check column has no title; the first data column stays readable.
+    QCOMPARE(checkTitles, (QStringList{QString(), QString()}));
+    for (int width : std::as_const(firstDataWidths))
+        QVERIFY2(width >= 50, qPrintable(QString::number(width)));
+    QCOMPARE(titleAlignment, Qt::AlignCenter);
+    QCOMPARE(clientArea, QSize(526, 380));
 }
 
 void TestPesquisaGlobal5Report::searchTextStaysALiteral()

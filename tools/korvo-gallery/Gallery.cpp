@@ -1,12 +1,18 @@
 #include "Gallery.h"
 
 #include "platform/db/Query.h"
+#include "platform/report/Report.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QWidget>
 #include <QWindow>
 
@@ -26,6 +32,8 @@ QTextStream &err()
 
 namespace {
 
+bool s_titled = false;
+
 QList<Command> &registry()
 {
     static QList<Command> all;
@@ -44,7 +52,33 @@ void waitUntilPainted(QWidget *widget)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The window's client area; titled, under a bar carrying its caption, so
+// the caption shows in the picture too. Frameless windows have none.
+QImage picture(QWidget *widget)
+{
+    const QPixmap body = widget->grab();
+    const QString title = widget->windowTitle();
+    if (!s_titled || title.isEmpty() || widget->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return body.toImage();
+    QFont font = widget->font();
+    font.setBold(true);
+    const int barHeight = QFontMetrics(font).height() + 10;
+    QImage image(body.width(), body.height() + barHeight, QImage::Format_RGB32);
+    image.fill(QColor(0x2B, 0x4C, 0x7E));
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(8, 0, body.width() - 16, barHeight), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.drawPixmap(0, barHeight, body);
+    return image;
+}
+
 } // namespace
+
+void setTitledPictures(bool titled)
+{
+    s_titled = titled;
+}
 
 QCommandLineOption option(const QString &name, const QString &valueName, const QString &description,
                           const QString &defaultValue)
@@ -74,7 +108,7 @@ void screenshotDialogs(const QString &file, bool &saved)
         dialog->raise();
         dialog->activateWindow();
         waitUntilPainted(dialog);
-        saved = dialog->grab().save(file, "PNG");
+        saved = picture(dialog).save(file, "PNG");
         dialog->reject();
         return dialog->result();
     });
@@ -125,7 +159,28 @@ bool screenshotWidget(QWidget *widget, const QString &file)
     widget->raise();
     widget->activateWindow();
     waitUntilPainted(widget);
-    return widget->grab().save(file, "PNG");
+    return picture(widget).save(file, "PNG");
+}
+
+bool savePage(korvo::Report &report, const QString &file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report.pageLayout());
+    QPrintPreviewWidget page(&printer);
+    QObject::connect(&page, &QPrintPreviewWidget::paintRequested, &page,
+                     [&report](QPrinter *target) { report.render(*target); });
+    // An A4 page fills the picture, in either orientation.
+    const bool portrait = report.orientation() == QPageLayout::Portrait;
+    page.resize(portrait ? QSize(640, 900) : QSize(900, 640));
+    page.setZoomMode(QPrintPreviewWidget::FitInView);
+    page.setCurrentPage(1);
+    return screenshotWidget(&page, file);
+}
+
+QCommandLineOption pageOption()
+{
+    return option(QStringLiteral("page"), QStringLiteral("FILE"),
+                  QStringLiteral("save the report's first page as a PNG and exit"));
 }
 
 } // namespace gallery

@@ -10,6 +10,7 @@
 
 namespace korvo {
 class Application;
+class Report;
 }
 
 // The gallery's commands. Each command lives in a file of its own and
@@ -86,7 +87,16 @@ bool requireSql(const Context &context);
 // Throws what the database raised.
 void applyCompany(const Context &context);
 
+// With --titled, a window's picture carries its caption in a title bar
+// drawn above its client area (a grab has no window frame).
+void setTitledPictures(bool titled);
+
 // Shows a window, waits until it is painted and saves it as a PNG.
 bool screenshotWidget(class QWidget *widget, const QString &file);
+
+// The first page of a report as the preview draws it, saved as a PNG.
+bool savePage(korvo::Report &report, const QString &file);
+// --page FILE, for the commands that make a report.
+QCommandLineOption pageOption();
 
 } // namespace gallery

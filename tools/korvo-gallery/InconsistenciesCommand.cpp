@@ -23,16 +23,19 @@ int runInconsistencies(gallery::Context &context)
 {
     const QString pdf = context.value(u"pdf"_s);
     const QString screenshot = context.value(u"screenshot"_s);
+    const QString page = context.value(u"page"_s);
     bool listed = false;
     bool written = false;
     int status = 0;
     korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
         auto *window = qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(dialog);
         listed = listed || window;
-        if (!window || (pdf.isEmpty() && screenshot.isEmpty()))
+        if (!window || (pdf.isEmpty() && screenshot.isEmpty() && page.isEmpty()))
             return dialog->exec();
         if (!screenshot.isEmpty())
             written = gallery::screenshotWidget(dialog, screenshot);
+        if (!page.isEmpty())
+            written = gallery::savePage(*window->Relatorio, page);
         if (!pdf.isEmpty()) {
             const int pages = window->Relatorio->saveAsPdf(pdf);
             gallery::out() << pages << (pages == 1 ? " page\n" : " pages\n");
@@ -54,8 +57,9 @@ int runInconsistencies(gallery::Context &context)
     korvo::MessageBox::setDialogRunner({});
     if (status == 0 && !listed)
         gallery::out() << "no inconsistencies pending\n";
-    if (status == 0 && listed && !(pdf.isEmpty() && screenshot.isEmpty()) && !written) {
-        gallery::err() << "korvo-gallery: could not save " << (pdf.isEmpty() ? screenshot : pdf) << '\n';
+    if (status == 0 && listed && !(pdf.isEmpty() && screenshot.isEmpty() && page.isEmpty()) && !written) {
+        gallery::err() << "korvo-gallery: could not save " << (pdf.isEmpty() ? (page.isEmpty() ? screenshot : page) : pdf)
+                       << '\n';
         status = 1;
     }
     return status;
@@ -64,7 +68,7 @@ int runInconsistencies(gallery::Context &context)
 const gallery::Registrar inconsistencies{{
     u"inconsistencies"_s,
     u"accounting inconsistencies recorded and listed by the error window; --pdf writes their report"_s,
-    {gallery::option(u"pdf"_s, u"FILE"_s, u"write the report as a PDF and exit"_s),
+    {gallery::option(u"pdf"_s, u"FILE"_s, u"write the report as a PDF and exit"_s), gallery::pageOption(),
      gallery::option(u"company"_s, u"N"_s, u"current company (0: every company)"_s)},
     runInconsistencies}};
 

@@ -8,12 +8,13 @@
 #include "framework/SqlListWindow.h"
 #include "framework/U_Listagem5.h"
 #include "platform/app/Application.h"
+#include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -53,15 +54,26 @@ int listWindow(gallery::Context &context)
     return 0;
 }
 
+// The sample fields' labels, as an heir would translate its own.
+QString sampleLabel(int field)
+{
+    static const char *const labels[][3] = {{"Código", "Código", "Code"},
+                                            {"Nome", "Nombre", "Name"},
+                                            {"Observação", "Observación", "Notes"}};
+    const int language = std::clamp(korvo::LanguageDispatcher::main() ? korvo::LanguageDispatcher::main()->activeLanguage() : 1, 1, 3);
+    return QString::fromUtf8(labels[field][language - 1]);
+}
+
 int singleWindow(gallery::Context &context)
 {
     TF_Single_Form5 window;
     window.setWindowTitle(u"Single_Form5"_s);
     auto *fields = new QFormLayout;
     fields->setContentsMargins(8, 8, 8, 8);
-    fields->addRow(u"Código"_s, new QLineEdit(u"1001"_s, &window));
-    fields->addRow(u"Nome"_s, new QLineEdit(u"Agropecuária Boa Vista Ltda"_s, &window));
-    fields->addRow(u"Observação"_s, new QPlainTextEdit(&window));
+    fields->addRow(sampleLabel(0), new QLineEdit(u"1001"_s, &window));
+    fields->addRow(sampleLabel(1), new QLineEdit(u"Agropecuária Boa Vista Ltda"_s, &window));
+    // One line, as a short note: nothing in the window grows.
+    fields->addRow(sampleLabel(2), new QLineEdit(&window));
     window.clientLayout()->addLayout(fields);
     window.resize(420, 260);
     if (context.isSet(u"screenshot"_s)) {

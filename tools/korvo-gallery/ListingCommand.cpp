@@ -32,6 +32,11 @@ int runListing(gallery::Context &context)
         if (context.isSet(u"pdf"_s)) {
             const int pages = report.saveAsPdf(context.value(u"pdf"_s));
             gallery::out() << pages << (pages == 1 ? " page\n" : " pages\n");
+        } else if (context.isSet(u"page"_s)) {
+            if (!gallery::savePage(report, context.value(u"page"_s))) {
+                gallery::err() << "korvo-gallery: could not save " << context.value(u"page"_s) << '\n';
+                return 1;
+            }
         } else {
             report.preview();
         }
@@ -47,7 +52,7 @@ int runListing(gallery::Context &context)
 const gallery::Registrar listing{{
     u"listing"_s, u"listing report of a grid over the statement: preview, or --pdf"_s,
     {gallery::option(u"title"_s, u"TEXT"_s, u"report title"_s, u"Listagem "_s),
-     gallery::option(u"pdf"_s, u"FILE"_s, u"write the report as a PDF and exit"_s),
+     gallery::option(u"pdf"_s, u"FILE"_s, u"write the report as a PDF and exit"_s), gallery::pageOption(),
      gallery::option(u"company"_s, u"N"_s, u"current company (its logo heads the pages)"_s)},
     runListing}};
 

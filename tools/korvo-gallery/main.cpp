@@ -11,6 +11,7 @@
 #include "hostdb/HostDb.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,7 +71,9 @@ int main(int argc, char **argv)
     parser.addOption(gallery::option(u"database"_s, u"DIR"_s, u"hostdb database directory"_s));
     parser.addOption(gallery::option(u"sql"_s, u"SQL"_s, u"the SELECT statement"_s));
     parser.addOption(gallery::option(u"screenshot"_s, u"FILE"_s, u"save the window as a PNG and close it"_s));
-    QSet<QString> known = {u"database"_s, u"sql"_s, u"screenshot"_s};
+    parser.addOption(gallery::option(u"language"_s, u"N"_s, u"1 Portuguese, 2 Spanish, 3 English"_s, u"1"_s));
+    parser.addOption(gallery::flag(u"titled"_s, u"draw the window's caption above its --screenshot picture"_s));
+    QSet<QString> known = {u"database"_s, u"sql"_s, u"screenshot"_s, u"language"_s, u"titled"_s};
     for (const gallery::Command &command : gallery::commands()) {
         for (const QCommandLineOption &option : command.options) {
             if (!known.contains(option.names().constFirst())) {
@@ -93,6 +96,12 @@ int main(int argc, char **argv)
         gallery::err() << "korvo-gallery: --database is required\n";
         return 2;
     }
+    bool languageOk = false;
+    const int language = parser.value(u"language"_s).toInt(&languageOk);
+    if (!languageOk || language < 1 || language > korvo::LanguageDispatcher::NumOfLanguages) {
+        gallery::err() << "korvo-gallery: --language is 1 (Portuguese), 2 (Spanish) or 3 (English)\n";
+        return 2;
+    }
     if (!QFileInfo::exists(QDir(dir).filePath(u"korvo.db"_s))) {
         gallery::err() << "korvo-gallery: no hostdb database in " << dir
                        << " (make one with korvo-hostdb create DIR --demo)\n";
@@ -107,6 +116,12 @@ int main(int argc, char **argv)
         gallery::err() << "korvo-gallery: " << host.lastError().text() << '\n';
         return 1;
     }
+
+    gallery::setTitledPictures(parser.isSet(u"titled"_s));
+    // The windows speak the language the host would hand over.
+    korvo::LanguageDispatcher dispatcher;
+    dispatcher.makeMain();
+    dispatcher.setActiveLanguage(language);
 
     int status = 0;
     {

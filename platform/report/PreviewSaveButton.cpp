@@ -1,0 +1,61 @@
+#include "platform/report/PreviewSaveButton.h"
+
+#include "platform/app/Guard.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StandardIcons.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolBar>
+
+namespace korvo {
+
+namespace {
+
+void saveReport(QPrintPreviewDialog &dialog, Report &report)
+{
+    QFileDialog files(&dialog, QCoreApplication::translate("PreviewSaveButton", "Salvar relatório"));
+    files.setObjectName(QStringLiteral("SaveReportDialog"));
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setFileMode(QFileDialog::AnyFile);
+    files.setNameFilters({QCoreApplication::translate("PreviewSaveButton", "Documento PDF (*.pdf)")});
+    files.setDefaultSuffix(QStringLiteral("pdf"));
+    files.selectFile(defaultPdfName(report.title()));
+    if (MessageBox::execDialog(&files) != QDialog::Accepted || files.selectedFiles().isEmpty())
+        return;
+    report.saveAsPdf(files.selectedFiles().constFirst());
+}
+
+} // namespace
+
+QString defaultPdfName(const QString &title)
+{
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|]+"));
+    QString name = title;
+    name.replace(unfit, QStringLiteral(" "));
+    name = name.simplified();
+    return (name.isEmpty() ? QStringLiteral("relatorio") : name) + QStringLiteral(".pdf");
+}
+
+QAction *addPreviewSaveButton(QPrintPreviewDialog &dialog, Report &report)
+{
+    auto *save = new QAction(standardIcon(QStyle::SP_DialogSaveButton), QCoreApplication::translate("PreviewSaveButton", "Salvar"), &dialog);
+    save->setObjectName(QStringLiteral("SaveReport"));
+    save->setToolTip(QCoreApplication::translate("PreviewSaveButton", "Salvar o relatório em um arquivo PDF"));
+    save->setShortcut(QKeySequence::Save);
+    QObject::connect(save, &QAction::triggered, &dialog,
+                     [&dialog, &report] { guarded([&] { saveReport(dialog, report); }); });
+    // Beside the print button, which ends Qt's tool bar.
+    if (auto *bar = dialog.findChild<QToolBar *>())
+        bar->addAction(save);
+    else
+        dialog.addAction(save);
+    return save;
+}
+
+} // namespace korvo
