@@ -955,7 +955,7 @@ Node callNode(const QString &function, const QList<Nodes> &args, Nodes *out)
     return g;
 }
 
-// DATE 'YYYY-MM-DD' as the stored DATE text.
+// DATE 'YYYY-MM-DD': checked here, as Oracle checks it when it parses.
 bool ansiDate(const QString &text, QString *stored, OracleError *error)
 {
     static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
@@ -1076,8 +1076,12 @@ bool rewriteForms(Nodes &nodes, OracleError *error)
             QString stored;
             if (!ansiDate(next.tok.text, &stored, error))
                 return false;
-            next.tok.text = stored;
-            nodes.removeAt(k);
+            // the literal itself stays as written
+            Nodes call;
+            const Node args = callNode(QStringLiteral("TO_DATE"),
+                                       {Nodes{next}, Nodes{stringNode(QStringLiteral("YYYY-MM-DD"))}}, &call);
+            nodes[k] = call[0];
+            nodes[k + 1] = args;
             continue;
         }
         if (n.isWord("EXTRACT") && next.group) {
