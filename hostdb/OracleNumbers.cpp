@@ -576,6 +576,77 @@ void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultTextOrNull(ctx, text);
 }
 
+// ---------------------------------------------------------------- aggregates
+
+// SUM and AVG as Oracle adds: integers while they fit, else decimals, so
+// 0.1 + 0.2 over rows is 0.3. Window frames take rows away (xInverse).
+struct Sum
+{
+    qint64 count;
+    qint64 integer;
+    OracleDecimal *decimal; // once a value is no 64-bit integer
+};
+
+Sum *sumState(sqlite3_context *ctx, bool create)
+{
+    return static_cast<Sum *>(sqlite3_aggregate_context(ctx, create ? int(sizeof(Sum)) : 0));
+}
+
+template <int direction>
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const Operand o = operand(argv[0]);
+    if (o.kind != Operand::Num) {
+        resultError(ctx, o.kind == Operand::Date ? inconsistent("NUMBER", "DATE") : o.error);
+        return;
+    }
+    Sum *sum = sumState(ctx, true);
+    if (!sum)
+        return;
+    sum->count += direction;
+    if (!sum->decimal && o.number.integral) {
+        qint64 r = 0;
+        if (!(direction > 0 ? __builtin_add_overflow(sum->integer, o.number.i, &r)
+                            : __builtin_sub_overflow(sum->integer, o.number.i, &r))) {
+            sum->integer = r;
+            return;
+        }
+    }
+    if (!sum->decimal) {
+        sum->decimal = new OracleDecimal(OracleDecimal::fromInt(sum->integer));
+        sum->integer = 0;
+    }
+    *sum->decimal = direction > 0 ? *sum->decimal + o.number.decimal() : *sum->decimal - o.number.decimal();
+}
+
+template <bool average>
+void sumValue(sqlite3_context *ctx)
+{
+    const Sum *sum = sumState(ctx, false);
+    if (!sum || sum->count == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (!sum->decimal && (!average || sum->integer % sum->count == 0)) {
+        sqlite3_result_int64(ctx, average ? sum->integer / sum->count : sum->integer);
+        return;
+    }
+    const OracleDecimal total = sum->decimal ? *sum->decimal : OracleDecimal::fromInt(sum->integer);
+    resultOracleNumber(ctx, average ? total / OracleDecimal::fromInt(sum->count) : total);
+}
+
+template <bool average>
+void sumFinal(sqlite3_context *ctx)
+{
+    sumValue<average>(ctx);
+    if (Sum *sum = sumState(ctx, false)) {
+        delete sum->decimal;
+        sum->decimal = nullptr;
+    }
+}
+
 // ---------------------------------------------------------------- comparison
 
 // How Oracle compares two values: a number with a text turns the text into
@@ -798,6 +869,10 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         sqlite3_create_function_v2(db, f.name, f.argc, det, c, f.f, nullptr, nullptr, destroy);
         destroy = nullptr;
     }
+    sqlite3_create_window_function(db, "SUM", 1, det, nullptr, sumStep<1>, sumFinal<false>,
+                                   sumValue<false>, sumStep<-1>, nullptr);
+    sqlite3_create_window_function(db, "AVG", 1, det, nullptr, sumStep<1>, sumFinal<true>,
+                                   sumValue<true>, sumStep<-1>, nullptr);
 }
 
 } // namespace hostdb

@@ -842,7 +842,7 @@ bool opensGroup(const Node &n)
         "IN", "EXISTS", "VALUES", "FROM", "JOIN", "ON", "AND", "OR", "NOT", "WHERE", "SELECT",
         "WHEN", "THEN", "ELSE", "AS", "BY", "HAVING", "UNION", "ALL", "MINUS", "INTERSECT",
         "EXCEPT", "SET", "ANY", "SOME", "USING", "CASE", "DISTINCT", "RETURNING", "LIKE",
-        "BETWEEN", "IS", "WITH", "END", "PRIOR", "INTO", "TABLE"};
+        "BETWEEN", "IS", "WITH", "END", "PRIOR", "INTO", "TABLE", "OVER"};
     for (const char *w : words) {
         if (n.isWord(w))
             return true;
@@ -1239,7 +1239,8 @@ void rewriteNullOrder(Nodes &nodes)
             continue;
         int end = i + 2;
         while (end < nodes.size() && !nodes[end].isWord("LIMIT") && !nodes[end].isWord("OFFSET")
-               && !nodes[end].isWord("FOR") && !nodes[end].isOp(";") && !isSetOperator(nodes[end]))
+               && !nodes[end].isWord("FOR") && !nodes[end].isWord("ROWS") && !nodes[end].isWord("RANGE")
+               && !nodes[end].isOp(";") && !isSetOperator(nodes[end]))
             ++end;
         QList<Nodes> items = splitAtComma(nodes.mid(i + 2, end - i - 2));
         for (Nodes &item : items) {

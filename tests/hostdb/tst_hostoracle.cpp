@@ -36,6 +36,8 @@ private Q_SLOTS:
     void answerOrError_data();
     void answerOrError();
     void dateArithmeticFollowsTheClock();
+    void bindsCompareAsOracle_data();
+    void bindsCompareAsOracle();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -138,6 +140,12 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("exact sum of tenths") << s("select to_char(0.1 + 0.7) from dual") << QVariant(s(".8")) << 0; // not .7999999999999999
     QTest::newRow("a long product keeps its digits")
         << s("select to_char(1234567890.123456789 * 10) from dual") << QVariant(s("12345678901.23456789")) << 0;
+    QTest::newRow("a negative third") << s("select to_char(-2/3) from dual") << QVariant(s("-.6666666666666666666666666666666666666667")) << 0;
+    QTest::newRow("rounded to the last digit") << s("select to_char(1 - 1e-45) from dual") << QVariant(s("1")) << 0;
+    QTest::newRow("MOD of decimals") << s("select to_char(mod(5.5, 0.2)) from dual") << QVariant(s(".1")) << 0; // not .0999999
+    QTest::newRow("GREATEST of a long decimal")
+        << s("select to_char(greatest(0.3333333, 1/3, 0.333)) from dual")
+        << QVariant(s(".3333333333333333333333333333333333333333")) << 0;
     QTest::newRow("TO_CHAR of a half") << s("select to_char(0.5) from dual") << QVariant(s(".5")) << 0; // not 0.5
     QTest::newRow("TO_CHAR of a negative half") << s("select to_char(-0.5) from dual") << QVariant(s("-.5")) << 0;
     QTest::newRow("TO_CHAR of a whole number") << s("select to_char(-12) from dual") << QVariant(s("-12")) << 0;
@@ -149,6 +157,21 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("POWER of a negative to a fraction") << s("select power(-8, 0.5) from dual") << null << 1428;
     QTest::newRow("SIGN doc -15") << s("select sign(-15) from dual") << QVariant(-1) << 0;
     QTest::newRow("SIGN of a fraction") << s("select sign(0.001) from dual") << QVariant(1) << 0;
+
+    QTest::newRow("SUM of tenths") // not .30000000000000004
+        << s("select to_char(sum(x)) from (select 0.1 x from dual union all select 0.2 from dual)") << QVariant(s(".3")) << 0;
+    QTest::newRow("SUM beyond 64 bits")
+        << s("select to_char(sum(x)) from (select 9223372036854775807 x from dual union all select 1 from dual)")
+        << QVariant(s("9223372036854775808")) << 0;
+    QTest::newRow("SUM of a text") << s("select sum(x) from (select 'a' x from dual)") << null << 1722;
+    QTest::newRow("SUM of nothing") << s("select sum(codigo_fornecedor) from korvo_mat.fornecedor where 1 = 0") << null << 0;
+    QTest::newRow("AVG to 40 digits")
+        << s("select to_char(avg(x)) from (select 1 x from dual union all select 2 from dual union all select 2 from dual)")
+        << QVariant(s("1.66666666666666666666666666666666666667")) << 0;
+    QTest::newRow("SUM over a window")
+        << s("select max(s) from (select sum(x) over (order by x rows between 1 preceding and current row) s "
+             "from (select 0.1 x from dual union all select 0.2 from dual union all select 0.3 from dual))")
+        << QVariant(0.5) << 0;
 
     // A number compared with a text: the text becomes a number.
     QTest::newRow("1 = '1'") << s("select count(*) from dual where 1 = '1'") << QVariant(1) << 0; // not 0
@@ -287,6 +310,48 @@ void tst_HostOracle::dateArithmeticFollowsTheClock()
     const qint64 ago = q.value(0).toDateTime().secsTo(QDateTime::currentDateTime());
     QVERIFY2(qAbs(ago - 3 * 86400) < 60, qPrintable(QString::number(ago)));
     QCOMPARE(q.value(1).toInt(), 1);
+}
+
+void tst_HostOracle::bindsCompareAsOracle_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("bound");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("error");
+
+    const QString equalsOne = s("select count(*) from dual where :v = 1");
+    QTest::newRow("a text bind equal to a number") << equalsOne << QVariant(s("1")) << QVariant(1) << 0; // not 0
+    QTest::newRow("a text bind with a point") << equalsOne << QVariant(s("1.0")) << QVariant(1) << 0;
+    QTest::newRow("a text bind that is no number") << equalsOne << QVariant(s("x")) << null << 1722;
+    QTest::newRow("a number bind") << equalsOne << QVariant(1.0) << QVariant(1) << 0;
+    QTest::newRow("a text bind ordered as a number") // not 0: 9.5 < 10 as numbers
+        << s("select count(*) from dual where :v < 10") << QVariant(s("9.5")) << QVariant(1) << 0;
+    QTest::newRow("a number bind against a text")
+        << s("select count(*) from dual where '010' = :v") << QVariant(10) << QVariant(1) << 0;
+    QTest::newRow("a decimal bind in arithmetic")
+        << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
+}
+
+void tst_HostOracle::bindsCompareAsOracle()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, bound);
+    QFETCH(QVariant, answer);
+    QFETCH(int, error);
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY(q.prepare(sql));
+    q.bindValue(QStringLiteral(":v"), bound);
+    const bool ran = q.exec();
+    if (error) {
+        QVERIFY(!ran);
+        QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+        return;
+    }
+    QVERIFY2(ran, qPrintable(q.lastError().text()));
+    QVERIFY(q.next());
+    QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
+             qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)
