@@ -4,21 +4,44 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace hostdb {
 
 namespace {
 
-mpz_class powerOfTen(unsigned long n)
+// Powers of ten up to 10^63 are made once per thread.
+const mpz_class &powerOfTen(unsigned long n)
 {
-    mpz_class p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 10, n);
-    return p;
+    thread_local std::vector<mpz_class> table;
+    if (table.empty()) {
+        table.resize(64);
+        table[0] = 1;
+        for (size_t k = 1; k < table.size(); ++k)
+            table[k] = table[k - 1] * 10;
+    }
+    if (n < table.size())
+        return table[n];
+    thread_local mpz_class large;
+    mpz_ui_pow_ui(large.get_mpz_t(), 10, n);
+    return large;
+}
+
+int digitsOfUnsigned(unsigned long v)
+{
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
 }
 
 // Decimal digits of |v| (v != 0).
 long digitsOf(const mpz_class &v)
 {
+    if (mpz_fits_slong_p(v.get_mpz_t()))
+        return digitsOfUnsigned(mpz_get_ui(v.get_mpz_t())); // get_ui gives |v|
     long n = long(mpz_sizeinbase(v.get_mpz_t(), 10));
     // sizeinbase may say one too many
     if (n > 1 && mpz_cmpabs(v.get_mpz_t(), powerOfTen(n - 1).get_mpz_t()) < 0)
@@ -60,12 +83,23 @@ std::optional<OracleDecimal> OracleDecimal::fromText(std::string_view text)
     if (i < n && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
     std::string digits;
+    unsigned long small = 0;
+    int smallDigits = 0;
     long exponent = 0;
     bool point = false, any = false;
     for (; i < n; ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
-            digits += c;
+            if (smallDigits < 18) {
+                small = small * 10 + unsigned(c - '0');
+                if (small)
+                    ++smallDigits;
+            } else {
+                if (digits.empty())
+                    digits = std::to_string(small);
+                digits += c;
+                ++smallDigits;
+            }
             any = true;
             if (point)
                 --exponent;
@@ -95,7 +129,10 @@ std::optional<OracleDecimal> OracleDecimal::fromText(std::string_view text)
     if (i != n)
         return std::nullopt;
     OracleDecimal d;
-    d.m_coefficient = mpz_class(digits, 10);
+    if (digits.empty())
+        d.m_coefficient = small;
+    else
+        d.m_coefficient = mpz_class(digits, 10);
     if (negative)
         d.m_coefficient = -d.m_coefficient;
     d.m_exponent = exponent;
@@ -109,10 +146,28 @@ void OracleDecimal::trimZeros()
         m_exponent = 0;
         return;
     }
-    while (mpz_divisible_ui_p(m_coefficient.get_mpz_t(), 10)) {
-        m_coefficient /= 10;
-        ++m_exponent;
+    if (mpz_fits_slong_p(m_coefficient.get_mpz_t())) {
+        long v = mpz_get_si(m_coefficient.get_mpz_t());
+        if (v % 10 != 0) {
+            return;
+        }
+        while (v % 10 == 0) {
+            v /= 10;
+            ++m_exponent;
+        }
+        m_coefficient = v;
+        return;
     }
+    // a quotient carries tens of zeros: take them by sixteen first
+    for (const unsigned long step : {16UL, 4UL, 1UL}) {
+        const mpz_class &p = powerOfTen(step);
+        while (mpz_divisible_p(m_coefficient.get_mpz_t(), p.get_mpz_t())) {
+            mpz_divexact(m_coefficient.get_mpz_t(), m_coefficient.get_mpz_t(), p.get_mpz_t());
+            m_exponent += long(step);
+        }
+    }
+    if (mpz_fits_slong_p(m_coefficient.get_mpz_t()))
+        trimZeros();
 }
 
 OracleDecimal OracleDecimal::operator+(const OracleDecimal &o) const
@@ -308,6 +363,16 @@ qint64 OracleDecimal::toInt64() const
 
 double OracleDecimal::toDouble() const
 {
+    // An integer a double holds, scaled by a power of ten a double holds:
+    // one rounding, so the nearest double.
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mpz_fits_slong_p(m_coefficient.get_mpz_t()) && m_exponent >= -22 && m_exponent <= 22) {
+        const long c = mpz_get_si(m_coefficient.get_mpz_t());
+        if (c > -(1L << 53) && c < (1L << 53))
+            return m_exponent < 0 ? double(c) / powers[-m_exponent] : double(c) * powers[m_exponent];
+    }
     return std::strtod(toText().replace("E", "e").constData(), nullptr);
 }
 
