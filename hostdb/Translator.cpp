@@ -1366,7 +1366,10 @@ SqlText translateStatement(Nodes nodes, OracleError *error, bool checked = false
             || nodes[0].isWord("UPDATE") || nodes[0].isWord("DELETE") || nodes[0].isWord("WITH"));
     if (data && !checkDialect(nodes, error))
         return {};
-    if (!rewriteForms(nodes, error))
+    // The schema's own statements keep SQLite's forms: they must read the
+    // same without this database's functions (the sqlite3 command).
+    const bool oracle = checked || data;
+    if (oracle && !rewriteForms(nodes, error))
         return {};
     if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
@@ -1376,9 +1379,11 @@ SqlText translateStatement(Nodes nodes, OracleError *error, bool checked = false
         return {};
     rewriteConcatenation(nodes);
     rewriteArithmetic(nodes);
-    rewriteNumberLiterals(nodes);
-    rewriteComparisons(nodes);
-    rewriteNullOrder(nodes);
+    if (oracle) {
+        rewriteNumberLiterals(nodes);
+        rewriteComparisons(nodes);
+        rewriteNullOrder(nodes);
+    }
     return emitNodes(nodes);
 }
 

@@ -146,6 +146,8 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("GREATEST of a long decimal")
         << s("select to_char(greatest(0.3333333, 1/3, 0.333)) from dual")
         << QVariant(s(".3333333333333333333333333333333333333333")) << 0;
+    QTest::newRow("forty digits without an exponent")
+        << s("select to_char(power(10, 39)) from dual") << QVariant(s("1000000000000000000000000000000000000000")) << 0;
     QTest::newRow("TO_CHAR of a half") << s("select to_char(0.5) from dual") << QVariant(s(".5")) << 0; // not 0.5
     QTest::newRow("TO_CHAR of a negative half") << s("select to_char(-0.5) from dual") << QVariant(s("-.5")) << 0;
     QTest::newRow("TO_CHAR of a whole number") << s("select to_char(-12) from dual") << QVariant(s("-12")) << 0;
