@@ -116,6 +116,12 @@ Operand operand(sqlite3_value *v)
         o.number = Number::of(qint64(sqlite3_value_int64(v)));
         return o;
     case SQLITE_FLOAT:
+        if (!std::isfinite(sqlite3_value_double(v))) {
+            // a literal beyond a double (1e400) is beyond a NUMBER too
+            o.kind = Operand::Failed;
+            o.error = OracleError::make(1426, QStringLiteral("numeric overflow"));
+            return o;
+        }
         o.kind = Operand::Num;
         o.number = Number::of(sqlite3_value_double(v));
         return o;

@@ -152,6 +152,7 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("TO_CHAR of a negative half") << s("select to_char(-0.5) from dual") << QVariant(s("-.5")) << 0;
     QTest::newRow("TO_CHAR of a whole number") << s("select to_char(-12) from dual") << QVariant(s("-12")) << 0;
     QTest::newRow("a number too large") << s("select power(10, 126) from dual") << null << 1426;
+    QTest::newRow("a literal beyond a NUMBER") << s("select 1e400 + 1 from dual") << null << 1426; // not 1
     QTest::newRow("SQRT doc 26") << s("select to_char(sqrt(26)) from dual") << QVariant(s("5.09901951359278483002822410902278198956")) << 0;
     QTest::newRow("SQRT of a negative") << s("select sqrt(-1) from dual") << null << 1428; // not NULL
     QTest::newRow("POWER doc 3, 2") << s("select power(3, 2) from dual") << QVariant(9) << 0;
