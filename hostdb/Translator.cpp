@@ -1173,18 +1173,151 @@ bool startsOperand(const Nodes &nodes, int i)
     return stopsOperand(before) || opensGroup(before) || isClauseWord(before);
 }
 
+// The tables a statement reads, by the names its columns use for them:
+// alias, table name, schema.table.
+using Tables = QList<std::pair<QString, QString>>; // name used, table
+
+void collectTables(const Nodes &nodes, Tables *out)
+{
+    bool inFrom = false;
+    bool expectTable = false;
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.group) {
+            collectTables(n.kids, out);
+            expectTable = false;
+            continue;
+        }
+        if (n.isWord("FROM") || n.isWord("JOIN") || n.isWord("UPDATE") || n.isWord("INTO")) {
+            inFrom = true;
+            expectTable = true;
+            continue;
+        }
+        if (isClauseWord(n) || n.isWord("ON") || n.isWord("SET") || n.isWord("VALUES")) {
+            inFrom = n.isWord("ON") ? inFrom : false;
+            expectTable = false;
+            continue;
+        }
+        if (inFrom && n.isOp(",")) {
+            expectTable = true;
+            continue;
+        }
+        if (!expectTable || !n.isWordKind())
+            continue;
+        QStringList parts{n.tok.text.toUpper()};
+        int j = k + 1;
+        while (j + 1 < nodes.size() && nodes[j].isOp(".") && nodes[j + 1].isWordKind()) {
+            parts << nodes[j + 1].tok.text.toUpper();
+            j += 2;
+        }
+        const QString table = parts.join(QLatin1Char('.'));
+        out->append({table, table});
+        out->append({parts.last(), table});
+        if (j < nodes.size() && !nodes[j].group
+            && (nodes[j].tok.kind == Token::Quoted || nodes[j].isWordKind()) && !stopsOperand(nodes[j])
+            && !isClauseWord(nodes[j]) && !nodes[j].isWord("LEFT") && !nodes[j].isWord("INNER")
+            && !nodes[j].isWord("SET"))
+            out->append({nodes[j].tok.kind == Token::Quoted ? nodes[j].tok.text : nodes[j].tok.text.toUpper(), table});
+        expectTable = false;
+        k = j - 1;
+    }
+}
+
+Tables tablesOf(const Nodes &nodes)
+{
+    Tables out;
+    collectTables(nodes, &out);
+    return out;
+}
+
+// What the column reference nodes[from, to) holds, when the tables say.
+ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables)
+{
+    const Node &last = nodes[to - 1];
+    const QString column = last.tok.kind == Token::Quoted ? last.tok.text : last.tok.text.toUpper();
+    QStringList candidates;
+    if (to - from >= 3) {
+        QStringList qualifier;
+        for (int k = from; k < to - 2; k += 2)
+            qualifier << (nodes[k].tok.kind == Token::Quoted ? nodes[k].tok.text : nodes[k].tok.text.toUpper());
+        const QString name = qualifier.join(QLatin1Char('.'));
+        for (const auto &[used, table] : tables) {
+            if (used == name && !candidates.contains(table))
+                candidates << table;
+        }
+    } else {
+        for (const auto &[used, table] : tables) {
+            if (!candidates.contains(table))
+                candidates << table;
+        }
+    }
+    ColumnKind found = ColumnKind::Unknown;
+    for (const QString &table : std::as_const(candidates)) {
+        const ColumnKind k = kinds(table, column);
+        if (k == ColumnKind::Unknown)
+            continue;
+        if (found != ColumnKind::Unknown && found != k)
+            return ColumnKind::Unknown; // two tables, two kinds: ambiguous
+        found = k;
+    }
+    return found;
+}
+
+bool isNumberText(const QString &text)
+{
+    const QByteArray t = text.toUtf8();
+    return OracleDecimal::fromText(std::string_view(t.constData(), size_t(t.size()))).has_value();
+}
+
+// A column compared with a value, as Oracle converts: a number column reads
+// a text (literal or bind) as a number, once, keeping the column's index
+// (ORA-01722 when it is none); a text column compared with a number literal
+// is read as a number, row by row. Returns where the scan goes on.
+int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, const ColumnKinds &kinds,
+                     const Tables &tables)
+{
+    const int columnFrom = leftColumn ? i : op + 1, columnTo = leftColumn ? op : end;
+    const int otherFrom = leftColumn ? op + 1 : i, otherTo = leftColumn ? end : op;
+    const ColumnKind kind = kindOf(nodes, columnFrom, columnTo, kinds, tables);
+    const bool single = otherTo - otherFrom == 1 && !nodes[otherFrom].group;
+    const Token::Kind otherKind = single ? nodes[otherFrom].tok.kind : Token::Op;
+    int wrapFrom = -1, wrapTo = -1;
+    if (kind == ColumnKind::Number
+        && ((otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) || otherKind == Token::Bind)) {
+        wrapFrom = otherFrom;
+        wrapTo = otherTo;
+    } else if (kind == ColumnKind::Text && otherKind == Token::Number) {
+        wrapFrom = columnFrom;
+        wrapTo = columnTo;
+    }
+    if (wrapFrom < 0)
+        return end - 1;
+    Node args;
+    args.group = true;
+    args.kids = nodes.mid(wrapFrom, wrapTo - wrapFrom);
+    nodes.remove(wrapFrom, wrapTo - wrapFrom);
+    nodes.insert(wrapFrom, args);
+    nodes.insert(wrapFrom, wordNode(QStringLiteral("TO_NUMBER")));
+    return end + 2 - (wrapTo - wrapFrom) - 1;
+}
+
 // Comparisons where no column's type decides: Oracle turns a text compared
 // with a number into a number (SQLite would order every number before
 // every text). A comparison with a column keeps the column's own
 // conversion and its index.
-void rewriteComparisons(Nodes &nodes)
+void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables)
 {
     for (Node &n : nodes) {
         if (n.group)
-            rewriteComparisons(n.kids);
+            rewriteComparisons(n.kids, kinds, tables);
     }
+    bool assigning = false; // UPDATE's SET list: assignments, not comparisons
     for (int i = 0; i < nodes.size(); ++i) {
-        if (!startsOperand(nodes, i))
+        if (nodes[i].isWord("SET"))
+            assigning = true;
+        else if (nodes[i].isWord("WHERE") || isClauseWord(nodes[i]))
+            assigning = false;
+        if (assigning || !startsOperand(nodes, i))
             continue;
         const int op = primaryEnd(nodes, i);
         if (op <= i || op >= nodes.size() || !isComparison(nodes[op]))
@@ -1198,8 +1331,14 @@ void rewriteComparisons(Nodes &nodes)
         const Node &right = nodes[op + 1];
         if (right.isWord("ANY") || right.isWord("ALL") || right.isWord("SOME") || right.isWord("PRIOR"))
             continue;
-        if (isColumn(nodes, i, op) || isColumn(nodes, op + 1, end))
+        const bool leftColumn = isColumn(nodes, i, op), rightColumn = isColumn(nodes, op + 1, end);
+        if (leftColumn && rightColumn)
             continue;
+        if (leftColumn || rightColumn) {
+            if (kinds)
+                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables);
+            continue;
+        }
         const auto literal = [&nodes](int from, int to, Token::Kind kind) {
             return to - from == 1 && !nodes[from].group && nodes[from].tok.kind == kind;
         };
@@ -1357,7 +1496,7 @@ SqlText emitNodes(const Nodes &nodes)
 // A plain SQL statement (no block): DELETE without FROM, joins, names.
 // Data statements are held to Oracle's dialect first; other statements
 // (the schema's own) pass as written.
-SqlText translateStatement(Nodes nodes, OracleError *error, bool checked = false)
+SqlText translateStatement(Nodes nodes, OracleError *error, const ColumnKinds &kinds, bool checked = false)
 {
     while (!nodes.isEmpty() && nodes.last().isOp(";"))
         nodes.removeLast();
@@ -1381,7 +1520,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, bool checked = false
     rewriteArithmetic(nodes);
     if (oracle) {
         rewriteNumberLiterals(nodes);
-        rewriteComparisons(nodes);
+        const Tables tables = kinds ? tablesOf(nodes) : Tables();
+        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables);
         rewriteNullOrder(nodes);
     }
     return emitNodes(nodes);
@@ -1418,7 +1558,7 @@ OracleError plsError(const QString &message)
     return OracleError::make(6550, QStringLiteral("line 1, column 7:\n") + message);
 }
 
-Translation translateBlock(const Nodes &all)
+Translation translateBlock(const Nodes &all, const ColumnKinds &kinds)
 {
     int end = -1;
     for (int i = all.size() - 1; i > 0; --i) {
@@ -1455,7 +1595,7 @@ Translation translateBlock(const Nodes &all)
             || s[0].isWord("DELETE")) {
             step.kind = Step::Sql;
             OracleError error;
-            step.sql = translateStatement(s, &error);
+            step.sql = translateStatement(s, &error, kinds);
             if (error.isError())
                 return failed(error);
             t.steps.append(step);
@@ -1484,7 +1624,7 @@ Translation translateBlock(const Nodes &all)
                 return failed(error);
             Nodes select{wordNode(QStringLiteral("SELECT"))};
             select << s[len].kids;
-            step.sql = translateStatement(select, &error, true);
+            step.sql = translateStatement(select, &error, kinds, true);
             if (error.isError())
                 return failed(error);
         }
@@ -1629,7 +1769,7 @@ QList<Token> tokenize(const QString &sql, OracleError *error)
     return out;
 }
 
-Translation translate(const QString &oracleSql)
+Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
 {
     OracleError error;
     const QList<Token> tokens = tokenize(oracleSql, &error);
@@ -1643,7 +1783,7 @@ Translation translate(const QString &oracleSql)
         return failed(OracleError::make(900, QStringLiteral("invalid SQL statement")));
 
     if (nodes[0].isWord("BEGIN"))
-        return translateBlock(nodes);
+        return translateBlock(nodes, kinds);
     if (nodes[0].isWord("DECLARE"))
         return failed(plsError(QStringLiteral("PLS-00103: DECLARE sections are not supported here")));
     if (nodes.size() >= 2 && nodes[0].isWord("SET") && nodes[1].isWord("ROLE"))
@@ -1655,7 +1795,7 @@ Translation translate(const QString &oracleSql)
     }
     Translation t;
     t.kind = Translation::Sql;
-    t.sql = translateStatement(nodes, &error);
+    t.sql = translateStatement(nodes, &error, kinds);
     if (error.isError())
         return failed(error);
     return t;

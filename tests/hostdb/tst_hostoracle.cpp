@@ -183,6 +183,17 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("a text that is no number") << s("select count(*) from dual where 1 = 'a'") << null << 1722; // not 0
     QTest::newRow("texts compare as texts") << s("select count(*) from dual where '10' < '9'") << QVariant(1) << 0;
     QTest::newRow("a DATE with a number") << s("select count(*) from dual where sysdate > 1") << null << 932;
+    QTest::newRow("a text column with a number") // not 0: '01' is 1
+        << s("select count(*) from korvo_pec.raca where codigo_raca = 1") << QVariant(1) << 0;
+    QTest::newRow("a text column of no numbers with a number") // not 0
+        << s("select count(*) from korvo_pec.tb_raca where codigo = 1") << null << 1722;
+    QTest::newRow("a number column with a text that is none") // not 0
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = 'abc'") << null << 1722;
+    QTest::newRow("a number column with a number's text")
+        << s("select count(*) from korvo_mat.fornecedor f where f.codigo_fornecedor = '1003'") << QVariant(1) << 0;
+    QTest::newRow("a joined table's text column")
+        << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca and 5 = r.codigo_raca")
+        << QVariant(1) << 0;
     QTest::newRow("in a CASE") << s("select case when 2 = '2.0' then 'y' else 'n' end from dual") << QVariant(s("y")) << 0;
 
     // NULLs are the greatest: last going up, first going down.
@@ -331,6 +342,10 @@ void tst_HostOracle::bindsCompareAsOracle_data()
         << s("select count(*) from dual where :v < 10") << QVariant(s("9.5")) << QVariant(1) << 0;
     QTest::newRow("a number bind against a text")
         << s("select count(*) from dual where '010' = :v") << QVariant(10) << QVariant(1) << 0;
+    QTest::newRow("a number column with a text bind")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v") << QVariant(s("1003.0")) << QVariant(1) << 0;
+    QTest::newRow("a number column with a bind that is no number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v") << QVariant(s("x")) << null << 1722; // not 0
     QTest::newRow("a decimal bind in arithmetic")
         << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
 }
