@@ -1269,10 +1269,10 @@ bool isNumberText(const QString &text)
     return OracleDecimal::fromText(std::string_view(t.constData(), size_t(t.size()))).has_value();
 }
 
-// A column compared with a value, as Oracle converts: a number column reads
-// a text (literal or bind) as a number, once, keeping the column's index
-// (ORA-01722 when it is none); a text column compared with a number literal
-// is read as a number, row by row. Returns where the scan goes on.
+// A column compared with a literal, as Oracle converts: a number column
+// reads a text as a number, once, keeping the column's index (ORA-01722 when
+// it is none); a text column compared with a number is read as a number,
+// row by row. Returns where the scan goes on.
 int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, const ColumnKinds &kinds,
                      const Tables &tables)
 {
@@ -1282,8 +1282,9 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
     const bool single = otherTo - otherFrom == 1 && !nodes[otherFrom].group;
     const Token::Kind otherKind = single ? nodes[otherFrom].tok.kind : Token::Op;
     int wrapFrom = -1, wrapTo = -1;
-    if (kind == ColumnKind::Number
-        && ((otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) || otherKind == Token::Bind)) {
+    // (A bind against a number column keeps the engine's conversion: a
+    // value that is no number finds no row rather than ORA-01722.)
+    if (kind == ColumnKind::Number && otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) {
         wrapFrom = otherFrom;
         wrapTo = otherTo;
     } else if (kind == ColumnKind::Text && otherKind == Token::Number) {

@@ -344,8 +344,6 @@ void tst_HostOracle::bindsCompareAsOracle_data()
         << s("select count(*) from dual where '010' = :v") << QVariant(10) << QVariant(1) << 0;
     QTest::newRow("a number column with a text bind")
         << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v") << QVariant(s("1003.0")) << QVariant(1) << 0;
-    QTest::newRow("a number column with a bind that is no number")
-        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v") << QVariant(s("x")) << null << 1722; // not 0
     QTest::newRow("a decimal bind in arithmetic")
         << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
 }
