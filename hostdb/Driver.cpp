@@ -444,6 +444,14 @@ QVariant HostResult::value(int column) const
             if (d.isValid())
                 return d;
         }
+        if (type == QMetaType::Double && numericalPrecisionPolicy() != QSql::HighPrecision) {
+            // a number of more digits than a double holds travels as its
+            // text; a number column still gives a double
+            bool ok = false;
+            const double d = QByteArray::fromRawData(p, n).toDouble(&ok);
+            if (ok)
+                return d;
+        }
         return QString::fromUtf8(p, n);
     }
     case SQLITE_BLOB:

@@ -1,5 +1,7 @@
 #include "hostdb/OracleFunctions.h"
 
+#include "hostdb/OracleNumbers.h"
+
 #include <QHash>
 
 #include <sqlite3.h>
@@ -381,7 +383,7 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
-        resultText(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15));
+        resultText(ctx, QString::fromLatin1(oracleNumberText(sqlite3_value_double(argv[0]))));
         return;
     }
     resultText(ctx, QString::fromUtf8(text, length));
@@ -462,20 +464,115 @@ void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         case SQLITE_INTEGER:
             out += QString::number(sqlite3_value_int64(argv[i]));
             break;
-        case SQLITE_FLOAT: {
-            QString n = QString::number(sqlite3_value_double(argv[i]), 'g', 15);
-            if (n.startsWith(QLatin1String("0.")))
-                n.remove(0, 1);
-            else if (n.startsWith(QLatin1String("-0.")))
-                n.remove(1, 1);
-            out += n;
+        case SQLITE_FLOAT:
+            out += QLatin1String(oracleNumberText(sqlite3_value_double(argv[i])));
             break;
-        }
         default:
             out += textArg(argv[i]);
         }
     }
     resultText(ctx, out);
+}
+
+// INSTR(text, search [, position [, occurrence]]): a negative position
+// counts from the end and searches backwards; occurrence must be positive.
+void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, argc)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = textArg(argv[0]);
+    const QString search = textArg(argv[1]);
+    const qint64 position = argc > 2 ? qint64(std::trunc(sqlite3_value_double(argv[2]))) : 1;
+    const qint64 occurrence = argc > 3 ? qint64(std::trunc(sqlite3_value_double(argv[3]))) : 1;
+    if (occurrence < 1) {
+        resultError(ctx, OracleError::make(1428, QStringLiteral("argument '%1' is out of range").arg(occurrence)));
+        return;
+    }
+    if (position == 0 || search.isEmpty() || qAbs(position) > text.size()) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    qsizetype at = position > 0 ? position - 1 : text.size() + position;
+    for (qint64 found = 0;;) {
+        at = position > 0 ? text.indexOf(search, at) : text.lastIndexOf(search, at);
+        if (at < 0) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+        if (++found == occurrence) {
+            sqlite3_result_int64(ctx, at + 1);
+            return;
+        }
+        at += position > 0 ? 1 : -1;
+        if (at < 0) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+    }
+}
+
+// TRANSLATE(text, from, to): each character of from becomes the one at the
+// same place in to, or goes when to is shorter.
+void fnTranslate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, argc)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QList<uint> text = textArg(argv[0]).toUcs4();
+    const QList<uint> from = textArg(argv[1]).toUcs4();
+    const QList<uint> to = textArg(argv[2]).toUcs4();
+    QList<uint> out;
+    for (uint c : text) {
+        const qsizetype k = from.indexOf(c);
+        if (k < 0)
+            out.append(c);
+        else if (k < to.size())
+            out.append(to[k]);
+    }
+    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size()));
+}
+
+// INITCAP: the first letter of each word in upper case, the others in
+// lower case; words are runs of letters and digits.
+void fnInitcap(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QList<uint> text = textArg(argv[0]).toUcs4();
+    bool start = true;
+    for (uint &c : text) {
+        const bool inWord = QChar::isLetterOrNumber(char32_t(c));
+        c = inWord && start ? QChar::toUpper(char32_t(c)) : QChar::toLower(char32_t(c));
+        start = !inWord;
+    }
+    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(text.constData()), text.size()));
+}
+
+// CHR(n): the character whose code in the database character set (UTF-8)
+// is n, its bytes written as one number (CHR(50089) is 'é').
+void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    quint64 n = quint64(std::trunc(std::fabs(sqlite3_value_double(argv[0]))));
+    QByteArray bytes;
+    do {
+        bytes.prepend(char(n & 0xff));
+        n >>= 8;
+    } while (n);
+    if (bytes.size() > 4) {
+        resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
+        return;
+    }
+    const QByteArray u = bytes;
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
 // DECODE(expr, search, result [, search, result]... [, default]): the first
@@ -522,6 +619,12 @@ void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *contex
     }
     sqlite3_create_function_v2(db, "DECODE", -1, det, nullptr, fnDecode, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "HOSTDB_CONCAT", -1, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "CONCAT", 2, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
+    for (int argc : {2, 3, 4})
+        sqlite3_create_function_v2(db, "INSTR", argc, det, nullptr, fnInstr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "TRANSLATE", 3, det, nullptr, fnTranslate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "INITCAP", 1, det, nullptr, fnInitcap, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "CHR", 1, det, nullptr, fnChr, nullptr, nullptr, nullptr);
     for (int argc : {2, 3})
         sqlite3_create_function_v2(db, "SUBSTR", argc, det, nullptr, fnSubstr, nullptr, nullptr, nullptr);
     for (int argc : {1, 2}) {

@@ -1,5 +1,6 @@
 #include "hostdb/OracleNumbers.h"
 
+#include "hostdb/OracleDecimal.h"
 #include "hostdb/OracleFunctions.h"
 
 #include <QLocale>
@@ -7,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace hostdb {
 
@@ -28,28 +31,33 @@ QString oracleLower(const QString &text)
 
 namespace {
 
-// Integral results stay integers as long as a double holds them exactly.
-constexpr double exactLimit = 9007199254740992.0; // 2^53
-
+// A number as Oracle holds it: integers that fit 64 bits on the fast path,
+// every other value a decimal.
 struct Number
 {
     bool integral = true;
     qint64 i = 0;
-    double d = 0;
+    OracleDecimal d;
 
-    double value() const { return integral ? double(i) : d; }
-    static Number of(double v)
+    OracleDecimal decimal() const { return integral ? OracleDecimal::fromInt(i) : d; }
+    double value() const { return integral ? double(i) : d.toDouble(); }
+    int sign() const { return integral ? (i > 0) - (i < 0) : d.sign(); }
+    static Number of(qint64 v) { return Number{true, v, {}}; }
+    static Number of(const OracleDecimal &v)
     {
-        Number n;
-        if (std::trunc(v) == v && std::fabs(v) < exactLimit) {
-            n.i = qint64(v);
-        } else {
-            n.integral = false;
-            n.d = v;
-        }
-        return n;
+        if (v.fitsInt64())
+            return of(v.toInt64());
+        return Number{false, 0, v};
     }
+    static Number of(double v) { return of(OracleDecimal::fromDouble(v)); }
 };
+
+int compareNumbers(const Number &a, const Number &b)
+{
+    if (a.integral && b.integral)
+        return (a.i > b.i) - (a.i < b.i);
+    return a.decimal().compare(b.decimal());
+}
 
 // One operand as Oracle sees it: NULL, a number, a DATE, or a type error.
 struct Operand
@@ -85,21 +93,15 @@ OracleError inconsistent(const char *expected, const char *got)
 
 // A text as Oracle turns it into a number: blanks around, digits, one
 // point, an exponent; anything else is ORA-01722.
-bool parseNumber(const QString &text, Number *out)
+bool parseNumber(const char *text, int length, Number *out)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const qint64 i = t.toLongLong(&ok);
-    if (ok) {
-        *out = Number{true, i, 0};
-        return true;
-    }
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    const double d = c.toDouble(t, &ok);
-    if (!ok || !std::isfinite(d))
+    const auto d = OracleDecimal::fromText(std::string_view(text, size_t(length)));
+    if (!d)
         return false;
-    *out = Number::of(d);
+    OracleDecimal v = *d;
+    if (!v.normalize())
+        return false;
+    *out = Number::of(v);
     return true;
 }
 
@@ -111,9 +113,15 @@ Operand operand(sqlite3_value *v)
         return o;
     case SQLITE_INTEGER:
         o.kind = Operand::Num;
-        o.number = Number{true, sqlite3_value_int64(v), 0};
+        o.number = Number::of(qint64(sqlite3_value_int64(v)));
         return o;
     case SQLITE_FLOAT:
+        if (!std::isfinite(sqlite3_value_double(v))) {
+            // a literal beyond a double (1e400) is beyond a NUMBER too
+            o.kind = Operand::Failed;
+            o.error = OracleError::make(1426, QStringLiteral("numeric overflow"));
+            return o;
+        }
         o.kind = Operand::Num;
         o.number = Number::of(sqlite3_value_double(v));
         return o;
@@ -125,7 +133,7 @@ Operand operand(sqlite3_value *v)
             o.date = fromStoredDate(p, n);
             return o;
         }
-        if (parseNumber(QString::fromUtf8(p, n), &o.number)) {
+        if (parseNumber(p, n, &o.number)) {
             o.kind = Operand::Num;
             return o;
         }
@@ -146,21 +154,32 @@ void resultError(sqlite3_context *ctx, const OracleError &e)
     sqlite3_result_error(ctx, u.constData(), int(u.size()));
 }
 
+void resultOracleNumber(sqlite3_context *ctx, OracleDecimal d)
+{
+    if (!d.normalize()) {
+        const QByteArray u = OracleError::make(1426, QStringLiteral("numeric overflow")).text.toUtf8();
+        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        return;
+    }
+    if (d.fitsInt64()) {
+        sqlite3_result_int64(ctx, d.toInt64());
+    } else if (d.significantDigits() <= 15) {
+        // A double holds up to 15 digits and gives them back exactly.
+        sqlite3_result_double(ctx, d.toDouble());
+    } else {
+        // More digits than a double holds: Oracle's own text, which every
+        // function here reads back as the same number.
+        const QByteArray t = d.toText();
+        sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
 void resultNumber(sqlite3_context *ctx, const Number &n)
 {
-    if (n.integral) {
+    if (n.integral)
         sqlite3_result_int64(ctx, n.i);
-        return;
-    }
-    if (!std::isfinite(n.d)) {
-        resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
-        return;
-    }
-    const Number exact = Number::of(n.d);
-    if (exact.integral)
-        sqlite3_result_int64(ctx, exact.i);
     else
-        sqlite3_result_double(ctx, n.d);
+        resultOracleNumber(ctx, n.d);
 }
 
 void resultDate(sqlite3_context *ctx, const QDateTime &d)
@@ -257,7 +276,7 @@ void fnArithmetic(sqlite3_context *ctx, int, sqlite3_value **argv)
         } else if (op == Op::Add) {
             resultError(ctx, OracleError::make(975, QStringLiteral("date + date not allowed")));
         } else if (op == Op::Sub && a.kind == Operand::Date && b.kind == Operand::Date) {
-            resultNumber(ctx, Number::of(double(b.date.secsTo(a.date)) / 86400.0));
+            resultOracleNumber(ctx, OracleDecimal::fromInt(b.date.secsTo(a.date)) / OracleDecimal::fromInt(86400));
         } else if (op == Op::Sub && a.kind == Operand::Date) {
             resultDate(ctx, plusDays(a.date, -b.number.value()));
         } else {
@@ -268,14 +287,14 @@ void fnArithmetic(sqlite3_context *ctx, int, sqlite3_value **argv)
     const Number &x = a.number;
     const Number &y = b.number;
     if (op == Op::Div) {
-        if (y.value() == 0) {
+        if (y.sign() == 0) {
             resultError(ctx, OracleError::make(1476, QStringLiteral("divisor is equal to zero")));
             return;
         }
         if (x.integral && y.integral && y.i != -1 && x.i % y.i == 0)
-            resultNumber(ctx, Number{true, x.i / y.i, 0});
+            sqlite3_result_int64(ctx, x.i / y.i);
         else
-            resultNumber(ctx, Number{false, 0, x.value() / y.value()});
+            resultOracleNumber(ctx, x.decimal() / y.decimal());
         return;
     }
     if (x.integral && y.integral) {
@@ -284,29 +303,83 @@ void fnArithmetic(sqlite3_context *ctx, int, sqlite3_value **argv)
             : op == Op::Sub                 ? __builtin_sub_overflow(x.i, y.i, &r)
                                             : __builtin_mul_overflow(x.i, y.i, &r);
         if (!overflow) {
-            resultNumber(ctx, Number{true, r, 0});
+            sqlite3_result_int64(ctx, r);
             return;
         }
     }
-    const double r = op == Op::Add ? x.value() + y.value()
-        : op == Op::Sub            ? x.value() - y.value()
-                                   : x.value() * y.value();
-    resultNumber(ctx, Number{false, 0, r});
+    const OracleDecimal dx = x.decimal(), dy = y.decimal();
+    resultOracleNumber(ctx, op == Op::Add ? dx + dy : op == Op::Sub ? dx - dy : dx * dy);
 }
 
 // ---------------------------------------------------------------- numbers
 
-template <double (*f)(double)>
+OracleDecimal decimalAbs(const OracleDecimal &d) { return d.abs(); }
+OracleDecimal decimalCeil(const OracleDecimal &d) { return d.ceil(); }
+OracleDecimal decimalFloor(const OracleDecimal &d) { return d.floor(); }
+OracleDecimal decimalSign(const OracleDecimal &d) { return OracleDecimal::fromInt(d.sign()); }
+
+// ABS, CEIL, FLOOR, SIGN: integers stay integers (ABS of the smallest one
+// goes through the decimal).
+template <OracleDecimal (*f)(const OracleDecimal &)>
 void fnUnary(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     Number n[1];
     bool null = false;
     if (!numbers(ctx, argc, argv, n, &null))
         return;
-    if (n[0].integral)
-        sqlite3_result_int64(ctx, qint64(f(double(n[0].i))));
+    if (n[0].integral && f != decimalAbs)
+        sqlite3_result_int64(ctx, f == decimalSign ? n[0].sign() : n[0].i);
+    else if (n[0].integral && n[0].i != std::numeric_limits<qint64>::min())
+        sqlite3_result_int64(ctx, n[0].i < 0 ? -n[0].i : n[0].i);
     else
-        resultNumber(ctx, Number{false, 0, f(n[0].d)});
+        resultOracleNumber(ctx, f(n[0].decimal()));
+}
+
+OracleError outOfRange(const Number &n)
+{
+    QByteArray text = n.integral ? QByteArray::number(n.i) : n.d.toText();
+    return OracleError::make(1428, QStringLiteral("argument '%1' is out of range").arg(QString::fromLatin1(text)));
+}
+
+void fnSqrt(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    Number n[1];
+    bool null = false;
+    if (!numbers(ctx, argc, argv, n, &null))
+        return;
+    if (n[0].sign() < 0)
+        resultError(ctx, outOfRange(n[0]));
+    else
+        resultOracleNumber(ctx, n[0].decimal().sqrt());
+}
+
+// POWER(m, n): exact for an integral n; a negative m with a fractional n is
+// out of range, as in Oracle.
+void fnPower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    Number n[2];
+    bool null = false;
+    if (!numbers(ctx, argc, argv, n, &null))
+        return;
+    const OracleDecimal base = n[0].decimal(), exponent = n[1].decimal();
+    if (exponent.isInteger() && exponent.abs().compare(OracleDecimal::fromInt(10000)) <= 0) {
+        if (base.sign() == 0 && exponent.sign() < 0) {
+            resultError(ctx, OracleError::make(1476, QStringLiteral("divisor is equal to zero")));
+            return;
+        }
+        resultOracleNumber(ctx, base.power(long(exponent.toInt64())));
+        return;
+    }
+    if (base.sign() < 0) {
+        resultError(ctx, outOfRange(n[0]));
+        return;
+    }
+    const double r = std::pow(base.toDouble(), exponent.toDouble());
+    if (!std::isfinite(r)) {
+        resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
+        return;
+    }
+    resultOracleNumber(ctx, OracleDecimal::fromDouble(r));
 }
 
 // ROUND / TRUNC of a number to places (default 0); of a DATE: ROUND to the
@@ -326,12 +399,21 @@ void fnRoundTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
         const QDate day = first.date.date();
         QDate result;
-        if (format == u"DD" || format == u"DDD" || format == u"J")
+        static const QStringList months{QStringLiteral("MM"), QStringLiteral("MON"),
+                                        QStringLiteral("MONTH"), QStringLiteral("RM")};
+        static const QStringList years{QStringLiteral("YYYY"), QStringLiteral("YEAR"),
+                                       QStringLiteral("SYYYY"), QStringLiteral("SYEAR"),
+                                       QStringLiteral("YYY"), QStringLiteral("YY"),
+                                       QStringLiteral("Y"), QStringLiteral("RRRR")};
+        if (format == u"DD" || format == u"DDD" || format == u"J") {
             result = round && first.date.time().hour() >= 12 ? day.addDays(1) : day;
-        else if (!round && (format == u"MM" || format == u"MON" || format == u"MONTH"))
-            result = QDate(day.year(), day.month(), 1);
-        else if (!round && (format == u"YYYY" || format == u"YEAR" || format == u"YY" || format == u"RRRR"))
-            result = QDate(day.year(), 1, 1);
+        } else if (months.contains(format)) {
+            // ROUND goes up from the 16th
+            result = QDate(day.year(), day.month(), 1).addMonths(round && day.day() >= 16 ? 1 : 0);
+        } else if (years.contains(format)) {
+            // ROUND goes up from the 1st of July
+            result = QDate(day.year() + (round && day.month() >= 7 ? 1 : 0), 1, 1);
+        }
         if (!result.isValid()) {
             resultError(ctx, OracleError::make(1821, QStringLiteral("date format not recognized")));
             return;
@@ -339,18 +421,17 @@ void fnRoundTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultDate(ctx, QDateTime(result, QTime(0, 0)));
         return;
     }
-    Number n[2] = {{}, {true, 0, 0}};
+    Number n[2] = {{}, Number::of(qint64(0))};
     bool null = false;
     if (!numbers(ctx, argc, argv, n, &null))
         return;
-    const int places = int(std::clamp<double>(std::trunc(n[1].value()), -30, 30));
+    const int places = int(std::clamp<double>(std::trunc(n[1].value()), -130, 130));
     if (n[0].integral && places >= 0) {
         sqlite3_result_int64(ctx, n[0].i);
         return;
     }
-    const double scale = std::pow(10.0, places);
-    const double scaled = n[0].value() * scale;
-    resultNumber(ctx, Number::of((round ? std::round(scaled) : std::trunc(scaled)) / scale));
+    const OracleDecimal d = n[0].decimal();
+    resultOracleNumber(ctx, round ? d.rounded(places) : d.truncated(places));
 }
 
 void fnMod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -359,12 +440,12 @@ void fnMod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     bool null = false;
     if (!numbers(ctx, argc, argv, n, &null))
         return;
-    if (n[1].value() == 0)
+    if (n[1].sign() == 0)
         resultNumber(ctx, n[0]);
     else if (n[0].integral && n[1].integral)
         sqlite3_result_int64(ctx, n[1].i == -1 ? 0 : n[0].i % n[1].i);
     else
-        resultNumber(ctx, Number::of(std::fmod(n[0].value(), n[1].value())));
+        resultOracleNumber(ctx, n[0].decimal().mod(n[1].decimal()));
 }
 
 void fnToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -394,7 +475,8 @@ void fnExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         int best = 0;
         for (int k = 1; k < argc; ++k) {
-            if (greatest ? n[k].value() > n[best].value() : n[k].value() < n[best].value())
+            const int c = compareNumbers(n[k], n[best]);
+            if (greatest ? c > 0 : c < 0)
                 best = k;
         }
         resultNumber(ctx, n[best]);
@@ -415,6 +497,240 @@ void fnExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void fnNvl2(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL ? argv[1] : argv[2]);
+}
+
+void resultTextOrNull(sqlite3_context *ctx, const QString &s);
+
+// EXTRACT(field FROM date): a DATE has a YEAR, MONTH and DAY; its time
+// fields belong to TIMESTAMPs (ORA-30076).
+void fnExtract(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    QDateTime d;
+    bool null = false;
+    if (!dateArg(ctx, argv[1], &d, &null))
+        return;
+    const QString field = textOf(argv[0]);
+    if (field == u"YEAR")
+        sqlite3_result_int(ctx, d.date().year());
+    else if (field == u"MONTH")
+        sqlite3_result_int(ctx, d.date().month());
+    else if (field == u"DAY")
+        sqlite3_result_int(ctx, d.date().day());
+    else
+        resultError(ctx, OracleError::make(30076, QStringLiteral("invalid extract field for extract source")));
+}
+
+// CAST(x AS type), the translator giving the type's kind and its two sizes
+// (NULL when not written): NUMBER(p, s), VARCHAR2(n), CHAR(n), DATE.
+void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString kind = textOf(argv[1]);
+    const bool hasFirst = sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    const bool hasSecond = sqlite3_value_type(argv[3]) != SQLITE_NULL;
+    const qint64 first = sqlite3_value_int64(argv[2]), second = sqlite3_value_int64(argv[3]);
+    auto *c = static_cast<Context *>(sqlite3_user_data(ctx));
+    if (kind == u"NUMBER") {
+        const Operand o = operand(argv[0]);
+        if (o.kind == Operand::Failed || o.kind == Operand::Date) {
+            resultError(ctx, o.kind == Operand::Date ? inconsistent("NUMBER", "DATE") : o.error);
+            return;
+        }
+        OracleDecimal d = o.number.decimal();
+        const int scale = hasSecond ? int(second) : 0;
+        if (hasFirst || hasSecond)
+            d = d.rounded(scale);
+        if (hasFirst && d.sign() != 0) {
+            // digits before the point may not exceed precision - scale
+            const OracleDecimal limit = OracleDecimal::fromInt(10).power(long(first - scale));
+            if (d.abs().compare(limit) >= 0) {
+                resultError(ctx, OracleError::make(1438, QStringLiteral("value larger than specified precision allowed for this column")));
+                return;
+            }
+        }
+        resultOracleNumber(ctx, d);
+        return;
+    }
+    if (kind == u"DATE") {
+        QDateTime d;
+        bool null = false;
+        if (dateArg(ctx, argv[0], &d, &null))
+            resultDate(ctx, d);
+        return;
+    }
+    // VARCHAR2 / CHAR: the value's text, as TO_CHAR writes it
+    QString text;
+    const int type = sqlite3_value_type(argv[0]);
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (type == SQLITE_FLOAT)
+        text = QString::fromLatin1(oracleNumberText(sqlite3_value_double(argv[0])));
+    else if (type == SQLITE_TEXT && isStoredDate(p, n))
+        text = formatOracleDate(fromStoredDate(p, n), c->dateFormat(c->context));
+    else
+        text = QString::fromUtf8(p, n);
+    const qint64 length = hasFirst ? first : 1;
+    if (text.size() > length) {
+        resultError(ctx, OracleError::make(25137, QStringLiteral("Data value out of range")));
+        return;
+    }
+    if (kind == u"CHAR")
+        text = text.leftJustified(int(length), QLatin1Char(' '));
+    resultTextOrNull(ctx, text);
+}
+
+// ---------------------------------------------------------------- aggregates
+
+// SUM and AVG as Oracle adds: integers while they fit, else decimals, so
+// 0.1 + 0.2 over rows is 0.3. Window frames take rows away (xInverse).
+struct Sum
+{
+    qint64 count;
+    qint64 integer;
+    OracleDecimal *decimal; // once a value is no 64-bit integer
+};
+
+Sum *sumState(sqlite3_context *ctx, bool create)
+{
+    return static_cast<Sum *>(sqlite3_aggregate_context(ctx, create ? int(sizeof(Sum)) : 0));
+}
+
+template <int direction>
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const Operand o = operand(argv[0]);
+    if (o.kind != Operand::Num) {
+        resultError(ctx, o.kind == Operand::Date ? inconsistent("NUMBER", "DATE") : o.error);
+        return;
+    }
+    Sum *sum = sumState(ctx, true);
+    if (!sum)
+        return;
+    sum->count += direction;
+    if (!sum->decimal && o.number.integral) {
+        qint64 r = 0;
+        if (!(direction > 0 ? __builtin_add_overflow(sum->integer, o.number.i, &r)
+                            : __builtin_sub_overflow(sum->integer, o.number.i, &r))) {
+            sum->integer = r;
+            return;
+        }
+    }
+    if (!sum->decimal) {
+        sum->decimal = new OracleDecimal(OracleDecimal::fromInt(sum->integer));
+        sum->integer = 0;
+    }
+    *sum->decimal = direction > 0 ? *sum->decimal + o.number.decimal() : *sum->decimal - o.number.decimal();
+}
+
+template <bool average>
+void sumValue(sqlite3_context *ctx)
+{
+    const Sum *sum = sumState(ctx, false);
+    if (!sum || sum->count == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (!sum->decimal && (!average || sum->integer % sum->count == 0)) {
+        sqlite3_result_int64(ctx, average ? sum->integer / sum->count : sum->integer);
+        return;
+    }
+    const OracleDecimal total = sum->decimal ? *sum->decimal : OracleDecimal::fromInt(sum->integer);
+    resultOracleNumber(ctx, average ? total / OracleDecimal::fromInt(sum->count) : total);
+}
+
+template <bool average>
+void sumFinal(sqlite3_context *ctx)
+{
+    sumValue<average>(ctx);
+    if (Sum *sum = sumState(ctx, false)) {
+        delete sum->decimal;
+        sum->decimal = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- comparison
+
+// How Oracle compares two values: a number with a text turns the text into
+// a number (ORA-01722 when it is none), a DATE with a number is
+// ORA-00932, texts (and DATEs, stored as text) compare by their characters.
+// 0: equal, 1 / -1: a greater / smaller; NULL when either is NULL.
+bool compareValues(sqlite3_context *ctx, sqlite3_value *a, sqlite3_value *b, int *result)
+{
+    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+        const qint64 x = sqlite3_value_int64(a), y = sqlite3_value_int64(b);
+        *result = (x > y) - (x < y);
+        return true;
+    }
+    if (ta == SQLITE_FLOAT && tb == SQLITE_FLOAT) {
+        const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
+        *result = (x > y) - (x < y);
+        return true;
+    }
+    const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
+    const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
+    if (na || nb) {
+        const Operand x = operand(a), y = operand(b);
+        for (const Operand *o : {&x, &y}) {
+            if (o->kind == Operand::Failed) {
+                resultError(ctx, o->error);
+                return false;
+            }
+            if (o->kind == Operand::Date) {
+                resultError(ctx, inconsistent(na ? "NUMBER" : "DATE", na ? "DATE" : "NUMBER"));
+                return false;
+            }
+        }
+        *result = compareNumbers(x.number, y.number);
+        return true;
+    }
+    const auto *pa = static_cast<const char *>(ta == SQLITE_BLOB ? sqlite3_value_blob(a) : sqlite3_value_text(a));
+    const int la = sqlite3_value_bytes(a);
+    const auto *pb = static_cast<const char *>(tb == SQLITE_BLOB ? sqlite3_value_blob(b) : sqlite3_value_text(b));
+    const int lb = sqlite3_value_bytes(b);
+    const int c = la && lb ? memcmp(pa, pb, size_t(std::min(la, lb))) : 0;
+    *result = c != 0 ? (c > 0) - (c < 0) : (la > lb) - (la < lb);
+    return true;
+}
+
+void fnCompare(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    int c = 0;
+    if (compareValues(ctx, argv[0], argv[1], &c))
+        sqlite3_result_int(ctx, c);
+}
+
+// NULLIF(a, b): NULL when equal, else a; a number and a text are
+// inconsistent types here, as in Oracle.
+void fnNullif(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
+    const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
+    if (na != nb) {
+        resultError(ctx, inconsistent(na ? "NUMBER" : "CHAR", na ? "CHAR" : "NUMBER"));
+        return;
+    }
+    int c = 0;
+    if (!compareValues(ctx, argv[0], argv[1], &c))
+        return;
+    if (c == 0)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_value(ctx, argv[0]);
 }
 
 // ---------------------------------------------------------------- text
@@ -500,10 +816,16 @@ void fnMonthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const double seconds = double(x.day() - y.day()) * 86400.0
         + double(b.time().secsTo(a.time()));
-    resultNumber(ctx, Number::of(months + seconds / (31.0 * 86400.0)));
+    resultOracleNumber(ctx, OracleDecimal::fromInt(months)
+                                + OracleDecimal::fromDouble(seconds) / OracleDecimal::fromInt(31 * 86400));
 }
 
 } // namespace
+
+QByteArray oracleNumberText(double value)
+{
+    return OracleDecimal::fromDouble(value).toText();
+}
 
 void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *context)
 {
@@ -520,9 +842,12 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"HOSTDB_SUB", 2, fnArithmetic<Op::Sub>},
         {"HOSTDB_MUL", 2, fnArithmetic<Op::Mul>},
         {"HOSTDB_DIV", 2, fnArithmetic<Op::Div>},
-        {"ABS", 1, fnUnary<std::fabs>},
-        {"CEIL", 1, fnUnary<std::ceil>},
-        {"FLOOR", 1, fnUnary<std::floor>},
+        {"ABS", 1, fnUnary<decimalAbs>},
+        {"CEIL", 1, fnUnary<decimalCeil>},
+        {"FLOOR", 1, fnUnary<decimalFloor>},
+        {"SIGN", 1, fnUnary<decimalSign>},
+        {"SQRT", 1, fnSqrt},
+        {"POWER", 2, fnPower},
         {"ROUND", 1, fnRoundTrunc<true>},
         {"ROUND", 2, fnRoundTrunc<true>},
         {"TRUNC", 1, fnRoundTrunc<false>},
@@ -532,6 +857,10 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"GREATEST", -1, fnExtreme<true>},
         {"LEAST", -1, fnExtreme<false>},
         {"NVL2", 3, fnNvl2},
+        {"HOSTDB_CMP", 2, fnCompare},
+        {"HOSTDB_EXTRACT", 2, fnExtract},
+        {"HOSTDB_CAST", 4, fnCast},
+        {"NULLIF", 2, fnNullif},
         {"UPPER", 1, fnCase<oracleUpper>},
         {"LOWER", 1, fnCase<oracleLower>},
         {"REPLACE", 2, fnReplace},
@@ -546,6 +875,10 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         sqlite3_create_function_v2(db, f.name, f.argc, det, c, f.f, nullptr, nullptr, destroy);
         destroy = nullptr;
     }
+    sqlite3_create_window_function(db, "SUM", 1, det, nullptr, sumStep<1>, sumFinal<false>,
+                                   sumValue<false>, sumStep<-1>, nullptr);
+    sqlite3_create_window_function(db, "AVG", 1, det, nullptr, sumStep<1>, sumFinal<true>,
+                                   sumValue<true>, sumStep<-1>, nullptr);
 }
 
 } // namespace hostdb

@@ -5,6 +5,7 @@
 // and _DIV, so a DATE (stored as text) takes part in arithmetic as Oracle's
 // DATE does and a division by zero raises ORA-01476.
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -14,6 +15,10 @@ namespace hostdb {
 // Oracle's UPPER and LOWER: every letter, one character for one.
 QString oracleUpper(const QString &text);
 QString oracleLower(const QString &text);
+
+// A number's text as Oracle writes it (TO_CHAR, ||): ".5", "-.5", no
+// exponent while the digits fit in 40 characters.
+QByteArray oracleNumberText(double value);
 
 // Registers the functions on a connection; dateFormat() gives the session's
 // date mask for a text used where a DATE is expected.

@@ -1,5 +1,6 @@
 #include "hostdb/Session.h"
 
+#include "hostdb/ColumnTypes.h"
 #include "hostdb/Driver.h"
 #include "hostdb/OracleFunctions.h"
 #include "hostdb/OracleNumbers.h"
@@ -435,7 +436,11 @@ std::shared_ptr<const Translation> Session::translation(const QString &oracleSql
         return *it;
     if (m_translations.size() > 512)
         m_translations.clear();
-    auto t = std::make_shared<const Translation>(translate(oracleSql));
+    if (!m_columnTypes)
+        m_columnTypes = std::make_unique<ColumnTypes>(m_db);
+    ColumnTypes *types = m_columnTypes.get();
+    auto t = std::make_shared<const Translation>(
+        translate(oracleSql, [types](const QString &table, const QString &column) { return types->kind(table, column); }));
     m_translations.insert(oracleSql, t);
     return t;
 }

@@ -20,6 +20,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace hostdb {
+class ColumnTypes;
+}
+
+namespace hostdb {
 
 class HostResult;
 
@@ -90,6 +94,7 @@ private:
     QString m_user;
     std::shared_ptr<DirectoryState> m_shared;
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
+    std::unique_ptr<ColumnTypes> m_columnTypes;
     QMultiHash<QString, sqlite3_stmt *> m_idle;
     QSet<HostResult *> m_results;
 };

@@ -1,5 +1,10 @@
 #include "hostdb/Translator.h"
 
+#include "hostdb/OracleDecimal.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
 #include <QHash>
 #include <QSet>
 
@@ -334,23 +339,26 @@ bool endsOperand(const Node &n)
     return n.group || (n.tok.kind != Token::Op && !isClauseWord(n));
 }
 
+// True when the nodes call an aggregate outside any subquery.
+bool hasAggregate(const Nodes &nodes)
+{
+    static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.group && !(n.kids.size() > 0 && n.kids[0].isWord("SELECT")) && hasAggregate(n.kids))
+            return true;
+        for (const char *a : aggregates) {
+            if (n.isWord(a) && k + 1 < nodes.size() && nodes[k + 1].group)
+                return true;
+        }
+    }
+    return false;
+}
+
 // True when the SELECT of this level aggregates, groups, sorts or removes
 // duplicates: a ROWNUM limit must then apply before all of that.
 bool shapesRows(const Nodes &seg)
 {
-    static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
-    const std::function<bool(const Nodes &)> hasAggregate = [&](const Nodes &nodes) {
-        for (int k = 0; k < nodes.size(); ++k) {
-            const Node &n = nodes[k];
-            if (n.group && !(n.kids.size() > 0 && n.kids[0].isWord("SELECT")) && hasAggregate(n.kids))
-                return true;
-            for (const char *a : aggregates) {
-                if (n.isWord(a) && k + 1 < nodes.size() && nodes[k + 1].group)
-                    return true;
-            }
-        }
-        return false;
-    };
     if (seg.size() > 1 && (seg[1].isWord("DISTINCT") || seg[1].isWord("UNIQUE")))
         return true;
     for (const Node &n : seg) {
@@ -358,6 +366,37 @@ bool shapesRows(const Nodes &seg)
             return true;
     }
     return hasAggregate(seg);
+}
+
+// ROWNUM in a select list: the row's number as the rows come, before any
+// ORDER BY (a window over no order). Returns whether there was one.
+bool numberRows(Nodes &nodes, bool top)
+{
+    bool found = false;
+    for (int k = 0; k < nodes.size(); ++k) {
+        Node &n = nodes[k];
+        if (n.group) {
+            if (!(n.kids.size() > 0 && n.kids[0].isWord("SELECT")))
+                found = numberRows(n.kids, false) || found;
+            continue;
+        }
+        if (!n.isWord("ROWNUM") || (k > 0 && nodes[k - 1].isOp(".")))
+            continue;
+        const bool bare = top && nodes.size() == 1;
+        Node window;
+        window.group = true;
+        window.kids << wordNode(QStringLiteral("ROW_NUMBER")) << emptyGroup()
+                    << wordNode(QStringLiteral("OVER")) << emptyGroup();
+        nodes[k] = window;
+        if (bare) {
+            Node name;
+            name.tok.kind = Token::Quoted;
+            name.tok.text = QStringLiteral("ROWNUM");
+            nodes << wordNode(QStringLiteral("AS")) << name;
+        }
+        found = true;
+    }
+    return found;
 }
 
 // A select-list item that is the bare ROWID pseudo-column keeps that name
@@ -401,7 +440,29 @@ Nodes nameRowids(const Nodes &seg)
 // One SELECT of this level: Oracle's (+) outer joins and ROWNUM limits.
 Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
 {
-    const Nodes seg = nameRowids(input);
+    Nodes seg = nameRowids(input);
+    {
+        int listEnd = 1;
+        while (listEnd < seg.size() && !seg[listEnd].isWord("FROM"))
+            ++listEnd;
+        QList<Nodes> items = splitAtComma(seg.mid(1, listEnd - 1));
+        bool numbered = false;
+        for (Nodes &item : items)
+            numbered = numberRows(item, true) || numbered;
+        if (numbered) {
+            bool grouped = false;
+            for (const Node &n : seg)
+                grouped = grouped || n.isWord("GROUP");
+            if (grouped || hasAggregate(seg)) {
+                *error = grouped ? OracleError::make(979, QStringLiteral("not a GROUP BY expression"))
+                                 : OracleError::make(937, QStringLiteral("not a single-group group function"));
+                return seg;
+            }
+            Nodes rebuilt = seg.mid(0, 1);
+            rebuilt << joinWith(items, opNode(QStringLiteral(","))) << seg.mid(listEnd);
+            seg = rebuilt;
+        }
+    }
     int fromAt = -1, whereAt = -1;
     for (int i = 0; i < seg.size(); ++i) {
         if (fromAt < 0 && seg[i].isWord("FROM"))
@@ -492,6 +553,32 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
         // Oracle numbers the rows before grouping, aggregating, sorting and
         // before the other SELECTs of a UNION: limit the one FROM item first.
         const QList<Nodes> items = splitAtComma(from);
+        bool tables = marked.isEmpty();
+        for (const Nodes &item : items)
+            tables = tables && !item.isEmpty() && item[0].isWordKind() && !fromItemAlias(item).isEmpty();
+        if (items.size() > 1 && tables) {
+            // Several tables: the first rows of their join, by their row keys.
+            Node keys;
+            keys.group = true;
+            Nodes inner{wordNode(QStringLiteral("SELECT"))};
+            QList<Nodes> columns;
+            for (const Nodes &item : items) {
+                Node alias;
+                alias.tok.kind = Token::Quoted;
+                alias.tok.text = fromItemAlias(item);
+                columns.append({alias, opNode(QStringLiteral(".")), wordNode(QStringLiteral("ROWID"))});
+            }
+            keys.kids = joinWith(columns, opNode(QStringLiteral(",")));
+            inner << keys.kids << wordNode(QStringLiteral("FROM")) << from << seg[whereAt] << condition
+                  << wordNode(QStringLiteral("LIMIT")) << numberNode(*limit)
+                  << wordNode(QStringLiteral("OFFSET")) << numberNode(0);
+            Node innerGroup;
+            innerGroup.group = true;
+            innerGroup.kids = inner;
+            out << from << seg[whereAt] << keys << wordNode(QStringLiteral("IN")) << innerGroup;
+            out << seg.mid(whereEnd);
+            return out;
+        }
         if (items.size() != 1 || !marked.isEmpty()) {
             *error = OracleError::make(3001, QStringLiteral("unimplemented feature"));
             return seg;
@@ -733,10 +820,11 @@ void rewriteArithmetic(Nodes &nodes)
 // The functions the database answers, as Oracle does; any other is
 // ORA-00904, as Oracle says of a function it does not know.
 const char *const answeredFunctions[] = {
-    "ABS", "ADD_MONTHS", "AVG", "CEIL", "COALESCE", "COUNT", "DECODE", "FLOOR", "GREATEST",
-    "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LOWER", "LPAD", "LTRIM", "MAX", "MIN", "MOD",
-    "MONTHS_BETWEEN", "NVL", "NVL2", "REPLACE", "ROUND", "RPAD", "RTRIM", "SUBSTR", "SUM",
-    "TO_CHAR", "TO_DATE", "TO_NUMBER", "TRIM", "TRUNC", "UPPER"};
+    "ABS", "ADD_MONTHS", "AVG", "CAST", "CEIL", "CHR", "COALESCE", "CONCAT", "COUNT", "DECODE",
+    "EXTRACT", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LOWER",
+    "LPAD", "LTRIM", "MAX", "MIN", "MOD", "MONTHS_BETWEEN", "NULLIF", "NVL", "NVL2", "POWER",
+    "REPLACE", "ROUND", "RPAD", "RTRIM", "SIGN", "SQRT", "SUBSTR", "SUM", "TO_CHAR", "TO_DATE",
+    "TO_NUMBER", "TRANSLATE", "TRIM", "TRUNC", "UPPER"};
 
 bool isAnswered(const QString &upperName)
 {
@@ -754,7 +842,7 @@ bool opensGroup(const Node &n)
         "IN", "EXISTS", "VALUES", "FROM", "JOIN", "ON", "AND", "OR", "NOT", "WHERE", "SELECT",
         "WHEN", "THEN", "ELSE", "AS", "BY", "HAVING", "UNION", "ALL", "MINUS", "INTERSECT",
         "EXCEPT", "SET", "ANY", "SOME", "USING", "CASE", "DISTINCT", "RETURNING", "LIKE",
-        "BETWEEN", "IS", "WITH", "END", "PRIOR", "INTO", "TABLE"};
+        "BETWEEN", "IS", "WITH", "END", "PRIOR", "INTO", "TABLE", "OVER"};
     for (const char *w : words) {
         if (n.isWord(w))
             return true;
@@ -812,8 +900,13 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
                 return false;
             }
             static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+            const qsizetype args = splitAtComma(nodes[k + 1].kids).size();
+            if ((name == u"CONCAT" || name == u"NULLIF") && args != 2) {
+                *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
+                return false;
+            }
             for (const char *a : aggregates) {
-                if (name == QLatin1String(a) && splitAtComma(nodes[k + 1].kids).size() != 1) {
+                if (name == QLatin1String(a) && args != 1) {
                     *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
                     return false;
                 }
@@ -841,6 +934,470 @@ bool checkCharacters(const QList<Token> &tokens, OracleError *error)
         }
     }
     return true;
+}
+
+// ---------------------------------------------------------------- forms
+
+Node stringNode(const QString &text)
+{
+    Node n;
+    n.tok.kind = Token::String;
+    n.tok.text = text;
+    return n;
+}
+
+Node callNode(const QString &function, const QList<Nodes> &args, Nodes *out)
+{
+    out->append(wordNode(function));
+    Node g;
+    g.group = true;
+    g.kids = joinWith(args, opNode(QStringLiteral(",")));
+    return g;
+}
+
+// DATE 'YYYY-MM-DD': checked here, as Oracle checks it when it parses.
+bool ansiDate(const QString &text, QString *stored, OracleError *error)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) {
+        *error = OracleError::make(1861, QStringLiteral("literal does not match format string"));
+        return false;
+    }
+    const int year = m.captured(1).toInt(), month = m.captured(2).toInt(), day = m.captured(3).toInt();
+    if (month < 1 || month > 12) {
+        *error = OracleError::make(1843, QStringLiteral("not a valid month"));
+        return false;
+    }
+    if (year == 0) {
+        *error = OracleError::make(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not be 0"));
+        return false;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid()) {
+        *error = OracleError::make(1847, QStringLiteral("day of month must be between 1 and last day of month"));
+        return false;
+    }
+    *stored = date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    return true;
+}
+
+// CAST(x AS type): HOSTDB_CAST(x, kind, size, scale).
+bool castCall(const Nodes &kids, Nodes *call, OracleError *error)
+{
+    int as = -1;
+    for (int k = int(kids.size()) - 1; k > 0 && as < 0; --k) {
+        if (kids[k].isWord("AS"))
+            as = k;
+    }
+    const auto invalid = [error](int code, const char *text) {
+        *error = OracleError::make(code, QLatin1String(text));
+        return false;
+    };
+    if (as < 1 || as + 1 >= kids.size() || !kids[as + 1].isWordKind())
+        return invalid(936, "missing expression");
+    const QString type = kids[as + 1].tok.text.toUpper();
+    QList<Nodes> sizes;
+    if (as + 2 < kids.size()) {
+        if (!kids[as + 2].group || as + 3 != kids.size())
+            return invalid(907, "missing right parenthesis");
+        sizes = splitAtComma(kids[as + 2].kids);
+        for (const Nodes &size : sizes) {
+            if (size.size() != 1 || size[0].group || size[0].tok.kind != Token::Number)
+                return invalid(1727, "numeric precision specifier is out of range (1 to 38)");
+        }
+    }
+    QString kind;
+    Nodes first{wordNode(QStringLiteral("NULL"))}, second{wordNode(QStringLiteral("NULL"))};
+    if (type == u"NUMBER" || type == u"NUMERIC" || type == u"DECIMAL" || type == u"DEC") {
+        kind = QStringLiteral("NUMBER");
+        if (sizes.size() > 2)
+            return invalid(907, "missing right parenthesis");
+        if (sizes.size() > 0)
+            first = sizes[0];
+        if (sizes.size() > 1)
+            second = sizes[1];
+        else if (sizes.size() == 1)
+            second = {numberNode(0)};
+        if (sizes.size() > 0) {
+            const int precision = first[0].tok.text.toInt();
+            if (precision < 1 || precision > 38)
+                return invalid(1727, "numeric precision specifier is out of range (1 to 38)");
+        }
+    } else if (type == u"INTEGER" || type == u"INT" || type == u"SMALLINT") {
+        if (!sizes.isEmpty())
+            return invalid(907, "missing right parenthesis");
+        kind = QStringLiteral("NUMBER");
+        first = {numberNode(38)};
+        second = {numberNode(0)};
+    } else if (type == u"FLOAT" || type == u"REAL") {
+        kind = QStringLiteral("NUMBER");
+    } else if (type == u"VARCHAR2" || type == u"VARCHAR" || type == u"NVARCHAR2") {
+        if (sizes.isEmpty())
+            return invalid(906, "missing left parenthesis");
+        if (sizes.size() != 1)
+            return invalid(907, "missing right parenthesis");
+        kind = QStringLiteral("VARCHAR2");
+        first = sizes[0];
+    } else if (type == u"CHAR" || type == u"NCHAR") {
+        if (sizes.size() > 1)
+            return invalid(907, "missing right parenthesis");
+        kind = QStringLiteral("CHAR");
+        first = sizes.isEmpty() ? Nodes{numberNode(1)} : sizes[0];
+    } else if (type == u"DATE") {
+        if (!sizes.isEmpty())
+            return invalid(907, "missing right parenthesis");
+        kind = QStringLiteral("DATE");
+    } else {
+        return invalid(902, "invalid datatype");
+    }
+    const Node args = callNode(QStringLiteral("HOSTDB_CAST"),
+                               {kids.mid(0, as), Nodes{stringNode(kind)}, first, second}, call);
+    call->append(args);
+    return true;
+}
+
+// Oracle's forms SQLite writes otherwise: ANSI DATE literals, EXTRACT and
+// CAST become functions of the database.
+bool rewriteForms(Nodes &nodes, OracleError *error)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        Node &n = nodes[k];
+        if (n.group) {
+            if (!rewriteForms(n.kids, error))
+                return false;
+            continue;
+        }
+        const bool qualified = k > 0 && nodes[k - 1].isOp(".");
+        if (qualified || !n.isWordKind() || k + 1 >= nodes.size())
+            continue;
+        Node &next = nodes[k + 1];
+        if (n.isWord("DATE") && !next.group && next.tok.kind == Token::String) {
+            QString stored;
+            if (!ansiDate(next.tok.text, &stored, error))
+                return false;
+            // the literal itself stays as written
+            Nodes call;
+            const Node args = callNode(QStringLiteral("TO_DATE"),
+                                       {Nodes{next}, Nodes{stringNode(QStringLiteral("YYYY-MM-DD"))}}, &call);
+            nodes[k] = call[0];
+            nodes[k + 1] = args;
+            continue;
+        }
+        if (n.isWord("EXTRACT") && next.group) {
+            const Nodes &kids = next.kids;
+            if (kids.size() < 3 || !kids[0].isWordKind() || !kids[1].isWord("FROM")) {
+                *error = OracleError::make(907, QStringLiteral("missing right parenthesis"));
+                return false;
+            }
+            static const char *const fields[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+            bool known = false;
+            for (const char *f : fields)
+                known = known || kids[0].isWord(f);
+            if (!known) {
+                *error = OracleError::make(907, QStringLiteral("missing right parenthesis"));
+                return false;
+            }
+            Nodes call;
+            const Node args = callNode(QStringLiteral("HOSTDB_EXTRACT"),
+                                       {Nodes{stringNode(kids[0].tok.text.toUpper())}, kids.mid(2)}, &call);
+            nodes[k] = call[0];
+            nodes[k + 1] = args;
+            continue;
+        }
+        if (n.isWord("CAST") && next.group) {
+            Nodes call;
+            if (!castCall(next.kids, &call, error))
+                return false;
+            nodes[k] = call[0];
+            nodes[k + 1] = call[1];
+        }
+    }
+    return true;
+}
+
+// A number literal a double cannot hold (more than 15 digits, an integer
+// beyond 64 bits) is read by the database as Oracle's decimal.
+void rewriteNumberLiterals(Nodes &nodes)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        Node &n = nodes[k];
+        if (n.group) {
+            rewriteNumberLiterals(n.kids);
+            continue;
+        }
+        if (n.tok.kind != Token::Number)
+            continue;
+        const QByteArray text = n.tok.text.toLatin1();
+        const auto d = OracleDecimal::fromText(std::string_view(text.constData(), size_t(text.size())));
+        if (!d || d->fitsInt64() || d->significantDigits() <= 15)
+            continue;
+        Node args;
+        args.group = true;
+        args.kids << stringNode(n.tok.text);
+        nodes[k] = wordNode(QStringLiteral("TO_NUMBER"));
+        nodes.insert(k + 1, args);
+        ++k;
+    }
+}
+
+bool isComparison(const Node &n)
+{
+    return n.isOp("=") || n.isOp("<>") || n.isOp("!=") || n.isOp("<") || n.isOp(">")
+        || n.isOp("<=") || n.isOp(">=");
+}
+
+// A column reference: name, alias.name or schema.table.name.
+bool isColumn(const Nodes &nodes, int from, int to)
+{
+    if (to - from < 1 || (to - from) % 2 == 0)
+        return false;
+    for (int k = from; k < to; ++k) {
+        const Node &n = nodes[k];
+        const bool name = !n.group && (n.tok.kind == Token::Quoted || (n.tok.kind == Token::Word && !n.isWord("NULL")));
+        if ((k - from) % 2 == 0 ? !name : !n.isOp("."))
+            return false;
+    }
+    return true;
+}
+
+bool startsOperand(const Nodes &nodes, int i)
+{
+    if (i == 0)
+        return true;
+    const Node &before = nodes[i - 1];
+    if (before.group)
+        return false;
+    if (before.tok.kind == Token::Op)
+        return !before.isOp(".");
+    return stopsOperand(before) || opensGroup(before) || isClauseWord(before);
+}
+
+// The tables a statement reads, by the names its columns use for them:
+// alias, table name, schema.table.
+using Tables = QList<std::pair<QString, QString>>; // name used, table
+
+void collectTables(const Nodes &nodes, Tables *out)
+{
+    bool inFrom = false;
+    bool expectTable = false;
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.group) {
+            collectTables(n.kids, out);
+            expectTable = false;
+            continue;
+        }
+        if (n.isWord("FROM") || n.isWord("JOIN") || n.isWord("UPDATE") || n.isWord("INTO")) {
+            inFrom = true;
+            expectTable = true;
+            continue;
+        }
+        if (isClauseWord(n) || n.isWord("ON") || n.isWord("SET") || n.isWord("VALUES")) {
+            inFrom = n.isWord("ON") ? inFrom : false;
+            expectTable = false;
+            continue;
+        }
+        if (inFrom && n.isOp(",")) {
+            expectTable = true;
+            continue;
+        }
+        if (!expectTable || !n.isWordKind())
+            continue;
+        QStringList parts{n.tok.text.toUpper()};
+        int j = k + 1;
+        while (j + 1 < nodes.size() && nodes[j].isOp(".") && nodes[j + 1].isWordKind()) {
+            parts << nodes[j + 1].tok.text.toUpper();
+            j += 2;
+        }
+        const QString table = parts.join(QLatin1Char('.'));
+        out->append({table, table});
+        out->append({parts.last(), table});
+        if (j < nodes.size() && !nodes[j].group
+            && (nodes[j].tok.kind == Token::Quoted || nodes[j].isWordKind()) && !stopsOperand(nodes[j])
+            && !isClauseWord(nodes[j]) && !nodes[j].isWord("LEFT") && !nodes[j].isWord("INNER")
+            && !nodes[j].isWord("SET"))
+            out->append({nodes[j].tok.kind == Token::Quoted ? nodes[j].tok.text : nodes[j].tok.text.toUpper(), table});
+        expectTable = false;
+        k = j - 1;
+    }
+}
+
+Tables tablesOf(const Nodes &nodes)
+{
+    Tables out;
+    collectTables(nodes, &out);
+    return out;
+}
+
+// What the column reference nodes[from, to) holds, when the tables say.
+ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables)
+{
+    const Node &last = nodes[to - 1];
+    const QString column = last.tok.kind == Token::Quoted ? last.tok.text : last.tok.text.toUpper();
+    QStringList candidates;
+    if (to - from >= 3) {
+        QStringList qualifier;
+        for (int k = from; k < to - 2; k += 2)
+            qualifier << (nodes[k].tok.kind == Token::Quoted ? nodes[k].tok.text : nodes[k].tok.text.toUpper());
+        const QString name = qualifier.join(QLatin1Char('.'));
+        for (const auto &[used, table] : tables) {
+            if (used == name && !candidates.contains(table))
+                candidates << table;
+        }
+    } else {
+        for (const auto &[used, table] : tables) {
+            if (!candidates.contains(table))
+                candidates << table;
+        }
+    }
+    ColumnKind found = ColumnKind::Unknown;
+    for (const QString &table : std::as_const(candidates)) {
+        const ColumnKind k = kinds(table, column);
+        if (k == ColumnKind::Unknown)
+            continue;
+        if (found != ColumnKind::Unknown && found != k)
+            return ColumnKind::Unknown; // two tables, two kinds: ambiguous
+        found = k;
+    }
+    return found;
+}
+
+bool isNumberText(const QString &text)
+{
+    const QByteArray t = text.toUtf8();
+    return OracleDecimal::fromText(std::string_view(t.constData(), size_t(t.size()))).has_value();
+}
+
+// A column compared with a literal, as Oracle converts: a number column
+// reads a text as a number, once, keeping the column's index (ORA-01722 when
+// it is none); a text column compared with a number is read as a number,
+// row by row. Returns where the scan goes on.
+int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, const ColumnKinds &kinds,
+                     const Tables &tables)
+{
+    const int columnFrom = leftColumn ? i : op + 1, columnTo = leftColumn ? op : end;
+    const int otherFrom = leftColumn ? op + 1 : i, otherTo = leftColumn ? end : op;
+    const ColumnKind kind = kindOf(nodes, columnFrom, columnTo, kinds, tables);
+    const bool single = otherTo - otherFrom == 1 && !nodes[otherFrom].group;
+    const Token::Kind otherKind = single ? nodes[otherFrom].tok.kind : Token::Op;
+    int wrapFrom = -1, wrapTo = -1;
+    // (A bind against a number column keeps the engine's conversion: a
+    // value that is no number finds no row rather than ORA-01722.)
+    if (kind == ColumnKind::Number && otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) {
+        wrapFrom = otherFrom;
+        wrapTo = otherTo;
+    } else if (kind == ColumnKind::Text && otherKind == Token::Number) {
+        wrapFrom = columnFrom;
+        wrapTo = columnTo;
+    }
+    if (wrapFrom < 0)
+        return end - 1;
+    Node args;
+    args.group = true;
+    args.kids = nodes.mid(wrapFrom, wrapTo - wrapFrom);
+    nodes.remove(wrapFrom, wrapTo - wrapFrom);
+    nodes.insert(wrapFrom, args);
+    nodes.insert(wrapFrom, wordNode(QStringLiteral("TO_NUMBER")));
+    return end + 2 - (wrapTo - wrapFrom) - 1;
+}
+
+// Comparisons where no column's type decides: Oracle turns a text compared
+// with a number into a number (SQLite would order every number before
+// every text). A comparison with a column keeps the column's own
+// conversion and its index.
+void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            rewriteComparisons(n.kids, kinds, tables);
+    }
+    bool assigning = false; // UPDATE's SET list: assignments, not comparisons
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].isWord("SET"))
+            assigning = true;
+        else if (nodes[i].isWord("WHERE") || isClauseWord(nodes[i]))
+            assigning = false;
+        if (assigning || !startsOperand(nodes, i))
+            continue;
+        const int op = primaryEnd(nodes, i);
+        if (op <= i || op >= nodes.size() || !isComparison(nodes[op]))
+            continue;
+        const int end = primaryEnd(nodes, op + 1);
+        if (end <= op + 1)
+            continue;
+        if (end < nodes.size() && !nodes[end].group && nodes[end].tok.kind == Token::Op
+            && !nodes[end].isOp(",") && !nodes[end].isOp(";"))
+            continue;
+        const Node &right = nodes[op + 1];
+        if (right.isWord("ANY") || right.isWord("ALL") || right.isWord("SOME") || right.isWord("PRIOR"))
+            continue;
+        const bool leftColumn = isColumn(nodes, i, op), rightColumn = isColumn(nodes, op + 1, end);
+        if (leftColumn && rightColumn)
+            continue;
+        if (leftColumn || rightColumn) {
+            if (kinds)
+                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables);
+            continue;
+        }
+        const auto literal = [&nodes](int from, int to, Token::Kind kind) {
+            return to - from == 1 && !nodes[from].group && nodes[from].tok.kind == kind;
+        };
+        if ((literal(i, op, Token::Number) && literal(op + 1, end, Token::Number))
+            || (literal(i, op, Token::String) && literal(op + 1, end, Token::String)))
+            continue;
+        bool rowValue = false;
+        for (int k = i; k < end; ++k) {
+            if (nodes[k].group && !(nodes[k].kids.size() > 0 && nodes[k].kids[0].isWord("SELECT"))
+                && splitAtComma(nodes[k].kids).size() > 1 && !(k > i && nodes[k - 1].isWordKind()))
+                rowValue = true;
+        }
+        if (rowValue)
+            continue;
+        const Node comparison = nodes[op];
+        Nodes replacement;
+        const Node args = callNode(QStringLiteral("HOSTDB_CMP"),
+                                   {nodes.mid(i, op - i), nodes.mid(op + 1, end - op - 1)}, &replacement);
+        replacement << args << comparison << numberNode(0);
+        nodes.remove(i, end - i);
+        for (int k = 0; k < replacement.size(); ++k)
+            nodes.insert(i + k, replacement[k]);
+        i += int(replacement.size()) - 1;
+    }
+}
+
+// Oracle sorts NULLs as the greatest value: last going up, first going
+// down, unless the statement says where.
+void rewriteNullOrder(Nodes &nodes)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            rewriteNullOrder(n.kids);
+    }
+    for (int i = 0; i + 1 < nodes.size(); ++i) {
+        if (!nodes[i].isWord("ORDER") || !nodes[i + 1].isWord("BY"))
+            continue;
+        int end = i + 2;
+        while (end < nodes.size() && !nodes[end].isWord("LIMIT") && !nodes[end].isWord("OFFSET")
+               && !nodes[end].isWord("FOR") && !nodes[end].isWord("ROWS") && !nodes[end].isWord("RANGE")
+               && !nodes[end].isOp(";") && !isSetOperator(nodes[end]))
+            ++end;
+        QList<Nodes> items = splitAtComma(nodes.mid(i + 2, end - i - 2));
+        for (Nodes &item : items) {
+            bool placed = false;
+            for (const Node &n : item)
+                placed = placed || n.isWord("NULLS");
+            if (placed || item.isEmpty())
+                continue;
+            const bool descending = item.last().isWord("DESC");
+            item << wordNode(QStringLiteral("NULLS")) << wordNode(descending ? QStringLiteral("FIRST") : QStringLiteral("LAST"));
+        }
+        const Nodes rewritten = joinWith(items, opNode(QStringLiteral(",")));
+        nodes.remove(i + 2, end - i - 2);
+        for (int k = 0; k < rewritten.size(); ++k)
+            nodes.insert(i + 2 + k, rewritten[k]);
+        i += 1 + int(rewritten.size());
+    }
 }
 
 // ---------------------------------------------------------------- output
@@ -940,7 +1497,7 @@ SqlText emitNodes(const Nodes &nodes)
 // A plain SQL statement (no block): DELETE without FROM, joins, names.
 // Data statements are held to Oracle's dialect first; other statements
 // (the schema's own) pass as written.
-SqlText translateStatement(Nodes nodes, OracleError *error, bool checked = false)
+SqlText translateStatement(Nodes nodes, OracleError *error, const ColumnKinds &kinds, bool checked = false)
 {
     while (!nodes.isEmpty() && nodes.last().isOp(";"))
         nodes.removeLast();
@@ -948,6 +1505,11 @@ SqlText translateStatement(Nodes nodes, OracleError *error, bool checked = false
         && (nodes[0].group || nodes[0].isWord("SELECT") || nodes[0].isWord("INSERT")
             || nodes[0].isWord("UPDATE") || nodes[0].isWord("DELETE") || nodes[0].isWord("WITH"));
     if (data && !checkDialect(nodes, error))
+        return {};
+    // The schema's own statements keep SQLite's forms: they must read the
+    // same without this database's functions (the sqlite3 command).
+    const bool oracle = checked || data;
+    if (oracle && !rewriteForms(nodes, error))
         return {};
     if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
@@ -957,6 +1519,12 @@ SqlText translateStatement(Nodes nodes, OracleError *error, bool checked = false
         return {};
     rewriteConcatenation(nodes);
     rewriteArithmetic(nodes);
+    if (oracle) {
+        rewriteNumberLiterals(nodes);
+        const Tables tables = kinds ? tablesOf(nodes) : Tables();
+        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables);
+        rewriteNullOrder(nodes);
+    }
     return emitNodes(nodes);
 }
 
@@ -991,7 +1559,7 @@ OracleError plsError(const QString &message)
     return OracleError::make(6550, QStringLiteral("line 1, column 7:\n") + message);
 }
 
-Translation translateBlock(const Nodes &all)
+Translation translateBlock(const Nodes &all, const ColumnKinds &kinds)
 {
     int end = -1;
     for (int i = all.size() - 1; i > 0; --i) {
@@ -1028,7 +1596,7 @@ Translation translateBlock(const Nodes &all)
             || s[0].isWord("DELETE")) {
             step.kind = Step::Sql;
             OracleError error;
-            step.sql = translateStatement(s, &error);
+            step.sql = translateStatement(s, &error, kinds);
             if (error.isError())
                 return failed(error);
             t.steps.append(step);
@@ -1057,7 +1625,7 @@ Translation translateBlock(const Nodes &all)
                 return failed(error);
             Nodes select{wordNode(QStringLiteral("SELECT"))};
             select << s[len].kids;
-            step.sql = translateStatement(select, &error, true);
+            step.sql = translateStatement(select, &error, kinds, true);
             if (error.isError())
                 return failed(error);
         }
@@ -1202,7 +1770,7 @@ QList<Token> tokenize(const QString &sql, OracleError *error)
     return out;
 }
 
-Translation translate(const QString &oracleSql)
+Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
 {
     OracleError error;
     const QList<Token> tokens = tokenize(oracleSql, &error);
@@ -1216,7 +1784,7 @@ Translation translate(const QString &oracleSql)
         return failed(OracleError::make(900, QStringLiteral("invalid SQL statement")));
 
     if (nodes[0].isWord("BEGIN"))
-        return translateBlock(nodes);
+        return translateBlock(nodes, kinds);
     if (nodes[0].isWord("DECLARE"))
         return failed(plsError(QStringLiteral("PLS-00103: DECLARE sections are not supported here")));
     if (nodes.size() >= 2 && nodes[0].isWord("SET") && nodes[1].isWord("ROLE"))
@@ -1228,7 +1796,7 @@ Translation translate(const QString &oracleSql)
     }
     Translation t;
     t.kind = Translation::Sql;
-    t.sql = translateStatement(nodes, &error);
+    t.sql = translateStatement(nodes, &error, kinds);
     if (error.isError())
         return failed(error);
     return t;

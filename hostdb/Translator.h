@@ -5,6 +5,8 @@
 // rewritten by accident.
 
 #include <QList>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -60,7 +62,14 @@ struct Translation
     OracleError error;  // Failed
 };
 
-Translation translate(const QString &oracleSql);
+// What a table's column holds, where Oracle converts in a comparison: a
+// number column compared with a text reads the text as a number, a text
+// column compared with a number is read as a number. The table is named as
+// the statement names it, upper case ("KORVO_PEC.RACA").
+enum class ColumnKind { Unknown, Number, Text };
+using ColumnKinds = std::function<ColumnKind(const QString &table, const QString &column)>;
+
+Translation translate(const QString &oracleSql, const ColumnKinds &kinds = {});
 
 // The package routines the database offers, by qualified upper-case name.
 // Functions are SQLite functions named by sqlFunctionName(); procedures run

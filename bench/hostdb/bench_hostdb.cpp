@@ -6,6 +6,7 @@
 //   build/<preset>/bench/hostdb/bench_hostdb
 
 #include "hostdb/HostDb.h"
+#include "hostdb/OracleDecimal.h"
 #include "hostdb/OracleFunctions.h"
 
 #include <QCoreApplication>
@@ -104,18 +105,23 @@ void ReadSuppliersThroughSqliteApi(benchmark::State &state)
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
 }
 
-// What a plain Qt program does: Qt's own SQLite driver on the same file,
-// the date text converted the same way.
-void ReadSuppliersThroughQtSqlite(benchmark::State &state)
+QSqlDatabase qtSqlite()
 {
     data();
-    {
+    if (!QSqlDatabase::contains(QStringLiteral("qt"))) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("qt"));
         db.setDatabaseName(data().dir.filePath(QStringLiteral("korvo_mat.db")));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.open();
     }
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("qt"));
+    return QSqlDatabase::database(QStringLiteral("qt"));
+}
+
+// What a plain Qt program does: Qt's own SQLite driver on the same file,
+// the date text converted the same way.
+void ReadSuppliersThroughQtSqlite(benchmark::State &state)
+{
+    QSqlDatabase db = qtSqlite();
     qint64 rows = 0;
     for (auto _ : state) {
         QSqlQuery q(db);
@@ -162,6 +168,58 @@ void ConvertStoredDate(benchmark::State &state)
     state.SetItemsProcessed(values);
 }
 
+// Arithmetic on every row, decimal here, binary in Qt's SQLite driver: what
+// Oracle's numbers cost over the engine's doubles.
+void ComputeThroughDriver(benchmark::State &state)
+{
+    data();
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench"));
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("select codigo_fornecedor / 8 + 0.25, codigo_fornecedor * 3 from korvo_mat.fornecedor"));
+        double checksum = 0;
+        while (q.next())
+            checksum += q.value(0).toDouble() + q.value(1).toDouble();
+        benchmark::DoNotOptimize(checksum);
+    }
+}
+
+void ComputeThroughQtSqlite(benchmark::State &state)
+{
+    QSqlDatabase db = qtSqlite();
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT CODIGO_FORNECEDOR / 8.0 + 0.25, CODIGO_FORNECEDOR * 3 FROM FORNECEDOR"));
+        double checksum = 0;
+        while (q.next())
+            checksum += q.value(0).toDouble() + q.value(1).toDouble();
+        benchmark::DoNotOptimize(checksum);
+    }
+}
+
+// One non-integral number through the decimal: from the stored double,
+// to Oracle's digits, back to the double the engine stores.
+void ConvertDecimal(benchmark::State &state)
+{
+    QList<double> values;
+    for (int i = 0; i < 4096; ++i)
+        values << (i * 37 % 100000) / 100.0 + 0.01;
+    qint64 count = 0;
+    for (auto _ : state) {
+        double checksum = 0;
+        for (double v : values) {
+            hostdb::OracleDecimal d = hostdb::OracleDecimal::fromDouble(v);
+            d.normalize();
+            checksum += d.toDouble();
+        }
+        count += values.size();
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetItemsProcessed(count);
+}
+
 // For reference: stepping and touching the raw column data, no Qt values.
 void ReadSuppliersRawSqlite(benchmark::State &state)
 {
@@ -195,6 +253,9 @@ BENCHMARK(ReadSuppliersThroughQtSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSuppliersThroughSqliteApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertStoredDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSuppliersRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComputeThroughDriver)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComputeThroughQtSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertDecimal)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

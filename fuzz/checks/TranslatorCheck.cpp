@@ -29,7 +29,12 @@ QString literalsKept(const QStringList &inputLiterals, const QString &output)
 QString checkTranslator(QByteArrayView input)
 {
     const QString sql = QString::fromUtf8(input);
-    const hostdb::Translation t = hostdb::translate(sql);
+    // Column kinds by the column's first letter, so comparisons with
+    // columns are rewritten too.
+    const hostdb::Translation t = hostdb::translate(sql, [](const QString &, const QString &column) {
+        const QChar c = column.isEmpty() ? QChar() : column.at(0);
+        return c < u'H' ? hostdb::ColumnKind::Text : c < u'P' ? hostdb::ColumnKind::Number : hostdb::ColumnKind::Unknown;
+    });
     const Shape in = shapeOf(sql);
     if (t.kind == hostdb::Translation::Failed) {
         if (!t.error.isError() || !t.error.text.startsWith(QLatin1String("ORA-")))

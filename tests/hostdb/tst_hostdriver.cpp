@@ -276,6 +276,18 @@ void tst_HostDriver::columnTypes()
     QVERIFY(q.exec(s("select data_cadastro from korvo_mat.fornecedor where 1 = 0 union all select null from dual")));
     QVERIFY(q.next());
     QVERIFY(q.value(0).isNull());
+    // A number of more digits than a double holds stays a number of its
+    // column, exact as text when the query asks for high precision.
+    const QString thirds = s("select x / 3 from (select 4.5 x from dual union all select 2 from dual)");
+    QVERIFY(q.exec(thirds));
+    QVERIFY(q.next() && q.next());
+    QCOMPARE(q.value(0).typeId(), QMetaType::Double);
+    QCOMPARE(q.value(0).toDouble(), 2.0 / 3);
+    QSqlQuery exact(db.database());
+    exact.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QVERIFY(exact.exec(thirds));
+    QVERIFY(exact.next() && exact.next());
+    QCOMPARE(exact.value(0).toString(), s(".6666666666666666666666666666666666666667"));
 }
 
 void tst_HostDriver::logoIsAPng()

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void answerOrError_data();
     void answerOrError();
     void dateArithmeticFollowsTheClock();
+    void bindsCompareAsOracle_data();
+    void bindsCompareAsOracle();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -119,6 +121,157 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("LENGTH of the empty text") << s("select length('') from dual") << null << 0;
     QTest::newRow("REPLACE with the empty text removes") << s("select replace('abc', 'b', '') from dual") << QVariant(s("ac")) << 0; // not NULL
 
+    // NUMBER is a decimal of 38 to 40 digits, rounded half away from zero;
+    // TO_CHAR writes it without a leading zero or an exponent.
+    QTest::newRow("0.1 + 0.2 = 0.3") << s("select count(*) from dual where 0.1 + 0.2 = 0.3") << QVariant(1) << 0; // not 0 (binary)
+    QTest::newRow("ROUND(1.005, 2)") << s("select round(1.005, 2) from dual") << QVariant(1.01) << 0; // not 1
+    QTest::newRow("ROUND of a negative half") << s("select round(-1.005, 2) from dual") << QVariant(-1.01) << 0;
+    QTest::newRow("ROUND doc 15.193, 1") << s("select round(15.193, 1) from dual") << QVariant(15.2) << 0;
+    QTest::newRow("ROUND doc 15.193, -1") << s("select round(15.193, -1) from dual") << QVariant(20) << 0;
+    QTest::newRow("TRUNC doc 15.79, 1") << s("select trunc(15.79, 1) from dual") << QVariant(15.7) << 0;
+    QTest::newRow("beyond 64 bits") // not 1.23456789012346e+19
+        << s("select to_char(12345678901234567890 + 1) from dual") << QVariant(s("12345678901234567891")) << 0;
+    QTest::newRow("1e20 + 1") << s("select to_char(1e20 + 1) from dual") << QVariant(s("100000000000000000001")) << 0; // not 1e+20
+    QTest::newRow("2/3 to 40 digits") // not 15
+        << s("select to_char(2/3) from dual") << QVariant(s(".6666666666666666666666666666666666666667")) << 0;
+    QTest::newRow("10/3 to 38 decimals")
+        << s("select to_char(10/3) from dual") << QVariant(s("3.33333333333333333333333333333333333333")) << 0;
+    QTest::newRow("1/7") << s("select to_char(1/7) from dual") << QVariant(s(".1428571428571428571428571428571428571429")) << 0;
+    QTest::newRow("exact sum of tenths") << s("select to_char(0.1 + 0.7) from dual") << QVariant(s(".8")) << 0; // not .7999999999999999
+    QTest::newRow("a long product keeps its digits")
+        << s("select to_char(1234567890.123456789 * 10) from dual") << QVariant(s("12345678901.23456789")) << 0;
+    QTest::newRow("a negative third") << s("select to_char(-2/3) from dual") << QVariant(s("-.6666666666666666666666666666666666666667")) << 0;
+    QTest::newRow("rounded to the last digit") << s("select to_char(1 - 1e-45) from dual") << QVariant(s("1")) << 0;
+    QTest::newRow("MOD of decimals") << s("select to_char(mod(5.5, 0.2)) from dual") << QVariant(s(".1")) << 0; // not .0999999
+    QTest::newRow("GREATEST of a long decimal")
+        << s("select to_char(greatest(0.3333333, 1/3, 0.333)) from dual")
+        << QVariant(s(".3333333333333333333333333333333333333333")) << 0;
+    QTest::newRow("forty digits without an exponent")
+        << s("select to_char(power(10, 39)) from dual") << QVariant(s("1000000000000000000000000000000000000000")) << 0;
+    QTest::newRow("TO_CHAR of a half") << s("select to_char(0.5) from dual") << QVariant(s(".5")) << 0; // not 0.5
+    QTest::newRow("TO_CHAR of a negative half") << s("select to_char(-0.5) from dual") << QVariant(s("-.5")) << 0;
+    QTest::newRow("TO_CHAR of a whole number") << s("select to_char(-12) from dual") << QVariant(s("-12")) << 0;
+    QTest::newRow("a number too large") << s("select power(10, 126) from dual") << null << 1426;
+    QTest::newRow("a literal beyond a NUMBER") << s("select 1e400 + 1 from dual") << null << 1426; // not 1
+    QTest::newRow("SQRT doc 26") << s("select to_char(sqrt(26)) from dual") << QVariant(s("5.09901951359278483002822410902278198956")) << 0;
+    QTest::newRow("SQRT of a negative") << s("select sqrt(-1) from dual") << null << 1428; // not NULL
+    QTest::newRow("POWER doc 3, 2") << s("select power(3, 2) from dual") << QVariant(9) << 0;
+    QTest::newRow("POWER with a negative exponent") << s("select to_char(power(2, -2)) from dual") << QVariant(s(".25")) << 0;
+    QTest::newRow("POWER of a negative to a fraction") << s("select power(-8, 0.5) from dual") << null << 1428;
+    QTest::newRow("SIGN doc -15") << s("select sign(-15) from dual") << QVariant(-1) << 0;
+    QTest::newRow("SIGN of a fraction") << s("select sign(0.001) from dual") << QVariant(1) << 0;
+
+    QTest::newRow("SUM of tenths") // not .30000000000000004
+        << s("select to_char(sum(x)) from (select 0.1 x from dual union all select 0.2 from dual)") << QVariant(s(".3")) << 0;
+    QTest::newRow("SUM beyond 64 bits")
+        << s("select to_char(sum(x)) from (select 9223372036854775807 x from dual union all select 1 from dual)")
+        << QVariant(s("9223372036854775808")) << 0;
+    QTest::newRow("SUM of a text") << s("select sum(x) from (select 'a' x from dual)") << null << 1722;
+    QTest::newRow("SUM of nothing") << s("select sum(codigo_fornecedor) from korvo_mat.fornecedor where 1 = 0") << null << 0;
+    QTest::newRow("AVG to 40 digits")
+        << s("select to_char(avg(x)) from (select 1 x from dual union all select 2 from dual union all select 2 from dual)")
+        << QVariant(s("1.66666666666666666666666666666666666667")) << 0;
+    QTest::newRow("SUM over a window")
+        << s("select max(s) from (select sum(x) over (order by x rows between 1 preceding and current row) s "
+             "from (select 0.1 x from dual union all select 0.2 from dual union all select 0.3 from dual))")
+        << QVariant(0.5) << 0;
+
+    // A number compared with a text: the text becomes a number.
+    QTest::newRow("1 = '1'") << s("select count(*) from dual where 1 = '1'") << QVariant(1) << 0; // not 0
+    QTest::newRow("'9' > 10 as numbers") << s("select count(*) from dual where '9' > 10") << QVariant(0) << 0; // not 1 (text after numbers)
+    QTest::newRow("' 1.50' = 1.5") << s("select count(*) from dual where ' 1.50' = 1.5") << QVariant(1) << 0;
+    QTest::newRow("a text that is no number") << s("select count(*) from dual where 1 = 'a'") << null << 1722; // not 0
+    QTest::newRow("texts compare as texts") << s("select count(*) from dual where '10' < '9'") << QVariant(1) << 0;
+    QTest::newRow("a DATE with a number") << s("select count(*) from dual where sysdate > 1") << null << 932;
+    QTest::newRow("a text column with a number") // not 0: '01' is 1
+        << s("select count(*) from korvo_pec.raca where codigo_raca = 1") << QVariant(1) << 0;
+    QTest::newRow("a text column of no numbers with a number") // not 0
+        << s("select count(*) from korvo_pec.tb_raca where codigo = 1") << null << 1722;
+    QTest::newRow("a number column with a text that is none") // not 0
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = 'abc'") << null << 1722;
+    QTest::newRow("a number column with a number's text")
+        << s("select count(*) from korvo_mat.fornecedor f where f.codigo_fornecedor = '1003'") << QVariant(1) << 0;
+    QTest::newRow("a joined table's text column")
+        << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca and 5 = r.codigo_raca")
+        << QVariant(1) << 0;
+    QTest::newRow("in a CASE") << s("select case when 2 = '2.0' then 'y' else 'n' end from dual") << QVariant(s("y")) << 0;
+
+    // NULLs are the greatest: last going up, first going down.
+    QTest::newRow("ascending puts NULLs last") // not 3
+        << s("select id_raca from korvo_pec.raca where id_tb_raca is null or id_tb_raca = 99 order by id_tb_raca")
+        << QVariant(6) << 0;
+    QTest::newRow("descending puts NULLs first") // not 6
+        << s("select id_raca from korvo_pec.raca order by id_tb_raca desc, id_raca") << QVariant(3) << 0;
+    QTest::newRow("NULLS FIRST as written")
+        << s("select id_raca from korvo_pec.raca order by id_tb_raca nulls first, id_raca") << QVariant(3) << 0;
+    QTest::newRow("NULLS LAST as written")
+        << s("select id_raca from korvo_pec.raca order by id_tb_raca desc nulls last") << QVariant(6) << 0;
+    QTest::newRow("the order of a UNION")
+        << s("select c from (select 1 c from dual union all select null from dual) order by 1") << QVariant(1) << 0;
+
+    // Text functions, Oracle's documented examples first.
+    QTest::newRow("INSTR doc from 3, second") << s("select instr('CORPORATE FLOOR', 'OR', 3, 2) from dual") << QVariant(14) << 0;
+    QTest::newRow("INSTR doc from -3, second") << s("select instr('CORPORATE FLOOR', 'OR', -3, 2) from dual") << QVariant(2) << 0;
+    QTest::newRow("INSTR from a start") << s("select instr('banana', 'a', 3) from dual") << QVariant(4) << 0;
+    QTest::newRow("INSTR not found") << s("select instr('banana', 'x') from dual") << QVariant(0) << 0;
+    QTest::newRow("INSTR of the empty text") << s("select instr('banana', '') from dual") << null << 0;
+    QTest::newRow("INSTR zeroth occurrence") << s("select instr('banana', 'a', 1, 0) from dual") << null << 1428;
+    QTest::newRow("TRANSLATE doc") << s("select translate('SQL*Plus User''s Guide', ' */''', '___') from dual")
+                                   << QVariant(s("SQL_Plus_Users_Guide")) << 0;
+    QTest::newRow("TRANSLATE doc licence")
+        << s("select translate('2KRW229', '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', '9999999999XXXXXXXXXXXXXXXXXXXXXXXXXX') from dual")
+        << QVariant(s("9XXX999")) << 0;
+    QTest::newRow("INITCAP doc") << s("select initcap('the soap') from dual") << QVariant(s("The Soap")) << 0;
+    QTest::newRow("INITCAP of words") << s("select initcap('SÃO joão-DA silva') from dual") << QVariant(s("São João-Da Silva")) << 0;
+    QTest::newRow("CHR doc") << s("select chr(67) || chr(65) || chr(84) from dual") << QVariant(s("CAT")) << 0;
+    QTest::newRow("CONCAT with a NULL") << s("select concat('a', null) from dual") << QVariant(s("a")) << 0;
+    QTest::newRow("CONCAT of three") << s("select concat('a', 'b', 'c') from dual") << null << 909;
+    QTest::newRow("CONCAT of a number") << s("select concat('x', 0.5) from dual") << QVariant(s("x.5")) << 0;
+    QTest::newRow("NULLIF equal") << s("select nullif(1, 1) from dual") << null << 0;
+    QTest::newRow("NULLIF different") << s("select nullif('a', 'b') from dual") << QVariant(s("a")) << 0;
+    QTest::newRow("NULLIF of a number and a text") << s("select nullif(1, '1') from dual") << null << 932;
+
+    // Dates: ANSI literals, EXTRACT, ROUND and TRUNC to a format.
+    QTest::newRow("ANSI date literal") << s("select date '2020-05-17' from dual") << day(2020, 5, 17) << 0;
+    QTest::newRow("ANSI date in arithmetic") << s("select date '2020-02-28' + 1 from dual") << day(2020, 2, 29) << 0;
+    QTest::newRow("ANSI date of no day") << s("select date '2020-02-30' from dual") << null << 1847;
+    QTest::newRow("ANSI date in another form") << s("select date '17/05/2020' from dual") << null << 1861;
+    QTest::newRow("EXTRACT doc year") << s("select extract(year from date '1998-03-07') from dual") << QVariant(1998) << 0;
+    QTest::newRow("EXTRACT month") << s("select extract(month from to_date('15/02/2020','dd/mm/yyyy')) from dual") << QVariant(2) << 0;
+    QTest::newRow("EXTRACT hour of a DATE") << s("select extract(hour from sysdate) from dual") << null << 30076;
+    QTest::newRow("ROUND doc to the year") << s("select round(to_date('27/10/2000','dd/mm/yyyy'), 'YEAR') from dual") << day(2001, 1, 1) << 0;
+    QTest::newRow("ROUND before July") << s("select round(to_date('30/06/2000','dd/mm/yyyy'), 'YYYY') from dual") << day(2000, 1, 1) << 0;
+    QTest::newRow("TRUNC doc to the year") << s("select trunc(to_date('27/10/1992','dd/mm/yyyy'), 'YEAR') from dual") << day(1992, 1, 1) << 0;
+    QTest::newRow("ROUND to the month from the 16th") << s("select round(date '2020-05-16', 'MM') from dual") << day(2020, 6, 1) << 0;
+    QTest::newRow("ROUND to the month before") << s("select round(date '2020-05-15', 'MM') from dual") << day(2020, 5, 1) << 0;
+    QTest::newRow("ROUND to the day at noon")
+        << s("select round(to_date('15/05/2020 12:00','dd/mm/yyyy hh24:mi'), 'DD') from dual") << day(2020, 5, 16) << 0;
+
+    // CAST.
+    QTest::newRow("CAST to NUMBER(5,2)") << s("select cast('123.456' as number(5,2)) from dual") << QVariant(123.46) << 0;
+    QTest::newRow("CAST beyond the precision") << s("select cast(12345 as number(3)) from dual") << null << 1438;
+    QTest::newRow("CAST of no number") << s("select cast('abc' as number) from dual") << null << 1722;
+    QTest::newRow("CAST to INTEGER") << s("select cast(2.5 as integer) from dual") << QVariant(3) << 0;
+    QTest::newRow("CAST to a short VARCHAR2") << s("select cast('abc' as varchar2(2)) from dual") << null << 25137;
+    QTest::newRow("CAST of a number to text") << s("select cast(0.5 as varchar2(10)) from dual") << QVariant(s(".5")) << 0;
+    QTest::newRow("CAST to CHAR pads") << s("select cast('ab' as char(4)) || '|' from dual") << QVariant(s("ab  |")) << 0;
+    QTest::newRow("CAST to VARCHAR2 without a length") << s("select cast('ab' as varchar2) from dual") << null << 906;
+    QTest::newRow("CAST to an unknown type") << s("select cast(1 as widget) from dual") << null << 902;
+    QTest::newRow("CAST of a DATE to DATE") << s("select cast(date '2020-05-17' as date) from dual") << day(2020, 5, 17) << 0;
+
+    // ROWNUM in a select list, and before grouping over several FROM items.
+    QTest::newRow("ROWNUM numbers before ORDER BY") // not 1
+        << s("select rownum from korvo_mat.fornecedor where rownum <= 3 order by codigo_fornecedor desc") << QVariant(3) << 0;
+    QTest::newRow("ROWNUM in an expression") << s("select rownum * 10 from korvo_mat.fornecedor where codigo_fornecedor = 1002") << QVariant(10) << 0;
+    QTest::newRow("ROWNUM with an aggregate") << s("select rownum, count(*) from korvo_mat.fornecedor") << null << 937;
+    QTest::newRow("ROWNUM with a GROUP BY") << s("select rownum, uf from korvo_mat.fornecedor group by uf") << null << 979;
+    QTest::newRow("ROWNUM before a count over two tables") // not ORA-03001
+        << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca and rownum <= 2")
+        << QVariant(2) << 0;
+    QTest::newRow("ROWNUM before sorting two tables")
+        << s("select max(t.codigo) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca and rownum <= 2 order by 1")
+        << QVariant(s("NEL")) << 0;
+
     // UPPER and LOWER of every letter.
     QTest::newRow("UPPER of accented letters") << s("select upper('ação') from dual") << QVariant(s("AÇÃO")) << 0; // not AçãO
     QTest::newRow("LOWER of accented letters") << s("select lower('SÃO JOSÉ') from dual") << QVariant(s("são josé")) << 0;
@@ -171,6 +324,50 @@ void tst_HostOracle::dateArithmeticFollowsTheClock()
     const qint64 ago = q.value(0).toDateTime().secsTo(QDateTime::currentDateTime());
     QVERIFY2(qAbs(ago - 3 * 86400) < 60, qPrintable(QString::number(ago)));
     QCOMPARE(q.value(1).toInt(), 1);
+}
+
+void tst_HostOracle::bindsCompareAsOracle_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("bound");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("error");
+
+    const QString equalsOne = s("select count(*) from dual where :v = 1");
+    QTest::newRow("a text bind equal to a number") << equalsOne << QVariant(s("1")) << QVariant(1) << 0; // not 0
+    QTest::newRow("a text bind with a point") << equalsOne << QVariant(s("1.0")) << QVariant(1) << 0;
+    QTest::newRow("a text bind that is no number") << equalsOne << QVariant(s("x")) << null << 1722;
+    QTest::newRow("a number bind") << equalsOne << QVariant(1.0) << QVariant(1) << 0;
+    QTest::newRow("a text bind ordered as a number") // not 0: 9.5 < 10 as numbers
+        << s("select count(*) from dual where :v < 10") << QVariant(s("9.5")) << QVariant(1) << 0;
+    QTest::newRow("a number bind against a text")
+        << s("select count(*) from dual where '010' = :v") << QVariant(10) << QVariant(1) << 0;
+    QTest::newRow("a number column with a text bind")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v") << QVariant(s("1003.0")) << QVariant(1) << 0;
+    QTest::newRow("a decimal bind in arithmetic")
+        << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
+}
+
+void tst_HostOracle::bindsCompareAsOracle()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, bound);
+    QFETCH(QVariant, answer);
+    QFETCH(int, error);
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY(q.prepare(sql));
+    q.bindValue(QStringLiteral(":v"), bound);
+    const bool ran = q.exec();
+    if (error) {
+        QVERIFY(!ran);
+        QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+        return;
+    }
+    QVERIFY2(ran, qPrintable(q.lastError().text()));
+    QVERIFY(q.next());
+    QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
+             qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)

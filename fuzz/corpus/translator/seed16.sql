@@ -1,0 +1,1 @@
+select rownum, r.descricao from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca and rownum <= 2 order by sum(r.id_raca) over (order by r.id_raca rows between 1 preceding and current row)

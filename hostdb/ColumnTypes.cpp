@@ -1,0 +1,62 @@
+#include "hostdb/ColumnTypes.h"
+
+#include "hostdb/Schema.h"
+
+#include <sqlite3.h>
+
+namespace hostdb {
+
+namespace {
+
+ColumnKind kindOfDeclaration(QByteArray declared)
+{
+    declared = declared.toUpper();
+    if (declared.contains("CHAR") || declared.contains("CLOB") || declared.contains("TEXT"))
+        return ColumnKind::Text;
+    if (declared.contains("INT") || declared.contains("NUM") || declared.contains("REAL")
+        || declared.contains("FLOA") || declared.contains("DOUB") || declared.contains("DEC"))
+        return ColumnKind::Number;
+    return ColumnKind::Unknown; // DATE, BLOB, none
+}
+
+} // namespace
+
+ColumnKind ColumnTypes::kind(const QString &table, const QString &column)
+{
+    return columnsOf(table).value(column.toUpper(), ColumnKind::Unknown);
+}
+
+const QHash<QString, ColumnKind> &ColumnTypes::columnsOf(const QString &table)
+{
+    if (const auto it = m_tables.constFind(table); it != m_tables.cend())
+        return *it;
+    QHash<QString, ColumnKind> columns;
+    const qsizetype dot = table.indexOf(QLatin1Char('.'));
+    const QStringList schemas = dot < 0 ? QStringList{QStringLiteral("main")} + schemaNames()
+                                        : QStringList{table.left(dot)};
+    const QString name = dot < 0 ? table : table.mid(dot + 1);
+    for (const QString &schema : schemas) {
+        if (!columns.isEmpty() || schema.contains(QLatin1Char('"')) || name.contains(QLatin1Char('"')))
+            break;
+        const QByteArray sql = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, name).toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto *col = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+            const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2));
+            columns.insert(QString::fromUtf8(col).toUpper(), kindOfDeclaration(QByteArray(type)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    // A table not there yet is looked for again next time.
+    if (columns.isEmpty()) {
+        static const QHash<QString, ColumnKind> none;
+        return none;
+    }
+    return *m_tables.insert(table, columns);
+}
+
+} // namespace hostdb
