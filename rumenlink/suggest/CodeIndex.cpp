@@ -26,6 +26,12 @@ QList<quint64> trigrams(const QString &word)
     return out;
 }
 
+// A trigram filed under the word's first letter.
+quint64 keyed(const QString &word, quint64 trigram)
+{
+    return trigram ^ (quint64(word.front().unicode()) << 48);
+}
+
 // Letters inserted, dropped, changed or two neighbours swapped (optimal
 // string alignment).
 int editDistance(const QString &a, const QString &b)
@@ -63,8 +69,10 @@ CodeIndex::CodeIndex(const TraceCodes &codes)
             if (id == m_wordIds.cend()) {
                 id = m_wordIds.insert(word, int(m_words.size()));
                 m_words << word;
-                for (quint64 t : trigrams(word))
-                    m_trigramWords[t] << *id;
+                const QList<quint64> own = trigrams(word);
+                for (quint64 t : own)
+                    m_trigramWords[keyed(word, t)] << *id;
+                m_trigramCount << own.size();
                 m_postings.append(QList<Posting>());
             }
             m_postings[*id] << Posting{c, int(slotWord.size())};
@@ -90,7 +98,7 @@ CodeIndex::CodeIndex(const TraceCodes &codes)
         for (int s = m_firstSlot[c]; s < m_firstSlot[c + 1]; ++s)
             m_codeWeight[c] += m_slotWeight[s];
     }
-    m_touched.assign(m_words.size(), false);
+    m_shared.assign(m_words.size(), 0);
 }
 
 bool CodeIndex::describes(int code, const QString &word) const
@@ -119,30 +127,40 @@ QList<CodeIndex::WordMatch> CodeIndex::findSimilar(const QString &word) const
     if (word.front().isDigit())
         return {};
 
-    // The candidates share a trigram; the similarity is the edit distance's.
-    QList<int> touched;
-    for (quint64 t : trigrams(word)) {
-        for (int w : m_trigramWords.value(t)) {
-            if (!m_touched[w]) {
-                m_touched[w] = true;
-                touched << w;
-            }
+    // The candidates begin with the same letter and share trigrams: people
+    // misspell the middle and the end of a word, rarely its first letter
+    // ("externo" is not a misspelt "interno"). The similarity is the edit
+    // distance's.
+    const QList<quint64> own = trigrams(word);
+    std::vector<int> &touched = m_reached;
+    touched.clear();
+    for (quint64 t : own) {
+        const auto words = m_trigramWords.constFind(keyed(word, t));
+        if (words == m_trigramWords.cend())
+            continue;
+        for (int w : *words) {
+            if (m_shared[w]++ == 0)
+                touched.push_back(w);
         }
     }
     QList<WordMatch> matches;
-    for (int w : std::as_const(touched)) {
-        m_touched[w] = false;
+    for (int w : touched) {
+        const int shared = std::exchange(m_shared[w], 0);
         const QString &other = m_words.at(w);
-        // People misspell the middle and the end of a word, rarely its first
-        // letter: "externo" is not a misspelt "interno".
-        if (other.front() != word.front())
+        // An abbreviation shares all of its trigrams but the last; a word
+        // a quarter edited at most loses three trigrams per edit.
+        const bool abbreviates = word.size() >= 3 && other.startsWith(word);
+        const qsizetype edits = std::max(word.size(), other.size()) / 4;
+        if (!abbreviates
+            && (std::abs(word.size() - other.size()) > edits
+                || shared < std::max(own.size(), m_trigramCount.at(w)) - 3 * edits))
             continue;
         const qsizetype longer = std::max(word.size(), other.size());
         float similarity = 1.0f - float(editDistance(word, other)) / float(longer);
         // Clerks abbreviate; the code tables write words out. A code's word
         // at the start of a longer one ("gir" in "girolanda") is no
         // abbreviation.
-        if (word.size() >= 3 && other.startsWith(word))
+        if (abbreviates)
             similarity = std::max(similarity, abbreviationSimilarity);
         if (similarity >= minimumSimilarity)
             matches << WordMatch{w, similarity};

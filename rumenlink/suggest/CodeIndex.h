@@ -69,7 +69,8 @@ private:
 
     QList<QString> m_words;
     QHash<QString, int> m_wordIds;
-    QHash<quint64, QList<int>> m_trigramWords;
+    QHash<quint64, QList<int>> m_trigramWords;   // by first letter and trigram
+    QList<qsizetype> m_trigramCount;
     QList<QList<Posting>> m_postings;
     QHash<QString, QList<int>> m_written;
     std::vector<int> m_slotWord;        // per slot: its word
@@ -78,7 +79,8 @@ private:
     std::vector<float> m_codeWeight;    // sum of its slots' weights
 
     mutable QHash<QString, QList<WordMatch>> m_similar;
-    mutable std::vector<bool> m_touched;   // scratch: words reached by a trigram
+    mutable std::vector<int> m_shared;   // scratch: trigrams shared per word
+    mutable std::vector<int> m_reached;  // scratch: the words sharing one
 };
 
 } // namespace suggest

@@ -4,6 +4,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <QVarLengthArray>
+
+#include <array>
+#include <cctype>
+
 using namespace Qt::StringLiterals;
 
 namespace suggest {
@@ -31,32 +36,69 @@ const QHash<QString, QString> &numberWords()
     return words;
 }
 
-// Lower case without accents: compatibility decomposition (º is o, ² is 2),
-// the marks dropped.
-QString plain(const QString &text)
+// One character lower case without accents: compatibility decomposition
+// (º is o, ² is 2), the marks dropped, case folded; Y reads as I in
+// Portuguese ("Gyr" is Gir).
+QString foldCharacter(QChar c)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c;
+    for (const QChar d : QString(c).normalized(QString::NormalizationForm_KD)) {
+        if (d.category() != QChar::Mark_NonSpacing)
+            out += d;
     }
-    // Y reads as I in Portuguese ("Gyr" is Gir).
     return out.toCaseFolded().replace(u'y', u'i');
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
+// Latin-1, where nearly every description lives, folded once: the one
+// character it folds to, or 0 when it folds to more or none.
+const std::array<char16_t, 256> &latin1Folds()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> folds{};
+        for (int i = 0; i < 256; ++i) {
+            const QString fold = foldCharacter(QChar(i));
+            folds[size_t(i)] = fold.size() == 1 ? fold.front().unicode() : 0;
+        }
+        return folds;
+    }();
+    return table;
+}
+
+QString plain(const QString &text)
+{
+    const auto &folds = latin1Folds();
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 256 && folds[c]) {
+            to[n++] = folds[c];
+            continue;
+        }
+        // The rare rest the slow way.
+        out.truncate(n);
+        for (qsizetype j = i; j < text.size(); ++j)
+            out += foldCharacter(text.at(j));
+        return out;
+    }
+    out.truncate(n);
+    return out;
+}
+
+bool isWordChar(QChar c) { return c.unicode() < 128 ? std::isalnum(c.unicode()) != 0 : c.isLetterOrNumber(); }
+bool isLetter(QChar c) { return c.unicode() < 128 ? std::isalpha(c.unicode()) != 0 : c.isLetter(); }
 
 // The raw words of folded text, split as foldedWords() describes.
 QStringList split(const QString &s)
 {
     QStringList words;
-    QString word;
+    words.reserve(8);
+    QVarLengthArray<QChar, 64> word;
     bool dotted = false;   // word so far is single letters written with dots
     const auto flush = [&] {
         if (!word.isEmpty())
-            words << word;
+            words << QString(word.constData(), word.size());
         word.clear();
         dotted = false;
     };
@@ -66,14 +108,14 @@ QStringList split(const QString &s)
         if (isWordChar(c)) {
             if (!word.isEmpty() && word.back().isDigit() != c.isDigit())
                 flush();
-            word += c;
+            word.append(c);
             continue;
         }
-        if (c == u'-' && at(i - 1).isLetter() && at(i + 1).isLetter())
+        if (c == u'-' && isLetter(at(i - 1)) && isLetter(at(i + 1)))
             continue;
         // "P.O." and "S.I.F.": a single letter, a dot, a single letter.
-        if (c == u'.' && at(i - 1).isLetter() && !at(i - 2).isLetter() && at(i + 1).isLetter()
-            && !at(i + 2).isLetter() && (word.size() == 1 || dotted)) {
+        if (c == u'.' && isLetter(at(i - 1)) && !isLetter(at(i - 2)) && isLetter(at(i + 1))
+            && !isLetter(at(i + 2)) && (word.size() == 1 || dotted)) {
             dotted = true;
             continue;
         }
@@ -87,8 +129,10 @@ QStringList split(const QString &s)
 
 QStringList foldedWords(const QString &text)
 {
+    const QStringList raws = split(plain(text));
     QStringList words;
-    for (const QString &raw : split(plain(text))) {
+    words.reserve(raws.size());
+    for (const QString &raw : raws) {
         // A lone letter ("M. Interno", "Tipo C") is too short to read.
         if (fillers().contains(raw) || (raw.size() == 1 && !raw.front().isDigit()))
             continue;

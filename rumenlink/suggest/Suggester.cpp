@@ -87,8 +87,9 @@ Ranking Suggester::rank(const QString &description) const
                 row = std::max(row, match.similarity);
             }
         }
-        // Two words written apart that a code writes as one ("Sub convexa").
-        if (i + 1 < rowWords) {
+        // Two words written apart that a code writes as one ("Sub convexa",
+        // "Re inspeção"): the first a prefix's length.
+        if (i + 1 < rowWords && word.size() <= 4) {
             for (const CodeIndex::WordMatch &match : m_index->similar(word + words.at(qsizetype(i + 1)))) {
                 // Joined, two words resemble too much by halves ("nelore"
                 // in "neloremocho"): only a close reading that needs both
