@@ -199,6 +199,18 @@ void BM_SuggestTab(benchmark::State &state)
     database->detach();
 }
 
+// The reading alone: what the suggestions add to it is the difference.
+void BM_ReadTab(benchmark::State &state)
+{
+    TabFixture &f = tabFixture(int(state.range(0)));
+    const std::unique_ptr<korvo::Database> database = f.attach();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tabsuggestions::readCodes(breed()));
+        benchmark::DoNotOptimize(tabsuggestions::readRows(breed()));
+    }
+    database->detach();
+}
+
 void BM_SuggestTabBare(benchmark::State &state)
 {
     TabFixture &f = tabFixture(int(state.range(0)));
@@ -209,6 +221,7 @@ void BM_SuggestTabBare(benchmark::State &state)
 }
 
 BENCHMARK(BM_SuggestTab)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTab)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestTabBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

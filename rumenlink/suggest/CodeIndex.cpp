@@ -73,6 +73,7 @@ CodeIndex::CodeIndex(const TraceCodes &codes)
                 for (quint64 t : own)
                     m_trigramWords[keyed(word, t)] << *id;
                 m_trigramCount << own.size();
+                m_equal << QList<WordMatch>{WordMatch{*id, 1.0f}};
                 m_postings.append(QList<Posting>());
             }
             m_postings[*id] << Posting{c, int(slotWord.size())};
@@ -110,6 +111,13 @@ bool CodeIndex::describes(int code, const QString &word) const
 
 const QList<CodeIndex::WordMatch> &CodeIndex::similar(const QString &word) const
 {
+    // Numbers are equal or different (30 is not 36): answered without
+    // keeping them, as a catalogue's numbers rarely repeat.
+    if (word.front().isDigit()) {
+        static const QList<WordMatch> none;
+        const int id = wordId(word);
+        return id < 0 ? none : m_equal.at(id);
+    }
     auto found = m_similar.constFind(word);
     if (found == m_similar.cend())
         found = m_similar.insert(word, findSimilar(word));
@@ -123,9 +131,6 @@ QList<CodeIndex::WordMatch> CodeIndex::findSimilar(const QString &word) const
     const int exact = m_wordIds.value(word, -1);
     if (exact >= 0)
         return {WordMatch{exact, 1.0f}};
-    // Numbers are equal or different: 30 is not 36.
-    if (word.front().isDigit())
-        return {};
 
     // The candidates begin with the same letter and share trigrams: people
     // misspell the middle and the end of a word, rarely its first letter

@@ -71,6 +71,7 @@ private:
     QHash<QString, int> m_wordIds;
     QHash<quint64, QList<int>> m_trigramWords;   // by first letter and trigram
     QList<qsizetype> m_trigramCount;
+    QList<QList<WordMatch>> m_equal;   // per word: itself
     QList<QList<Posting>> m_postings;
     QHash<QString, QList<int>> m_written;
     std::vector<int> m_slotWord;        // per slot: its word
