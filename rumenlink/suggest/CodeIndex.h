@@ -38,7 +38,8 @@ public:
     // The vocabulary's words that read like word: equal, a letter or two
     // off, or abbreviated by word ("emerg"). Candidates are found through
     // the trigrams they share.
-    // Kept for the next call: a catalogue repeats its words.
+    // Kept for the next call: a catalogue repeats its words. The list
+    // stays valid until the next call.
     const QList<WordMatch> &similar(const QString &word) const;
     // The vocabulary's word equal to word, or -1.
     int wordId(const QString &word) const { return m_wordIds.value(word, -1); }

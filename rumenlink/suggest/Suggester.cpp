@@ -90,7 +90,9 @@ Ranking Suggester::rank(const QString &description) const
         // Two words written apart that a code writes as one ("Sub convexa",
         // "Re inspeção"): the first a prefix's length.
         if (i + 1 < rowWords && word.size() <= 4) {
-            for (const CodeIndex::WordMatch &match : m_index->similar(word + words.at(qsizetype(i + 1)))) {
+            // A copy: looking the parts up below may add to the index's store.
+            const QList<CodeIndex::WordMatch> joined = m_index->similar(word + words.at(qsizetype(i + 1)));
+            for (const CodeIndex::WordMatch &match : joined) {
                 // Joined, two words resemble too much by halves ("nelore"
                 // in "neloremocho"): only a close reading that needs both
                 // words counts.
