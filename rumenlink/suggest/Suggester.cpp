@@ -18,6 +18,43 @@ struct Suggester::Scratch
     std::vector<char> written;       // per touched code: its code is in the row
     std::vector<float> rowBest;      // per touched code and row word: the best match
     std::vector<double> codeCover;   // per touched code
+    size_t rowWords = 0;
+    size_t bestPlace = 0;
+    size_t secondPlace = 0;
+
+    // The code's place among the touched ones, made on its first touch.
+    size_t touch(int code)
+    {
+        int &place = touchedIndex[size_t(code)];
+        if (place < 0) {
+            place = int(touched.size());
+            touched.push_back(code);
+            written.push_back(0);
+            rowBest.resize(rowBest.size() + rowWords, 0.0f);
+        }
+        return size_t(place);
+    }
+
+    float &rowWord(size_t place, size_t word) { return rowBest[place * rowWords + word]; }
+
+    // Row words first..last match the word of posting this well.
+    void note(const CodeIndex::Posting &posting, float similarity, size_t first, size_t last)
+    {
+        const size_t place = touch(posting.code);
+        float &slot = slotBest[size_t(posting.slot)];
+        slot = std::max(slot, similarity);
+        for (size_t i = first; i <= last; ++i)
+            rowWord(place, i) = std::max(rowWord(place, i), similarity);
+    }
+
+    void clear()
+    {
+        for (int code : touched)
+            touchedIndex[size_t(code)] = -1;
+        touched.clear();
+        written.clear();
+        rowBest.clear();
+    }
 };
 
 namespace {
@@ -63,66 +100,65 @@ Suggestion Suggester::decide(const Ranking &ranking) const
 Ranking Suggester::rank(const QString &description) const
 {
     const QStringList words = foldedWords(description);
-    Scratch &s = *m_scratch;
-    const size_t rowWords = size_t(words.size());
-    const auto touch = [&](int code) {
-        int &place = s.touchedIndex[size_t(code)];
-        if (place < 0) {
-            place = int(s.touched.size());
-            s.touched.push_back(code);
-            s.written.push_back(0);
-            s.rowBest.resize(s.rowBest.size() + rowWords, 0.0f);
-        }
-        return size_t(place);
-    };
-
-    for (size_t i = 0; i < rowWords; ++i) {
-        const QString &word = words.at(qsizetype(i));
-        for (const CodeIndex::WordMatch &match : m_index->similar(word)) {
-            for (const CodeIndex::Posting &posting : m_index->postings(match.word)) {
-                const size_t place = touch(posting.code);
-                float &slot = s.slotBest[size_t(posting.slot)];
-                slot = std::max(slot, match.similarity);
-                float &row = s.rowBest[place * rowWords + i];
-                row = std::max(row, match.similarity);
-            }
-        }
-        // Two words written apart that a code writes as one ("Sub convexa",
-        // "Re inspeção"): the first a prefix's length.
-        if (i + 1 < rowWords && word.size() <= 4) {
-            // A copy: looking the parts up below may add to the index's store.
-            const QList<CodeIndex::WordMatch> joined = m_index->similar(word + words.at(qsizetype(i + 1)));
-            for (const CodeIndex::WordMatch &match : joined) {
-                // Joined, two words resemble too much by halves ("nelore"
-                // in "neloremocho"): only a close reading that needs both
-                // words counts.
-                if (match.similarity < joinedSimilarity
-                    || match.similarity <= similarityTo(*m_index, word, match.word)
-                    || match.similarity <= similarityTo(*m_index, words.at(qsizetype(i + 1)), match.word))
-                    continue;
-                for (const CodeIndex::Posting &posting : m_index->postings(match.word)) {
-                    const size_t place = touch(posting.code);
-                    float &slot = s.slotBest[size_t(posting.slot)];
-                    slot = std::max(slot, match.similarity);
-                    for (size_t j : {i, i + 1}) {
-                        float &row = s.rowBest[place * rowWords + j];
-                        row = std::max(row, match.similarity);
-                    }
-                }
-            }
-        }
-        // The code written as a word of the row, unless that word is also
-        // the code's description ("Gir" for GIR): the same evidence once.
-        for (int code : m_index->codesWritten(word)) {
-            const size_t place = touch(code);
-            if (!m_index->describes(code, word))
-                s.written[place] = 1;
-            s.rowBest[place * rowWords + i] = 1.0f;
-        }
+    m_scratch->rowWords = size_t(words.size());
+    for (size_t i = 0; i < m_scratch->rowWords; ++i) {
+        matchWord(words, i);
+        matchJoined(words, i);
+        matchWrittenCode(words, i);
     }
+    Ranking ranking = scoreTouched();
+    ranking.mixture = isMixture(ranking);
+    m_scratch->clear();
+    return ranking;
+}
 
+void Suggester::matchWord(const QStringList &words, size_t i) const
+{
+    for (const CodeIndex::WordMatch &match : m_index->similar(words.at(qsizetype(i)))) {
+        for (const CodeIndex::Posting &posting : m_index->postings(match.word))
+            m_scratch->note(posting, match.similarity, i, i);
+    }
+}
+
+// Two words written apart that a code writes as one ("Sub convexa", "Re
+// inspeção"): the first a prefix's length.
+void Suggester::matchJoined(const QStringList &words, size_t i) const
+{
+    if (i + 1 >= size_t(words.size()) || words.at(qsizetype(i)).size() > 4)
+        return;
+    const QString &first = words.at(qsizetype(i));
+    const QString &second = words.at(qsizetype(i + 1));
+    // A copy: looking the parts up below may add to the index's store.
+    const QList<CodeIndex::WordMatch> joined = m_index->similar(first + second);
+    for (const CodeIndex::WordMatch &match : joined) {
+        // Joined, two words resemble too much by halves ("nelore" in
+        // "neloremocho"): only a close reading that needs both words counts.
+        if (match.similarity < joinedSimilarity || match.similarity <= similarityTo(*m_index, first, match.word)
+            || match.similarity <= similarityTo(*m_index, second, match.word))
+            continue;
+        for (const CodeIndex::Posting &posting : m_index->postings(match.word))
+            m_scratch->note(posting, match.similarity, i, i + 1);
+    }
+}
+
+// The code written as a word of the row, unless that word is also the
+// code's description ("Gir" for GIR): the same evidence once.
+void Suggester::matchWrittenCode(const QStringList &words, size_t i) const
+{
+    const QString &word = words.at(qsizetype(i));
+    for (int code : m_index->codesWritten(word)) {
+        const size_t place = m_scratch->touch(code);
+        if (!m_index->describes(code, word))
+            m_scratch->written[place] = 1;
+        m_scratch->rowWord(place, i) = 1.0f;
+    }
+}
+
+Ranking Suggester::scoreTouched() const
+{
+    Scratch &s = *m_scratch;
     Ranking ranking;
-    size_t bestPlace = 0, secondPlace = 0;
+    s.bestPlace = s.secondPlace = 0;
     s.codeCover.resize(s.touched.size());
     for (size_t place = 0; place < s.touched.size(); ++place) {
         const int code = s.touched[place];
@@ -132,13 +168,11 @@ Ranking Suggester::rank(const QString &description) const
             s.slotBest[size_t(slot)] = 0.0f;
         }
         const double weight = m_index->codeWeight(code);
-        const double codeCover = weight > 0 ? covered / weight : 0.0;
-        s.codeCover[place] = codeCover;
+        s.codeCover[place] = weight > 0 ? covered / weight : 0.0;
         double explained = 0;
-        for (size_t i = 0; i < rowWords; ++i)
-            explained += double(s.rowBest[place * rowWords + i]);
-        const double rowCover = explained / double(rowWords);
-        double score = codeCoverWeight * codeCover + rowCoverWeight * rowCover;
+        for (size_t i = 0; i < s.rowWords; ++i)
+            explained += double(s.rowWord(place, i));
+        double score = codeCoverWeight * s.codeCover[place] + rowCoverWeight * explained / double(s.rowWords);
         if (s.written[place])
             score += writtenCodeLift * (1.0 - score);
         score = std::clamp(score, 0.0, 1.0);
@@ -146,27 +180,31 @@ Ranking Suggester::rank(const QString &description) const
         if (score > ranking.bestScore || ranking.best < 0) {
             ranking.second = ranking.best;
             ranking.secondScore = ranking.bestScore;
-            secondPlace = bestPlace;
+            s.secondPlace = s.bestPlace;
             ranking.best = code;
             ranking.bestScore = score;
-            bestPlace = place;
+            s.bestPlace = place;
         } else if (score > ranking.secondScore || ranking.second < 0) {
             ranking.second = code;
             ranking.secondScore = score;
-            secondPlace = place;
+            s.secondPlace = place;
         }
-        s.touchedIndex[size_t(code)] = -1;
     }
-    // "Gir x Holandês": the second code is named in full by words the best
-    // one leaves unexplained; the row mixes two codes.
-    if (ranking.second >= 0 && s.codeCover[secondPlace] >= mixtureCover) {
-        for (size_t i = 0; i < rowWords && !ranking.mixture; ++i)
-            ranking.mixture = s.rowBest[secondPlace * rowWords + i] > 0 && s.rowBest[bestPlace * rowWords + i] == 0;
-    }
-    s.touched.clear();
-    s.written.clear();
-    s.rowBest.clear();
     return ranking;
+}
+
+// "Gir x Holandês": the second code is named in full by words the best one
+// leaves unexplained; the row mixes two codes.
+bool Suggester::isMixture(const Ranking &ranking) const
+{
+    Scratch &s = *m_scratch;
+    if (ranking.second < 0 || s.codeCover[s.secondPlace] < mixtureCover)
+        return false;
+    for (size_t i = 0; i < s.rowWords; ++i) {
+        if (s.rowWord(s.secondPlace, i) > 0 && s.rowWord(s.bestPlace, i) == 0)
+            return true;
+    }
+    return false;
 }
 
 QList<RowSuggestion> suggestLinks(const QList<CatalogueRow> &rows, const Suggester &suggester)

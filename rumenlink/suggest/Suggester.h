@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -83,6 +84,14 @@ public:
 
 private:
     struct Scratch;
+
+    // The steps of rank(): each row word against the code words, two words
+    // joined, the code itself; then the touched codes scored.
+    void matchWord(const QStringList &words, size_t i) const;
+    void matchJoined(const QStringList &words, size_t i) const;
+    void matchWrittenCode(const QStringList &words, size_t i) const;
+    Ranking scoreTouched() const;
+    bool isMixture(const Ranking &ranking) const;
 
     TraceCodes m_codes;
     Thresholds m_thresholds;
