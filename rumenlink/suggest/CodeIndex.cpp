@@ -1,0 +1,176 @@
+#include "rumenlink/suggest/CodeIndex.h"
+
+#include "rumenlink/suggest/FoldedWords.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace suggest {
+
+namespace {
+
+// The word's trigrams, padded by a blank at each end so short words and
+// their ends count; three UTF-16 units packed in one number.
+QList<quint64> trigrams(const QString &word)
+{
+    const QString padded = u' ' + word + u' ';
+    QList<quint64> out;
+    for (qsizetype i = 0; i + 3 <= padded.size(); ++i) {
+        const quint64 key = (quint64(padded.at(i).unicode()) << 32) | (quint64(padded.at(i + 1).unicode()) << 16)
+            | quint64(padded.at(i + 2).unicode());
+        if (!out.contains(key))
+            out << key;
+    }
+    return out;
+}
+
+// A trigram filed under the word's first letter.
+quint64 keyed(const QString &word, quint64 trigram)
+{
+    return trigram ^ (quint64(word.front().unicode()) << 48);
+}
+
+// Letters inserted, dropped, changed or two neighbours swapped (optimal
+// string alignment).
+int editDistance(const QString &a, const QString &b)
+{
+    const qsizetype n = a.size(), m = b.size();
+    std::vector<int> before(size_t(m + 1)), previous(size_t(m + 1)), current(size_t(m + 1));
+    for (qsizetype j = 0; j <= m; ++j)
+        previous[size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= n; ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            int d = std::min({previous[size_t(j)] + 1, current[size_t(j - 1)] + 1, previous[size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                d = std::min(d, before[size_t(j - 2)] + 1);
+            current[size_t(j)] = d;
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[size_t(m)];
+}
+
+} // namespace
+
+CodeIndex::CodeIndex(const TraceCodes &codes)
+{
+    m_firstSlot.reserve(codes.size() + 1);
+    std::vector<int> &slotWord = m_slotWord;
+    std::vector<bool> slotExplains;
+    for (int c = 0; c < codes.size(); ++c) {
+        m_firstSlot.push_back(int(slotWord.size()));
+        for (const auto &[word, explains] : describedWords(codes.at(c).description)) {
+            auto id = m_wordIds.constFind(word);
+            if (id == m_wordIds.cend()) {
+                id = m_wordIds.insert(word, int(m_words.size()));
+                m_words << word;
+                const QList<quint64> own = trigrams(word);
+                for (quint64 t : own)
+                    m_trigramWords[keyed(word, t)] << *id;
+                m_trigramCount << own.size();
+                m_equal << QList<WordMatch>{WordMatch{*id, 1.0f}};
+                m_postings.append(QList<Posting>());
+            }
+            m_postings[*id] << Posting{c, int(slotWord.size())};
+            slotWord.push_back(*id);
+            slotExplains.push_back(explains);
+        }
+        const QString written = foldedCode(codes.at(c).code);
+        // One character is too common in a description ("Escassa - 1 a 3 mm")
+        // to be read as a code.
+        if (written.size() >= 2)
+            m_written[written] << c;
+    }
+    m_firstSlot.push_back(int(slotWord.size()));
+
+    // Inverse document frequency over the codes.
+    const double n = double(codes.size());
+    m_slotWeight.resize(slotWord.size());
+    for (size_t s = 0; s < slotWord.size(); ++s)
+        m_slotWeight[s] = float(std::log(1.0 + n / double(m_postings.at(slotWord[s]).size())))
+            * (slotExplains[s] ? explanationWeight : 1.0f);
+    m_codeWeight.assign(codes.size(), 0.0f);
+    for (int c = 0; c < codes.size(); ++c) {
+        for (int s = m_firstSlot[c]; s < m_firstSlot[c + 1]; ++s)
+            m_codeWeight[c] += m_slotWeight[s];
+    }
+    m_shared.assign(m_words.size(), 0);
+}
+
+bool CodeIndex::describes(int code, const QString &word) const
+{
+    const int id = wordId(word);
+    return id >= 0 && std::find(m_slotWord.begin() + m_firstSlot[code], m_slotWord.begin() + m_firstSlot[code + 1], id)
+        != m_slotWord.begin() + m_firstSlot[code + 1];
+}
+
+const QList<CodeIndex::WordMatch> &CodeIndex::similar(const QString &word) const
+{
+    // Numbers are equal or different (30 is not 36): answered without
+    // keeping them, as a catalogue's numbers rarely repeat.
+    if (word.front().isDigit()) {
+        static const QList<WordMatch> none;
+        const int id = wordId(word);
+        return id < 0 ? none : m_equal.at(id);
+    }
+    auto found = m_similar.constFind(word);
+    if (found == m_similar.cend())
+        found = m_similar.insert(word, findSimilar(word));
+    return *found;
+}
+
+QList<CodeIndex::WordMatch> CodeIndex::findSimilar(const QString &word) const
+{
+    // A word the code table writes is that word, not a misspelling of
+    // another ("novilho" beside "novilha").
+    const int exact = m_wordIds.value(word, -1);
+    if (exact >= 0)
+        return {WordMatch{exact, 1.0f}};
+
+    // The candidates begin with the same letter and share trigrams: people
+    // misspell the middle and the end of a word, rarely its first letter
+    // ("externo" is not a misspelt "interno"). The similarity is the edit
+    // distance's.
+    const QList<quint64> own = trigrams(word);
+    std::vector<int> &touched = m_reached;
+    touched.clear();
+    for (quint64 t : own) {
+        const auto words = m_trigramWords.constFind(keyed(word, t));
+        if (words == m_trigramWords.cend())
+            continue;
+        for (int w : *words) {
+            if (m_shared[w]++ == 0)
+                touched.push_back(w);
+        }
+    }
+    QList<WordMatch> matches;
+    for (int w : touched) {
+        const int shared = std::exchange(m_shared[w], 0);
+        const QString &other = m_words.at(w);
+        // An abbreviation shares all of its trigrams but the last; a word
+        // a quarter edited at most loses three trigrams per edit.
+        const bool abbreviates = word.size() >= 3 && other.startsWith(word);
+        const qsizetype edits = std::max(word.size(), other.size()) / 4;
+        if (!abbreviates
+            && (std::abs(word.size() - other.size()) > edits
+                || shared < std::max(own.size(), m_trigramCount.at(w)) - 3 * edits))
+            continue;
+        const qsizetype longer = std::max(word.size(), other.size());
+        float similarity = 1.0f - float(editDistance(word, other)) / float(longer);
+        // Clerks abbreviate; the code tables write words out. A code's word
+        // at the start of a longer one ("gir" in "girolanda") is no
+        // abbreviation.
+        if (abbreviates)
+            similarity = std::max(similarity, abbreviationSimilarity);
+        if (similarity >= minimumSimilarity)
+            matches << WordMatch{w, similarity};
+    }
+    return matches;
+}
+
+} // namespace suggest

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace suggest {
+
+// A description as a user reads it: lower case, accents dropped, y as i,
+// split into
+// words at punctuation and where letters meet digits ("10mm" is 10 and mm),
+// filler words and lone letters left out ("de", "da", "P.O.", the M of
+// "M. Interno"), number words as digits ("dois" is 2). A hyphen between letters joins ("Sub-convexa" is subconvexa), and
+// letters written with dots read as one word ("P.O." is po). Each word once,
+// in the order first written.
+QStringList foldedWords(const QString &text);
+
+// The words of a code table's description, each marked whether it belongs
+// to the explanation after the name: after a spaced dash or an opening
+// parenthesis ("Gordura escassa - 1 a 3 mm": gordura and escassa name it,
+// 1, 3 and mm explain it).
+struct DescribedWord
+{
+    QString word;
+    bool explains = false;
+};
+QList<DescribedWord> describedWords(const QString &text);
+
+// A code as it may be written inside a description: folded like a word,
+// punctuation dropped ("S.C." is sc).
+QString foldedCode(const QString &code);
+
+} // namespace suggest

@@ -1,0 +1,220 @@
+#include "rumenlink/suggest/Suggester.h"
+
+#include "rumenlink/suggest/CodeIndex.h"
+#include "rumenlink/suggest/FoldedWords.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace suggest {
+
+// Per-row working space, sized once for the code table and cleared after
+// each row for the codes the row touched only.
+struct Suggester::Scratch
+{
+    std::vector<float> slotBest;     // per code word: the best match in the row
+    std::vector<int> touchedIndex;   // per code: its place in touched, or -1
+    std::vector<int> touched;        // codes the row reached
+    std::vector<char> written;       // per touched code: its code is in the row
+    std::vector<float> rowBest;      // per touched code and row word: the best match
+    std::vector<double> codeCover;   // per touched code
+    size_t rowWords = 0;
+    size_t bestPlace = 0;
+    size_t secondPlace = 0;
+
+    // The code's place among the touched ones, made on its first touch.
+    size_t touch(int code)
+    {
+        int &place = touchedIndex[size_t(code)];
+        if (place < 0) {
+            place = int(touched.size());
+            touched.push_back(code);
+            written.push_back(0);
+            rowBest.resize(rowBest.size() + rowWords, 0.0f);
+        }
+        return size_t(place);
+    }
+
+    float &rowWord(size_t place, size_t word) { return rowBest[place * rowWords + word]; }
+
+    // Row words first..last match the word of posting this well.
+    void note(const CodeIndex::Posting &posting, float similarity, size_t first, size_t last)
+    {
+        const size_t place = touch(posting.code);
+        float &slot = slotBest[size_t(posting.slot)];
+        slot = std::max(slot, similarity);
+        for (size_t i = first; i <= last; ++i)
+            rowWord(place, i) = std::max(rowWord(place, i), similarity);
+    }
+
+    void clear()
+    {
+        for (int code : touched)
+            touchedIndex[size_t(code)] = -1;
+        touched.clear();
+        written.clear();
+        rowBest.clear();
+    }
+};
+
+namespace {
+
+float similarityTo(const CodeIndex &index, const QString &word, int vocabularyWord)
+{
+    for (const CodeIndex::WordMatch &match : index.similar(word)) {
+        if (match.word == vocabularyWord)
+            return match.similarity;
+    }
+    return 0;
+}
+
+} // namespace
+
+Suggester::Suggester(TraceCodes codes, Thresholds thresholds)
+    : m_codes(std::move(codes))
+    , m_thresholds(thresholds)
+    , m_index(std::make_unique<CodeIndex>(m_codes))
+    , m_scratch(std::make_unique<Scratch>())
+{
+    m_scratch->slotBest.assign(m_index->slotCount(), 0.0f);
+    m_scratch->touchedIndex.assign(m_index->codeCount(), -1);
+}
+
+Suggester::~Suggester() = default;
+Suggester::Suggester(Suggester &&) noexcept = default;
+Suggester &Suggester::operator=(Suggester &&) noexcept = default;
+
+Suggestion Suggester::suggest(const QString &description) const
+{
+    return decide(rank(description));
+}
+
+Suggestion Suggester::decide(const Ranking &ranking) const
+{
+    if (ranking.best < 0 || ranking.mixture || ranking.bestScore < m_thresholds.minimum
+        || ranking.bestScore - ranking.secondScore < m_thresholds.margin)
+        return {};
+    return {m_codes.at(ranking.best).code, ranking.bestScore};
+}
+
+Ranking Suggester::rank(const QString &description) const
+{
+    const QStringList words = foldedWords(description);
+    m_scratch->rowWords = size_t(words.size());
+    for (size_t i = 0; i < m_scratch->rowWords; ++i) {
+        matchWord(words, i);
+        matchJoined(words, i);
+        matchWrittenCode(words, i);
+    }
+    Ranking ranking = scoreTouched();
+    ranking.mixture = isMixture(ranking);
+    m_scratch->clear();
+    return ranking;
+}
+
+void Suggester::matchWord(const QStringList &words, size_t i) const
+{
+    for (const CodeIndex::WordMatch &match : m_index->similar(words.at(qsizetype(i)))) {
+        for (const CodeIndex::Posting &posting : m_index->postings(match.word))
+            m_scratch->note(posting, match.similarity, i, i);
+    }
+}
+
+// Two words written apart that a code writes as one ("Sub convexa", "Re
+// inspeção"): the first a prefix's length.
+void Suggester::matchJoined(const QStringList &words, size_t i) const
+{
+    if (i + 1 >= size_t(words.size()) || words.at(qsizetype(i)).size() > 4)
+        return;
+    const QString &first = words.at(qsizetype(i));
+    const QString &second = words.at(qsizetype(i + 1));
+    // A copy: looking the parts up below may add to the index's store.
+    const QList<CodeIndex::WordMatch> joined = m_index->similar(first + second);
+    for (const CodeIndex::WordMatch &match : joined) {
+        // Joined, two words resemble too much by halves ("nelore" in
+        // "neloremocho"): only a close reading that needs both words counts.
+        if (match.similarity < joinedSimilarity || match.similarity <= similarityTo(*m_index, first, match.word)
+            || match.similarity <= similarityTo(*m_index, second, match.word))
+            continue;
+        for (const CodeIndex::Posting &posting : m_index->postings(match.word))
+            m_scratch->note(posting, match.similarity, i, i + 1);
+    }
+}
+
+// The code written as a word of the row, unless that word is also the
+// code's description ("Gir" for GIR): the same evidence once.
+void Suggester::matchWrittenCode(const QStringList &words, size_t i) const
+{
+    const QString &word = words.at(qsizetype(i));
+    for (int code : m_index->codesWritten(word)) {
+        const size_t place = m_scratch->touch(code);
+        if (!m_index->describes(code, word))
+            m_scratch->written[place] = 1;
+        m_scratch->rowWord(place, i) = 1.0f;
+    }
+}
+
+Ranking Suggester::scoreTouched() const
+{
+    Scratch &s = *m_scratch;
+    Ranking ranking;
+    s.bestPlace = s.secondPlace = 0;
+    s.codeCover.resize(s.touched.size());
+    for (size_t place = 0; place < s.touched.size(); ++place) {
+        const int code = s.touched[place];
+        double covered = 0;
+        for (int slot = m_index->firstSlot(code); slot < m_index->endSlot(code); ++slot) {
+            covered += double(m_index->slotWeight(slot)) * double(s.slotBest[size_t(slot)]);
+            s.slotBest[size_t(slot)] = 0.0f;
+        }
+        const double weight = m_index->codeWeight(code);
+        s.codeCover[place] = weight > 0 ? covered / weight : 0.0;
+        double explained = 0;
+        for (size_t i = 0; i < s.rowWords; ++i)
+            explained += double(s.rowWord(place, i));
+        double score = codeCoverWeight * s.codeCover[place] + rowCoverWeight * explained / double(s.rowWords);
+        if (s.written[place])
+            score += writtenCodeLift * (1.0 - score);
+        score = std::clamp(score, 0.0, 1.0);
+
+        if (score > ranking.bestScore || ranking.best < 0) {
+            ranking.second = ranking.best;
+            ranking.secondScore = ranking.bestScore;
+            s.secondPlace = s.bestPlace;
+            ranking.best = code;
+            ranking.bestScore = score;
+            s.bestPlace = place;
+        } else if (score > ranking.secondScore || ranking.second < 0) {
+            ranking.second = code;
+            ranking.secondScore = score;
+            s.secondPlace = place;
+        }
+    }
+    return ranking;
+}
+
+// "Gir x Holandês": the second code is named in full by words the best one
+// leaves unexplained; the row mixes two codes.
+bool Suggester::isMixture(const Ranking &ranking) const
+{
+    Scratch &s = *m_scratch;
+    if (ranking.second < 0 || s.codeCover[s.secondPlace] < mixtureCover)
+        return false;
+    for (size_t i = 0; i < s.rowWords; ++i) {
+        if (s.rowWord(s.secondPlace, i) > 0 && s.rowWord(s.bestPlace, i) == 0)
+            return true;
+    }
+    return false;
+}
+
+QList<RowSuggestion> suggestLinks(const QList<CatalogueRow> &rows, const Suggester &suggester)
+{
+    QList<RowSuggestion> out;
+    for (const CatalogueRow &row : rows) {
+        if (!row.linked)
+            out << RowSuggestion{row.key, suggester.suggest(row.description)};
+    }
+    return out;
+}
+
+} // namespace suggest

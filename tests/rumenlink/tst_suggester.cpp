@@ -1,0 +1,193 @@
+// The link suggester on its own: descriptions read as a user reads them,
+// the code chosen or the suggester abstaining, and its precision and
+// coverage on the case table (suggestion-cases.txt).
+
+#include "rumenlink/suggest/FoldedWords.h"
+#include "rumenlink/suggest/SuggestionCases.h"
+#include "rumenlink/suggest/Suggester.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "NEL=Nelore;NELM=Nelore Mocho"
+suggest::TraceCodes codesOf(const QString &text)
+{
+    suggest::TraceCodes codes;
+    for (const QString &pair : text.split(u';')) {
+        const qsizetype equal = pair.indexOf(u'=');
+        codes << suggest::TraceCode{pair.left(equal), pair.mid(equal + 1)};
+    }
+    return codes;
+}
+
+const QString breeds = u"NEL=Nelore;NELM=Nelore Mocho;ANG=Angus;RANG=Red Angus;TAB=Tabapuã;SEN=Senepol"_s;
+const QString finishes = u"1=Magra;2=Escassa;3=Mediana;4=Uniforme;5=Excessiva"_s;
+
+} // namespace
+
+class TestSuggester : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void descriptionsAreReadAsAUserReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("case and accents") << u"TABAPUÃ Côncava"_s << u"tabapua concava"_s;
+        QTest::newRow("filler and pedigree marks") << u"Nelore P.O. de origem"_s << u"nelore origem"_s;
+        QTest::newRow("dotted letters are one word") << u"Reinspeção S.I.F."_s << u"reinspecao sif"_s;
+        QTest::newRow("an abbreviation's dot splits") << u"Cruz.Industrial"_s << u"cruz industrial"_s;
+        QTest::newRow("a lone letter goes") << u"M. Interno, tipo C"_s << u"interno tipo"_s;
+        QTest::newRow("y as i") << u"Gyr"_s << u"gir"_s;
+        QTest::newRow("hyphen between letters joins") << u"Sub-convexa"_s << u"subconvexa"_s;
+        QTest::newRow("spaced hyphen splits") << u"Escassa - 1 a 3 mm"_s << u"escassa 1 3 mm"_s;
+        QTest::newRow("letters and digits apart") << u"6 a 10mm, DL4"_s << u"6 10 mm dl 4"_s;
+        QTest::newRow("number words as digits") << u"Dois dentes"_s << u"2 dentes"_s;
+        QTest::newRow("each word once") << u"Abate - abate normal"_s << u"abate normal"_s;
+        QTest::newRow("only filler") << u"de da P.O."_s << QString();
+    }
+
+    void descriptionsAreReadAsAUserReadsThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        QCOMPARE(suggest::foldedWords(text).join(u' '), words);
+    }
+
+    void theCodeIsChosenOrNothing_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QString>("expected");   // empty: no suggestion
+        QTest::newRow("case and accents folded") << u"TABAPUA"_s << breeds << u"TAB"_s;
+        QTest::newRow("pedigree mark ignored") << u"Nelore P.O."_s << breeds << u"NEL"_s;
+        QTest::newRow("specific when its words are there") << u"Nelore Mocho PO"_s << breeds << u"NELM"_s;
+        QTest::newRow("word order free") << u"Mocho Nelore"_s << breeds << u"NELM"_s;
+        QTest::newRow("general when they are not") << u"NELORE"_s << breeds << u"NEL"_s;
+        QTest::newRow("general with other words") << u"Nelore pintado"_s << breeds << u"NEL"_s;
+        QTest::newRow("a letter more") << u"Senepool"_s << breeds << u"SEN"_s;
+        QTest::newRow("a letter changed") << u"Nelori"_s << breeds << u"NEL"_s;
+        QTest::newRow("y read as i") << u"Gyr"_s << u"GIR=Gir;GUZ=Guzerá"_s << u"GIR"_s;
+        QTest::newRow("abbreviated") << u"Abate emerg."_s << u"01=Abate normal;02=Abate de emergência"_s << u"02"_s;
+        QTest::newRow("code written in the description")
+            << u"Exportação UE"_s << u"MI=Mercado interno;UE=União Europeia;EXG=Exportação geral"_s << u"UE"_s;
+        QTest::newRow("code alone") << u"RANG"_s << breeds << u"RANG"_s;
+        QTest::newRow("code that is its own description")
+            << u"Gir Leiteiro"_s << u"GIR=Gir;GIRL=Gir Leiteiro"_s << u"GIRL"_s;
+        QTest::newRow("words written apart") << u"Sub convexa"_s << u"C=Convexa;SC=Subconvexa"_s << u"SC"_s;
+        QTest::newRow("written apart and a letter off")
+            << u"Sub retilíneo"_s << u"C=Convexa;SC=Subconvexa;R=Retilínea;SR=Subretilínea"_s << u"SR"_s;
+        QTest::newRow("numbers in words") << u"4 dentes - 30 a 36 meses"_s
+                                          << u"0=Dentes de leite;2=Dois dentes;4=Quatro dentes;6=Seis dentes"_s
+                                          << u"4"_s;
+        QTest::newRow("one-character codes are not read in the text")
+            << u"Escassa - 1 a 3 mm"_s << finishes << u"2"_s;
+        QTest::newRow("a code's explanation weighs less")
+            << u"Escassa"_s
+            << u"1=Magra - gordura ausente;2=Gordura escassa - 1 a 3 mm;3=Gordura mediana - acima de 3 até 6 mm"_s
+            << u"2"_s;
+        QTest::newRow("a word the codes write is not a misspelling")
+            << u"Novilho"_s << u"NO=Novilha;NP=Novilho precoce;FE=Fêmea"_s << u"NP"_s;
+        QTest::newRow("nothing alike") << u"Búfalo"_s << breeds << QString();
+        QTest::newRow("two equally good") << u"Angus x Nelore"_s << breeds << QString();
+        QTest::newRow("a mixture of two codes")
+            << u"Gir x Holandês"_s << u"GIR=Gir;HOL=Holandesa;GIRO=Girolando"_s << QString();
+        QTest::newRow("two codes read alike") << u"Nelore"_s << u"NEL=Nelore;NE=NELORE P.O."_s << QString();
+        QTest::newRow("shared by two codes alike") << u"Gordura"_s
+                                                   << u"1=Magra;2=Gordura escassa;3=Gordura mediana"_s << QString();
+        QTest::newRow("half of each: a guess") << u"Mercado externo"_s
+                                               << u"MI=Mercado interno;EXG=Exportação geral"_s << QString();
+        QTest::newRow("numbers are equal or different") << u"Safra 2024"_s << u"A=Safra 2025;B=Desmama"_s
+                                                        << QString();
+        QTest::newRow("empty") << QString() << breeds << QString();
+        QTest::newRow("only filler") << u"de P.O."_s << breeds << QString();
+    }
+
+    void theCodeIsChosenOrNothing()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, codes);
+        QFETCH(QString, expected);
+        const suggest::Suggester suggester(codesOf(codes));
+        const suggest::Suggestion s = suggester.suggest(description);
+        const suggest::Ranking r = suggester.rank(description);
+        QVERIFY2(s.code == expected, qPrintable(u"suggested %1 (%2), second %3"_s.arg(s.code).arg(r.bestScore)
+                                                    .arg(r.secondScore)));
+        if (!s.isNone()) {
+            QVERIFY(s.score >= suggester.thresholds().minimum);
+            QVERIFY(s.score <= 1.0);
+            QVERIFY(s.score - r.secondScore >= suggester.thresholds().margin);
+        }
+    }
+
+    // The suggester answers the same whatever came before (its scratch
+    // space is cleared after each row).
+    void aRowDoesNotLeakIntoTheNext()
+    {
+        const suggest::Suggester suggester(codesOf(breeds));
+        const double alone = suggester.rank(u"Senepol"_s).bestScore;
+        suggester.rank(u"Nelore Mocho Angus Tabapuã"_s);
+        QCOMPARE(suggester.rank(u"Senepol"_s).bestScore, alone);
+        QCOMPARE(suggester.suggest(u"Nelore"_s).code, u"NEL"_s);
+    }
+
+    void onlyRowsWithNoLinkAreSuggested()
+    {
+        const suggest::Suggester suggester(codesOf(breeds));
+        const QList<suggest::CatalogueRow> rows = {{u"01"_s, u"Nelore"_s, true},
+                                                   {u"02"_s, u"Angus"_s, false},
+                                                   {u"03"_s, u"Búfalo"_s, false},
+                                                   {u"04"_s, u"Senepol"_s, true},
+                                                   {u"05"_s, u"Red Angus"_s, false}};
+        QStringList got;
+        for (const suggest::RowSuggestion &r : suggest::suggestLinks(rows, suggester))
+            got << r.key + u'=' + r.suggestion.code;
+        QCOMPARE(got, (QStringList{u"02=ANG"_s, u"03="_s, u"05=RANG"_s}));
+    }
+
+    // The figures of docs/rumenlink.md: the targets are held at the
+    // shipped thresholds, and without abstaining they are not.
+    void measuredOnTheCaseTable()
+    {
+        const auto catalogues = suggest::readCases(QStringLiteral(KORVO_SUGGEST_CASES));
+        const suggest::CaseMeasure m = suggest::measureCases(catalogues, {});
+        qInfo("%d rows, %d with a counterpart (%d by meaning alone), %d suggestions, %d right: "
+              "precision %.1f%%, coverage %.1f%% (%.1f%% of the rows sharing a word with their code)",
+              m.rows, m.withCounterpart, m.byMeaning, m.made, m.right, 100 * m.precision(), 100 * m.coverage(),
+              100 * m.wordCoverage());
+        QVERIFY(m.rows >= 200);
+        QVERIFY(m.rows - m.withCounterpart >= 30);
+        QVERIFY2(m.precision() >= 0.98, qPrintable(m.wrong.join(u'\n')));
+        // Rows linked by meaning alone (Boi for "Macho castrado") are out of
+        // reach of a reader of words; the target holds for the others.
+        QVERIFY2(m.wordCoverage() >= 0.90, qPrintable(m.missed.join(u'\n')));
+        QVERIFY2(m.coverage() >= 0.84, qPrintable(m.missed.join(u'\n')));
+
+        const suggest::CaseMeasure always = suggest::measureCases(catalogues, {0.0, 0.0});
+        QVERIFY2(always.precision() < 0.98, qPrintable(QString::number(always.precision())));
+    }
+
+    void aWrongCaseTableIsNamedWithItsLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"cases.txt"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Raça]\n=NEL | Nelore\nNelore | NEL\nAngus | ANG\n");
+        file.close();
+        try {
+            suggest::readCases(path);
+            QFAIL("an unknown expected code was accepted");
+        } catch (const std::runtime_error &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(path + u":4: expected code ANG"_s), e.what());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSuggester)
+#include "tst_suggester.moc"
