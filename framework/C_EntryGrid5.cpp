@@ -35,24 +35,69 @@ const QString permissionsSql = QStringLiteral(
 
 enum class Gap { None, Separator, Divider };
 
-// One command of the tool bar, in tool-bar order.
-struct Command
+} // namespace
+
+// One command of the tool bar, in tool-bar order. The same table builds the
+// commands and translates their captions and hints.
+struct TF_EntryGrid5::Command
 {
-    Gap gapBefore;
-    const char16_t *gapName;
     QToolButton *TF_EntryGrid5::*button;
-    const char16_t *buttonName;
     QAction *TF_EntryGrid5::*action;
-    const char16_t *menuItemName;   // null: not in the context menu
-    bool menuSeparatorBefore;
-    const char16_t *menuSeparatorName;
+    void (TF_EntryGrid5::*handler)();
+    const char16_t *buttonName;
     const char *caption;
     const char *hint;
-    bool showHint;
-    QKeyCombination shortcut;
     QStyle::StandardPixmap glyph;
-    void (TF_EntryGrid5::*handler)();
+    bool showHint = true;
+    QKeyCombination shortcut = QKeyCombination(Qt::Key_unknown);
+    const char16_t *menuItemName = nullptr;   // null: not in the context menu
+    const char16_t *menuSeparatorName = nullptr;   // a separator before the item
+    Gap gapBefore = Gap::None;
+    const char16_t *gapName = nullptr;
 };
+
+std::span<const TF_EntryGrid5::Command> TF_EntryGrid5::commandTable()
+{
+    using E = TF_EntryGrid5;
+    static const Command commands[] = {
+    {.button = &E::B_Novo, .action = &E::Novo1, .handler = &E::B_NovoClick, .buttonName = u"B_Novo",
+     .caption = QT_TRANSLATE_NOOP("TF_EntryGrid5", "&Novo"),
+     .hint = QT_TRANSLATE_NOOP("TF_EntryGrid5", "Cria um novo registro"), .glyph = QStyle::SP_FileIcon,
+     .showHint = false, .shortcut = QKeyCombination(Qt::Key_Insert), .menuItemName = u"Novo1",
+     .gapBefore = Gap::Separator, .gapName = u"Template_Separator1"},
+    {.button = &E::B_Altera, .action = &E::Altera1, .handler = &E::B_AlteraClick, .buttonName = u"B_Altera",
+     .caption = QT_TRANSLATE_NOOP("TF_EntryGrid5", "&Altera"),
+     .hint = QT_TRANSLATE_NOOP("TF_EntryGrid5", "Altera o registro corrente"),
+     .glyph = QStyle::SP_FileDialogContentsView, .shortcut = Qt::ALT | Qt::Key_Return, .menuItemName = u"Altera1"},
+    {.button = &E::B_Exclui, .action = &E::Exclui1, .handler = &E::B_ExcluiClick, .buttonName = u"B_Exclui",
+     .caption = QT_TRANSLATE_NOOP("TF_EntryGrid5", "&Exclui"),
+     .hint = QT_TRANSLATE_NOOP("TF_EntryGrid5", "Exclui o registro corrente"), .glyph = QStyle::SP_TrashIcon,
+     .shortcut = Qt::CTRL | Qt::Key_Delete, .menuItemName = u"Exclui1"},
+    {.button = &E::B_Localiza, .action = &E::m_localiza, .handler = &E::B_LocalizaClick, .buttonName = u"B_Localiza",
+     .caption = QT_TRANSLATE_NOOP("TF_EntryGrid5", "&Localiza"),
+     .hint = QT_TRANSLATE_NOOP("TF_EntryGrid5", "Localiza um registro"), .glyph = QStyle::SP_FileDialogInfoView,
+     .showHint = false, .gapBefore = Gap::Divider, .gapName = u"Template_Separator2"},
+    {.button = &E::B_Pesquisa_Principal, .action = &E::m_pesquisa, .handler = &E::B_Pesquisa_PrincipalClick,
+     .buttonName = u"B_Pesquisa_Principal", .caption = QT_TRANSLATE_NOOP("TF_EntryGrid5", "&Pesquisa"),
+     .hint = QT_TRANSLATE_NOOP("TF_EntryGrid5", "Localiza um registro"), .glyph = QStyle::SP_FileDialogContentsView},
+    {.button = &E::B_Filtro, .action = &E::Filtro1, .handler = &E::B_FiltroClick, .buttonName = u"B_Filtro",
+     .caption = QT_TRANSLATE_NOOP("TF_EntryGrid5", "&Filtro"),
+     .hint = QT_TRANSLATE_NOOP("TF_EntryGrid5", "Filtra os dados"), .glyph = QStyle::SP_FileDialogListView,
+     .shortcut = Qt::CTRL | Qt::Key_F, .menuItemName = u"Filtro1", .menuSeparatorName = u"N1"},
+    {.button = &E::B_Print, .action = &E::Imprime1, .handler = &E::B_PrintClick, .buttonName = u"B_Print",
+     .caption = QT_TRANSLATE_NOOP("TF_EntryGrid5", "&Imprime"),
+     .hint = QT_TRANSLATE_NOOP("TF_EntryGrid5", "Imprime relatório de conferência"),
+     .glyph = QStyle::SP_FileDialogDetailedView, .shortcut = Qt::CTRL | Qt::Key_P, .menuItemName = u"Imprime1"},
+    {.button = &E::B_Sair, .action = &E::Sair1, .handler = &E::B_SairClick, .buttonName = u"B_Sair",
+     .caption = QT_TRANSLATE_NOOP("TF_EntryGrid5", "&Sair"),
+     .hint = QT_TRANSLATE_NOOP("TF_EntryGrid5", "Fechar a janela"), .glyph = QStyle::SP_DialogCloseButton,
+     .shortcut = Qt::ALT | Qt::Key_F4, .menuItemName = u"Sair1", .menuSeparatorName = u"N2",
+     .gapBefore = Gap::Divider, .gapName = u"Template_Separator3"},
+    };
+    return commands;
+}
+
+namespace {
 
 bool isPresent(QKeyCombination key)
 {
@@ -130,37 +175,9 @@ TF_EntryGrid5::~TF_EntryGrid5()
 
 void TF_EntryGrid5::createCommands()
 {
-    using E = TF_EntryGrid5;
-    const Command commands[] = {
-        {Gap::Separator, u"Template_Separator1", &E::B_Novo, u"B_Novo", &E::Novo1, u"Novo1", false, nullptr,
-         QT_TR_NOOP("&Novo"), "Cria um novo registro", false, QKeyCombination(Qt::Key_Insert),
-         QStyle::SP_FileIcon, &E::B_NovoClick},
-        {Gap::None, nullptr, &E::B_Altera, u"B_Altera", &E::Altera1, u"Altera1", false, nullptr,
-         QT_TR_NOOP("&Altera"), "Altera o registro corrente", true, Qt::ALT | Qt::Key_Return,
-         QStyle::SP_FileDialogContentsView, &E::B_AlteraClick},
-        {Gap::None, nullptr, &E::B_Exclui, u"B_Exclui", &E::Exclui1, u"Exclui1", false, nullptr,
-         QT_TR_NOOP("&Exclui"), "Exclui o registro corrente", true, Qt::CTRL | Qt::Key_Delete,
-         QStyle::SP_TrashIcon, &E::B_ExcluiClick},
-        {Gap::Divider, u"Template_Separator2", &E::B_Localiza, u"B_Localiza", &E::m_localiza, nullptr, false,
-         nullptr, QT_TR_NOOP("&Localiza"), "Localiza um registro", false, QKeyCombination(Qt::Key_unknown),
-         QStyle::SP_FileDialogInfoView, &E::B_LocalizaClick},
-        {Gap::None, nullptr, &E::B_Pesquisa_Principal, u"B_Pesquisa_Principal", &E::m_pesquisa, nullptr, false,
-         nullptr, QT_TR_NOOP("&Pesquisa"), "Localiza um registro", true, QKeyCombination(Qt::Key_unknown),
-         QStyle::SP_FileDialogContentsView, &E::B_Pesquisa_PrincipalClick},
-        {Gap::None, nullptr, &E::B_Filtro, u"B_Filtro", &E::Filtro1, u"Filtro1", true, u"N1",
-         QT_TR_NOOP("&Filtro"), "Filtra os dados", true, Qt::CTRL | Qt::Key_F, QStyle::SP_FileDialogListView,
-         &E::B_FiltroClick},
-        {Gap::None, nullptr, &E::B_Print, u"B_Print", &E::Imprime1, u"Imprime1", false, nullptr,
-         QT_TR_NOOP("&Imprime"), "Imprime relatório de conferência", true, Qt::CTRL | Qt::Key_P,
-         QStyle::SP_FileDialogDetailedView, &E::B_PrintClick},
-        {Gap::Divider, u"Template_Separator3", &E::B_Sair, u"B_Sair", &E::Sair1, u"Sair1", true, u"N2",
-         QT_TR_NOOP("&Sair"), "Fechar a janela", true, Qt::ALT | Qt::Key_F4, QStyle::SP_DialogCloseButton,
-         &E::B_SairClick},
-    };
-
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const Command &c : commands) {
+    for (const Command &c : commandTable()) {
         if (c.gapBefore == Gap::Separator)
             Panel_ToolBar->addSeparator(QString::fromUtf16(c.gapName), 5);
         else if (c.gapBefore == Gap::Divider)
@@ -180,7 +197,7 @@ void TF_EntryGrid5::createCommands()
                                                    QString::fromUtf8(c.hint), c.showHint);
         if (c.menuItemName) {
             action->setObjectName(QString::fromUtf16(c.menuItemName));
-            if (c.menuSeparatorBefore)
+            if (c.menuSeparatorName)
                 PopupMenu1->addSeparator()->setObjectName(QString::fromUtf16(c.menuSeparatorName));
             PopupMenu1->addAction(action);
         }
@@ -189,12 +206,13 @@ void TF_EntryGrid5::createCommands()
 
 void TF_EntryGrid5::retranslateUi()
 {
-    const std::pair<QAction *, const char *> captions[] = {
-        {Novo1, "&Novo"},        {Altera1, "&Altera"},   {Exclui1, "&Exclui"},   {m_localiza, "&Localiza"},
-        {m_pesquisa, "&Pesquisa"}, {Filtro1, "&Filtro"}, {Imprime1, "&Imprime"}, {Sair1, "&Sair"},
-    };
-    for (const auto &[action, caption] : captions)
-        action->setText(tr(caption));
+    for (const Command &c : commandTable()) {
+        (this->*c.action)->setText(tr(c.caption));
+        QToolButton *button = this->*c.button;
+        button->setStatusTip(tr(c.hint));
+        if (c.showHint)
+            button->setToolTip(tr(c.hint));
+    }
 }
 
 QString TF_EntryGrid5::IDS_0()

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <span>
 
 class QAction;
 class QFrame;
@@ -184,6 +185,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The tool bar's commands described once: built and translated from it.
+    struct Command;
+    static std::span<const Command> commandTable();
     void createCommands();
     void bindMainTable();
     void readPermissions();

@@ -35,6 +35,34 @@
         <source>Listagem </source>
         <translation>Report</translation>
     </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation>Creates a new record</translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation>Edits the current record</translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation>Deletes the current record</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation>Filters the data</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation>Prints the checking report</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Closes the window</translation>
+    </message>
 </context>
 <context>
     <name>TF_Single_Form5</name>

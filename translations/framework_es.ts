@@ -35,6 +35,34 @@
         <source>Listagem </source>
         <translation>Listado</translation>
     </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation>Crea un nuevo registro</translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation>Modifica el registro actual</translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation>Elimina el registro actual</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation>Filtra los datos</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation>Imprime el informe de verificación</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
 </context>
 <context>
     <name>TF_Single_Form5</name>
