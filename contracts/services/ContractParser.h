@@ -5,11 +5,13 @@
 
 #include "contracts/ContractError.h"
 #include "contracts/services/Namespaces.h"
+#include "contracts/services/ShownText.h"
 #include "platform/soap/Registry.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -153,8 +155,8 @@ private:
     {
         try {
             korvo::soap::parseInfo(info);
-        } catch (const korvo::soap::SoapError &e) {
-            fail(line, e.message());
+        } catch (const korvo::soap::SoapError &) {
+            fail(line, QStringLiteral("malformed info string: %1").arg(shown(info)));
         }
     }
     void parseUnit(const QStringList &tokens, int line);
@@ -177,6 +179,13 @@ private:
     const NamespaceRoots &m_roots;
     QHash<QString, QString> m_ns;
     QStringList m_tokens;   // the current line's, reused from line to line
+    // Duplicate checks by hash, so a long list reads in linear time: the
+    // port names, and the names of the current block (a port's operations,
+    // a record's members, an enumeration's values). Member names are views
+    // into m_text.
+    QSet<QString> m_portNames;
+    QSet<QString> m_blockNames;
+    QSet<QStringView> m_memberNames;
     enum class Block { None, Port, Op, Record, Enum } m_block = Block::None;
 };
 
