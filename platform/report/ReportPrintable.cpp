@@ -113,16 +113,6 @@ const QFont &ReportTextPrintable::deviceFont(const ReportContext &context) const
     return m_scaled;
 }
 
-bool ReportTextPrintable::fitsWithin(QPainter &painter, const QString &content, qreal width,
-                                     const ReportContext &context) const
-{
-    const QFontMetricsF metrics(deviceFont(context), painter.device());
-    // The widest glyph bounds the text without shaping it.
-    if (content.size() * metrics.maxWidth() <= width)
-        return true;
-    return metrics.horizontalAdvance(content) <= width;
-}
-
 qreal ReportTextPrintable::printHeight(QPainter &painter, const ReportContext &context) const
 {
     if (!m_stretch)
@@ -157,21 +147,15 @@ void ReportTextPrintable::paint(QPainter &painter, const QRectF &rect, const Rep
     const QString content = text(context);
     if (content.isEmpty())
         return;
-    painter.setFont(deviceFont(context));
-    if (m_autoSize) {
-        painter.drawText(rect, flags() | Qt::TextDontClip, content);
-        return;
-    }
+    // Most texts of a band share a font: set again, the PDF engine would
+    // write the whole graphics state again for each.
+    const QFont &font = deviceFont(context);
+    if (painter.font() != font)
+        painter.setFont(font);
     // A text wider than its printable is cut at the edge, not run into the
-    // next column; most texts fit, and clipping each one costs.
-    if (m_stretch || fitsWithin(painter, content, rect.width(), context)) {
-        painter.drawText(rect, flags(), content);
-        return;
-    }
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(rect, flags(), content);
-    painter.restore();
+    // next column: drawText clips by itself where the text runs past the
+    // rectangle, and only there (clipping every text costs).
+    painter.drawText(rect, flags() | (m_autoSize ? Qt::TextDontClip : 0), content);
 }
 
 // --- the printables ----------------------------------------------------------

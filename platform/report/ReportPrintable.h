@@ -125,7 +125,6 @@ protected:
 
 private:
     int flags() const;
-    bool fitsWithin(QPainter &painter, const QString &content, qreal width, const ReportContext &context) const;
 
     QFont m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft;
