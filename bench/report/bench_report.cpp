@@ -235,5 +235,11 @@ BENCHMARK(BM_ReadRowsOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] { fixture(); }, [] { theFixture.reset(); });
+    // One small rendering of each first: loading the fonts and the PDF
+    // engine is paid by neither side.
+    return runWidgetBenchmarks(argc, argv, [] {
+        fixture();
+        renderListing(50, true);
+        renderPlain(50);
+    }, [] { theFixture.reset(); });
 }

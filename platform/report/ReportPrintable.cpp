@@ -109,8 +109,19 @@ const QFont &ReportTextPrintable::deviceFont(const ReportContext &context) const
         m_scaled = m_font;
         m_scaled.setPointSizeF(m_font.pointSizeF() * context.fontScale);
         m_scaledFor = context.fontScale;
+        m_metrics.reset();
     }
     return m_scaled;
+}
+
+// The scale stands for the device's resolution, so metrics taken on one
+// device hold on any other the same scale was computed for.
+const QFontMetricsF &ReportTextPrintable::deviceMetrics(QPainter &painter, const ReportContext &context) const
+{
+    const QFont &font = deviceFont(context);
+    if (!m_metrics)
+        m_metrics.emplace(font, painter.device());
+    return *m_metrics;
 }
 
 qreal ReportTextPrintable::printHeight(QPainter &painter, const ReportContext &context) const
@@ -121,7 +132,7 @@ qreal ReportTextPrintable::printHeight(QPainter &painter, const ReportContext &c
     if (content.isEmpty())
         return height();
     // The device font's pixels are report units (see ReportContext::fontScale).
-    const QFontMetricsF metrics(deviceFont(context), painter.device());
+    const QFontMetricsF &metrics = deviceMetrics(painter, context);
     const QRectF needed = metrics.boundingRect(QRectF(0, 0, width(), 1e6), flags(), content);
     return qMax(height(), needed.height());
 }
@@ -131,8 +142,7 @@ QRectF ReportTextPrintable::placedRect(QPainter &painter, qreal bandWidth,
 {
     QRectF rect = geometry();
     if (m_autoSize) {
-        const QFontMetricsF metrics(deviceFont(context), painter.device());
-        rect.setWidth(metrics.horizontalAdvance(text(context)));
+        rect.setWidth(deviceMetrics(painter, context).horizontalAdvance(text(context)));
     }
     rect = alignedToBand(rect, bandWidth);
     if (m_stretch)

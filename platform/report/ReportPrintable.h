@@ -4,10 +4,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+
+#include <optional>
 
 class QPainter;
 
@@ -122,6 +125,9 @@ public:
 protected:
     // The font sized for the painter's device (see ReportContext::fontScale).
     const QFont &deviceFont(const ReportContext &context) const;
+    // Its metrics on that device, kept with it: measuring with a fresh
+    // QFontMetricsF loads the font engine again for every text.
+    const QFontMetricsF &deviceMetrics(QPainter &painter, const ReportContext &context) const;
 
 private:
     int flags() const;
@@ -134,6 +140,7 @@ private:
     bool m_stretch = false;
     mutable QFont m_scaled;
     mutable qreal m_scaledFor = 0;
+    mutable std::optional<QFontMetricsF> m_metrics;   // of m_scaled
 };
 
 // A fixed caption.
