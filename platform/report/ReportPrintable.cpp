@@ -110,6 +110,7 @@ const QFont &ReportTextPrintable::deviceFont(const ReportContext &context) const
         m_scaled.setPointSizeF(m_font.pointSizeF() * context.fontScale);
         m_scaledFor = context.fontScale;
         m_metrics.reset();
+        m_measuredWidth = -1;
     }
     return m_scaled;
 }
@@ -142,7 +143,12 @@ QRectF ReportTextPrintable::placedRect(QPainter &painter, qreal bandWidth,
 {
     QRectF rect = geometry();
     if (m_autoSize) {
-        rect.setWidth(deviceMetrics(painter, context).horizontalAdvance(text(context)));
+        const QString content = text(context);
+        if (m_measuredWidth < 0 || content != m_measured) {
+            m_measuredWidth = deviceMetrics(painter, context).horizontalAdvance(content);
+            m_measured = content;
+        }
+        rect.setWidth(m_measuredWidth);
     }
     rect = alignedToBand(rect, bandWidth);
     if (m_stretch)

@@ -141,6 +141,10 @@ private:
     mutable QFont m_scaled;
     mutable qreal m_scaledFor = 0;
     mutable std::optional<QFontMetricsF> m_metrics;   // of m_scaled
+    // The last text an auto-sized printable measured (a label's, on every
+    // page) and its width.
+    mutable QString m_measured;
+    mutable qreal m_measuredWidth = -1;   // -1: nothing measured
 };
 
 // A fixed caption.
