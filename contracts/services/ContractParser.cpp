@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace korvo::soap;
 
@@ -124,6 +125,12 @@ qsizetype invalidUtf8At(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Eight ASCII bytes at a time: nearly the whole of a file.
+        quint64 word;
+        if (n - i >= 8 && (memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -151,6 +158,18 @@ qsizetype invalidUtf8At(QByteArrayView bytes)
         i += length;
     }
     return -1;
+}
+
+// Equal texts; names of one list mostly differ in their last characters.
+inline bool sameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = a.size(); i-- > 0;) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 
 bool isIdentifierStart(char16_t u)
@@ -240,6 +259,34 @@ bool parseParam(QStringView s, bool withDirection, ParsedParam *p)
 
 
 } // namespace
+
+bool SeenNames::insert(QStringView name)
+{
+    if (m_many.isEmpty()) {
+        for (const QStringView seen : std::as_const(m_few)) {
+            if (sameText(seen, name))
+                return false;
+        }
+        m_few.append(name);
+        if (m_few.size() == shortList) {
+            m_many.reserve(4 * shortList);
+            for (const QStringView seen : std::as_const(m_few))
+                m_many.insert(seen);
+        }
+        return true;
+    }
+    if (m_many.contains(name))
+        return false;
+    m_many.insert(name);
+    return true;
+}
+
+void SeenNames::clear()
+{
+    m_few.clear();
+    if (!m_many.isEmpty())
+        m_many.clear();
+}
 
 KeyValues ContractParser::keyValues(const QStringList &tokens, qsizetype from, int line,
                                    std::initializer_list<QStringView> allowed, qsizetype to) const
@@ -468,10 +515,9 @@ void ContractParser::parsePort(const QStringList &tokens, int line)
     else if (details == QLatin1String("datacontract")) port.details = Details::DataContract;
     else if (details == QLatin1String("explicit")) port.details = Details::Explicit;
     else fail(line, QStringLiteral("details= must be none, datacontract or explicit"));
-    if (m_portNames.contains(port.name))
-        fail(line, QStringLiteral("port %1 declared twice").arg(shown(port.name)));
-    m_portNames.insert(port.name);
     ports.append(port);
+    if (!m_portNames.insert(ports.last().name))
+        fail(line, QStringLiteral("port %1 declared twice").arg(shown(port.name)));
     m_block = Block::Port;
     m_blockNames.clear();
 }
@@ -498,7 +544,7 @@ void ContractParser::parseOp(const QString &text, int line)
     }
     const QStringView inner = QStringView(text).mid(open + 1, close - open - 1).trimmed();
     if (!inner.isEmpty()) {
-        QSet<QStringView> names;   // views into text
+        SeenNames names;   // views into text
         for (const QStringView part : splitTopLevel(inner, QLatin1Char(','))) {
             ParsedParam m;
             if (!parseParam(part, true, &m) && !parseParam(part, false, &m))
@@ -526,17 +572,15 @@ void ContractParser::parseOp(const QString &text, int line)
                     checkInfo(p.info, line);
                 }
             }
-            if (names.contains(m.name))
+            if (!names.insert(m.name))
                 fail(line, QStringLiteral("parameter %1 given twice").arg(shown(p.name)));
-            names.insert(m.name);
             op.params.append(std::move(p));
         }
     }
     auto &port = ports.last();
-    if (m_blockNames.contains(op.name))
-        fail(line, QStringLiteral("operation %1 declared twice").arg(shown(op.name)));
-    m_blockNames.insert(op.name);
     port.ops.append(std::move(op));
+    if (!m_blockNames.insert(port.ops.last().name))
+        fail(line, QStringLiteral("operation %1 declared twice").arg(shown(port.ops.last().name)));
     m_block = Block::Op;
 }
 
@@ -607,7 +651,7 @@ void ContractParser::parseRecord(const QStringList &tokens, int line, qsizetype 
     t.members.reserve(16);   // the usual size; the list goes away after the build
     types.append(std::move(t));
     m_block = Block::Record;
-    m_memberNames.clear();
+    m_blockNames.clear();
 }
 
 void ContractParser::parseShaped(const QStringList &tokens, QStringView body, TypeDecl::Shape shape, int line)
@@ -713,9 +757,8 @@ void ContractParser::parseMember(QStringView text, int line)
 
 void ContractParser::addMember(MemberDecl &&d, QStringView name, int line)
 {
-    if (m_memberNames.contains(name))
+    if (!m_blockNames.insert(name))
         fail(line, QStringLiteral("member %1 given twice").arg(shown(d.name)));
-    m_memberNames.insert(name);
     types.last().members.append(std::move(d));
 }
 
@@ -760,10 +803,10 @@ void ContractParser::addEnumValues(const QStringList &values, int line)
 {
     auto &e = types.last();
     for (const auto &v : values) {
-        if (m_blockNames.contains(v))
-            fail(line, QStringLiteral("enumeration value %1 given twice").arg(shown(v)));
-        m_blockNames.insert(v);
         e.values.append(v);
+        // A view into the stored value's buffer, shared with it.
+        if (!m_blockNames.insert(e.values.last()))
+            fail(line, QStringLiteral("enumeration value %1 given twice").arg(shown(v)));
     }
 }
 

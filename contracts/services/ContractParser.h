@@ -128,6 +128,24 @@ Q_DECLARE_TYPEINFO(contracts::TypeDecl, Q_RELOCATABLE_TYPE);
 
 namespace contracts {
 
+// The names of one list (a record's members, an enumeration's values, ...),
+// checked for a repeat as they come: one by one while the list is short, as
+// nearly all are, by hash once it is long, so that a list of any length
+// reads in linear time. The views must stay valid while the list is checked
+// (views into the file text, or into the stored names' shared buffers).
+class SeenNames
+{
+public:
+    // False when the name came before.
+    bool insert(QStringView name);
+    void clear();
+
+private:
+    static constexpr qsizetype shortList = 32;
+    QVarLengthArray<QStringView, shortList> m_few;
+    QSet<QStringView> m_many;
+};
+
 class ContractParser
 {
 public:
@@ -179,13 +197,10 @@ private:
     const NamespaceRoots &m_roots;
     QHash<QString, QString> m_ns;
     QStringList m_tokens;   // the current line's, reused from line to line
-    // Duplicate checks by hash, so a long list reads in linear time: the
-    // port names, and the names of the current block (a port's operations,
-    // a record's members, an enumeration's values). Member names are views
-    // into m_text.
-    QSet<QString> m_portNames;
-    QSet<QString> m_blockNames;
-    QSet<QStringView> m_memberNames;
+    // The port names, and the names of the current block: a port's
+    // operations, a record's members or an enumeration's values.
+    SeenNames m_portNames;
+    SeenNames m_blockNames;
     enum class Block { None, Port, Op, Record, Enum } m_block = Block::None;
 };
 
