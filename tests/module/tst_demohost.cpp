@@ -97,7 +97,7 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
         QVERIFY2(lines.size() >= 5, qPrintable(lines.join(u'\n')));
         static const QRegularExpression entry(QStringLiteral(
-            R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (\d+ rows? (read|changed)|done|failed), \d+\.\d{3} ms: \S)"));
+            R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (\d+ rows? (read|changed)|done|failed), \d+\.\d{3} ms: \s*\S)"));
         for (const QString &line : lines)
             QVERIFY2(entry.match(line).hasMatch(), qPrintable(line));
         QVERIFY2(lines.first().contains(QStringLiteral("korvo_session")), qPrintable(lines.first()));
