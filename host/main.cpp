@@ -2,6 +2,8 @@
 // the host application does (dlopen, DBSync with its connection, the window,
 // LibExit, dlclose) on a hostdb database.
 
+#include "TraceFile.h"
+
 #include "hostdb/HostDb.h"
 
 #include <QApplication>
@@ -151,8 +153,10 @@ int main(int argc, char **argv)
         QStringLiteral("Open the window modeless (default: modal)."));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Show the window, save a PNG of it to FILE and close it."), QStringLiteral("FILE"));
+    const QCommandLineOption traceOption(QStringLiteral("trace"),
+        QStringLiteral("Write every statement the module sends to FILE."), QStringLiteral("FILE"));
     parser.addOptions({databaseOption, moduleOption, languageOption, companyOption, modelessOption,
-                       screenshotOption});
+                       screenshotOption, traceOption});
     parser.process(app);
 
     if (!parser.isSet(databaseOption))
@@ -167,6 +171,9 @@ int main(int argc, char **argv)
     const QString dir = QFileInfo(parser.value(databaseOption)).absoluteFilePath();
     const QString modulePath = parser.isSet(moduleOption) ? parser.value(moduleOption) : defaultModule();
     const bool modal = !parser.isSet(modelessOption);
+    TraceFile trace;
+    if (QString error; parser.isSet(traceOption) && !trace.open(parser.value(traceOption), &error))
+        return fail(2, QStringLiteral("cannot write the trace %1: %2").arg(parser.value(traceOption), error));
 
     // The database: opened, or created with demo data on first use.
     hostdb::registerDriver();

@@ -105,6 +105,42 @@ void registerOnly(benchmark::State &state)
     state.counters["calls"] = double(unit->steps().size());
 }
 
+// Long lists: one enumeration of n values on one line (130,000 values make
+// a line of 1 MB), one record of n members and one operation of n
+// parameters. Every name is checked against the others of its list, by
+// hash, so the reading time grows with n, not with its square: read the
+// BigO line and compare the two sizes.
+QByteArray longLists(int n)
+{
+    QByteArray text = "unit Long order=1 memberflags=plain\nns n urn:n\n"
+                      "port P guid={11111111-2222-3333-4444-555555555555} ns=n encoding=\"\" action=\"\" "
+                      "style=rpc details=none\n  op X(";
+    for (int i = 0; i < n; ++i)
+        text += (i ? ", p" : "p") + QByteArray::number(i) + ": string";
+    text += ")\nenum E ns=n =";
+    for (int i = 0; i < n; ++i)
+        text += " Valor" + QByteArray::number(i);
+    text += "\nrecord R ns=n\n";
+    for (int i = 0; i < n; ++i)
+        text += "  Campo" + QByteArray::number(i) + ": string\n";
+    return text;
+}
+
+void longListsLoad(benchmark::State &state)
+{
+    const QByteArray text = longLists(int(state.range(0)));
+    const NamespaceRoots roots = NamespaceRoots::standard();
+    for (auto _ : state) {
+        auto unit = ContractUnit::load(QStringLiteral("long.wsc"), text, roots);
+        benchmark::DoNotOptimize(unit->memberCount());
+        state.PauseTiming();
+        unit.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["MB"] = double(text.size()) / 1e6;
+}
+
 // The whole contract set as the module loads it: units built from the
 // tables written at build time, then registered.
 void contractSetLoadAndRegister(benchmark::State &state)
@@ -157,5 +193,6 @@ BENCHMARK(registerOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(contractSetLoadAndRegister)->Unit(benchmark::kMillisecond);
 BENCHMARK(contractSetRegisterOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(contractSetReadAndRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(longListsLoad)->Arg(13000)->Arg(130000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

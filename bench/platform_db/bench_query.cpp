@@ -1,9 +1,13 @@
 // What the row cache and the named binds cost over a bare forward-only
-// QSqlQuery, on an SQLite file of 100 000 rows.
+// QSqlQuery, on an SQLite file of 100 000 rows; and what the statement trace
+// costs when it is on (its entries dropped), beside the same read with the
+// trace off.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTrace.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -84,6 +88,56 @@ void BM_QueryAllRows(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
+// The same read and a one-row statement with the trace on; entries go to a
+// handler that drops them, so only the trace's own work is measured.
+void dropEntry(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+template<typename Work>
+void traced(benchmark::State &state, Work work)
+{
+    fixture();
+    QLoggingCategory::setFilterRules(QStringLiteral("korvo.sql.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(dropEntry);
+    for (auto _ : state)
+        work();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+}
+
+void BM_QueryAllRowsTraced(benchmark::State &state)
+{
+    traced(state, [] {
+        korvo::Query q;
+        q.setSqlText(statement);
+        q.setParam(QStringLiteral("lo"), 0);
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    });
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+// One short statement (an update of one row by its key), trace off and on.
+void updateOneRow()
+{
+    korvo::Query q;
+    q.setSqlText(QStringLiteral("UPDATE t SET link = :link WHERE id = :id"));
+    q.setParam(QStringLiteral("link"), 7);
+    q.setParam(QStringLiteral("id"), 4242);
+    q.execSql();
+}
+
+void BM_UpdateOneRow(benchmark::State &state)
+{
+    fixture();
+    for (auto _ : state)
+        updateOneRow();
+}
+
+void BM_UpdateOneRowTraced(benchmark::State &state)
+{
+    traced(state, updateOneRow);
+}
+
 void BM_QueryOpenFirstRow(benchmark::State &state)
 {
     fixture();
@@ -112,6 +166,9 @@ void BM_QueryFirstBatch(benchmark::State &state)
 
 BENCHMARK(BM_BareQSqlQueryAllRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryAllRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryAllRowsTraced)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateOneRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateOneRowTraced)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryOpenFirstRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryFirstBatch)->Unit(benchmark::kMicrosecond);
 

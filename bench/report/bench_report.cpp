@@ -1,10 +1,11 @@
-// The listing of 1,000 and 10,000 suppliers rendered to PDF: pages per
-// second and the growth of the peak resident memory during one rendering,
-// side by side with
-//  - reading the same rows into the data set alone (what the grid on screen
-//    holds anyway), and
+// The listing of 1,000, 10,000 and 100,000 suppliers over a statement (a
+// forward-only data set) rendered to PDF: pages per second and the growth of
+// the peak resident memory during one rendering, side by side with
 //  - a plain Qt program: a forward-only QSqlQuery and QPainter on a
-//    QPdfWriter drawing the same cells, holding nothing.
+//    QPdfWriter drawing the same cells, holding nothing;
+//  - the listing of a grid's data set (its rows stay in the data set's
+//    cache, as the grid on screen holds them), and
+//  - reading the same rows into that cache alone.
 //
 //   build/default/bench/report/bench_report
 //
@@ -38,7 +39,7 @@
 
 namespace {
 
-constexpr int supplierCount = 10000;
+constexpr int supplierCount = 100000;
 
 QString statement(int rows)
 {
@@ -125,10 +126,11 @@ void readAll(korvo::Query &query)
         query.fetchMore(64);
 }
 
-int renderListing(int rows)
+int renderListing(int rows, bool forwardOnly)
 {
     korvo::Query query;
     query.setSqlText(statement(rows));
+    query.setUniDirectional(forwardOnly);
     query.open();
     TF_Listagem5 report;
     report.CriaRelatorio(&query, columns, TipoGradeListagem::DataGrid);
@@ -188,7 +190,12 @@ void measureRendering(benchmark::State &state, Render render)
 
 void BM_ListingPdf(benchmark::State &state)
 {
-    measureRendering(state, renderListing);
+    measureRendering(state, [](int rows) { return renderListing(rows, true); });
+}
+
+void BM_ListingPdfOfGrid(benchmark::State &state)
+{
+    measureRendering(state, [](int rows) { return renderListing(rows, false); });
 }
 
 void BM_PlainQtPdf(benchmark::State &state)
@@ -215,11 +222,24 @@ void BM_ReadRowsOnly(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ListingPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainQtPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadRowsOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The listing and the plain program one after the other at each size, so
+// that their figures are taken under the same load.
+BENCHMARK(BM_ListingPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainQtPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListingPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainQtPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListingPdf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainQtPdf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListingPdfOfGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadRowsOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] { fixture(); }, [] { theFixture.reset(); });
+    // One small rendering of each first: loading the fonts and the PDF
+    // engine is paid by neither side.
+    return runWidgetBenchmarks(argc, argv, [] {
+        fixture();
+        renderListing(50, true);
+        renderPlain(50);
+    }, [] { theFixture.reset(); });
 }

@@ -1,4 +1,5 @@
 #include "contracts/services/ContractParser.h"
+#include "contracts/services/ShownText.h"
 
 #include "platform/soap/Registry.h"
 
@@ -6,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace korvo::soap;
 
@@ -114,7 +116,51 @@ inline bool isDetailLine(QStringView s)
     }
 }
 
-// Equal texts; names of one record mostly differ in their last characters.
+// Where the bytes stop being UTF-8: the offset of the first byte of the
+// first malformed sequence (overlong forms, surrogates and code points past
+// U+10FFFF included), or -1 when they are UTF-8 throughout.
+qsizetype invalidUtf8At(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time: nearly the whole of a file.
+        quint64 word;
+        if (n - i >= 8 && (memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0, least = 0;
+        if ((c & 0xE0) == 0xC0)
+            length = 2, code = c & 0x1F, least = 0x80;
+        else if ((c & 0xF0) == 0xE0)
+            length = 3, code = c & 0x0F, least = 0x800;
+        else if ((c & 0xF8) == 0xF0)
+            length = 4, code = c & 0x07, least = 0x10000;
+        else
+            return i;
+        if (n - i < length)
+            return i;
+        for (int k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return -1;
+}
+
+// Equal texts; names of one list mostly differ in their last characters.
 inline bool sameText(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
@@ -214,6 +260,34 @@ bool parseParam(QStringView s, bool withDirection, ParsedParam *p)
 
 } // namespace
 
+bool SeenNames::insert(QStringView name)
+{
+    if (m_many.isEmpty()) {
+        for (const QStringView seen : std::as_const(m_few)) {
+            if (sameText(seen, name))
+                return false;
+        }
+        m_few.append(name);
+        if (m_few.size() == shortList) {
+            m_many.reserve(4 * shortList);
+            for (const QStringView seen : std::as_const(m_few))
+                m_many.insert(seen);
+        }
+        return true;
+    }
+    if (m_many.contains(name))
+        return false;
+    m_many.insert(name);
+    return true;
+}
+
+void SeenNames::clear()
+{
+    m_few.clear();
+    if (!m_many.isEmpty())
+        m_many.clear();
+}
+
 KeyValues ContractParser::keyValues(const QStringList &tokens, qsizetype from, int line,
                                    std::initializer_list<QStringView> allowed, qsizetype to) const
 {
@@ -224,12 +298,12 @@ KeyValues ContractParser::keyValues(const QStringList &tokens, qsizetype from, i
         const QString &token = tokens.at(i);
         const int eq = int(token.indexOf(QLatin1Char('=')));
         if (eq <= 0)
-            fail(line, QStringLiteral("expected key=value, found \"%1\"").arg(token));
+            fail(line, QStringLiteral("expected key=value, found \"%1\"").arg(shown(token)));
         const QStringView key = QStringView(token).left(eq);
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            fail(line, QStringLiteral("unknown key \"%1\"").arg(key));
+            fail(line, QStringLiteral("unknown key \"%1\"").arg(shown(key)));
         if (result.contains(key))
-            fail(line, QStringLiteral("key \"%1\" given twice").arg(key));
+            fail(line, QStringLiteral("key \"%1\" given twice").arg(shown(key)));
         result.pairs.append({key, QStringView(token).mid(eq + 1)});
     }
     return result;
@@ -249,12 +323,21 @@ QString ContractParser::nsOf(const QString &alias, int line) const
         fail(line, QStringLiteral("missing ns="));
     const auto it = m_ns.constFind(alias);
     if (it == m_ns.cend())
-        fail(line, QStringLiteral("unknown namespace alias \"%1\"").arg(alias));
+        fail(line, QStringLiteral("unknown namespace alias \"%1\"").arg(shown(alias)));
     return *it;
 }
 
 void ContractParser::parse(const QByteArray &bytes)
 {
+    // A byte that is no UTF-8 would become U+FFFD and a wrong name in the
+    // registries: refused, with its line.
+    if (const qsizetype bad = invalidUtf8At(bytes); bad >= 0) {
+        const qsizetype lineStart = bad > 0 ? bytes.lastIndexOf('\n', bad - 1) + 1 : 0;
+        fail(int(bytes.first(bad).count('\n')) + 1,
+             QStringLiteral("not UTF-8: byte 0x%1 at column %2")
+                 .arg(int(uchar(bytes.at(bad))), 2, 16, QLatin1Char('0'))
+                 .arg(bad - lineStart + 1));
+    }
     m_text = QString::fromUtf8(bytes);
     // Lines are taken one by one from the text, without a list of them.
     const QStringView all(m_text);
@@ -301,9 +384,12 @@ void ContractParser::parse(const QByteArray &bytes)
         QString joined;
         if (body.startsWith(u"op ") && body.count(QLatin1Char('(')) > body.count(QLatin1Char(')'))) {
             joined = body.toString();
-            while (joined.count(QLatin1Char('(')) > joined.count(QLatin1Char(')')) && next <= all.size()) {
+            qsizetype open = body.count(QLatin1Char('(')) - body.count(QLatin1Char(')'));
+            while (open > 0 && next <= all.size()) {
                 ++n;
-                joined += QLatin1Char(' ') + takeLine().trimmed().toString();
+                const QStringView more = trimmedView(takeLine());
+                open += more.count(QLatin1Char('(')) - more.count(QLatin1Char(')'));
+                joined += QLatin1Char(' ') + more;
             }
             body = joined;
         }
@@ -319,7 +405,7 @@ void ContractParser::parse(const QByteArray &bytes)
         if (!indented) {
             if (keyword == QLatin1String("op") || keyword == QLatin1String("method")
                 || keyword == QLatin1String("param"))
-                fail(line, QStringLiteral("\"%1\" must be indented under its block").arg(keyword.toString()));
+                fail(line, QStringLiteral("\"%1\" must be indented under its block").arg(shown(keyword)));
             if (!splitTokens(body, &tokens, &error))
                 fail(line, error);
             m_block = Block::None;
@@ -329,7 +415,7 @@ void ContractParser::parse(const QByteArray &bytes)
                 if (tokens.size() != 3 || !alias.match(tokens.at(1)).hasMatch())
                     fail(line, QStringLiteral("expected: ns <alias> <uri>"));
                 if (m_ns.contains(tokens.at(1)))
-                    fail(line, QStringLiteral("namespace alias \"%1\" declared twice").arg(tokens.at(1)));
+                    fail(line, QStringLiteral("namespace alias \"%1\" declared twice").arg(shown(tokens.at(1))));
                 m_ns.insert(tokens.at(1), expand(tokens.at(2), line));
             }
             else if (keyword == QLatin1String("port")) parsePort(tokens, line);
@@ -340,7 +426,7 @@ void ContractParser::parse(const QByteArray &bytes)
             else if (keyword == QLatin1String("array")) parseArray(tokens, line);
             else if (keyword == QLatin1String("enum")) parseEnum(tokens, line);
             else if (keyword == QLatin1String("text")) parseText(tokens, line);
-            else fail(line, QStringLiteral("unknown declaration \"%1\"").arg(keyword.toString()));
+            else fail(line, QStringLiteral("unknown declaration \"%1\"").arg(shown(keyword)));
             continue;
         }
 
@@ -350,7 +436,7 @@ void ContractParser::parse(const QByteArray &bytes)
             parseOp(body.mid(2).trimmed().toString(), line);
         } else if (keyword == QLatin1String("method") || keyword == QLatin1String("param")) {
             if (m_block != Block::Op)
-                fail(line, QStringLiteral("\"%1\" outside an operation").arg(keyword.toString()));
+                fail(line, QStringLiteral("\"%1\" outside an operation").arg(shown(keyword)));
             if (!splitTokens(body, &tokens, &error))
                 fail(line, error);
             if (keyword == QLatin1String("method"))
@@ -369,7 +455,7 @@ void ContractParser::parse(const QByteArray &bytes)
     }
     for (const auto &t : std::as_const(types)) {
         if (t.kind == TypeDecl::Kind::Enum && t.values.isEmpty())
-            fail(t.line, QStringLiteral("enumeration %1 has no values").arg(t.cls));
+            fail(t.line, QStringLiteral("enumeration %1 has no values").arg(shown(t.cls)));
     }
     if (unit.isEmpty())
         fail(0, QStringLiteral("no unit line"));
@@ -429,12 +515,11 @@ void ContractParser::parsePort(const QStringList &tokens, int line)
     else if (details == QLatin1String("datacontract")) port.details = Details::DataContract;
     else if (details == QLatin1String("explicit")) port.details = Details::Explicit;
     else fail(line, QStringLiteral("details= must be none, datacontract or explicit"));
-    for (const auto &p : std::as_const(ports)) {
-        if (p.name == port.name)
-            fail(line, QStringLiteral("port %1 declared twice").arg(port.name));
-    }
     ports.append(port);
+    if (!m_portNames.insert(ports.last().name))
+        fail(line, QStringLiteral("port %1 declared twice").arg(shown(port.name)));
     m_block = Block::Port;
+    m_blockNames.clear();
 }
 
 void ContractParser::parseOp(const QString &text, int line)
@@ -448,21 +533,22 @@ void ContractParser::parseOp(const QString &text, int line)
     op.line = line;
     op.name = text.left(open).trimmed();
     if (!isIdentifier(op.name))
-        fail(line, QStringLiteral("malformed operation name \"%1\"").arg(op.name));
+        fail(line, QStringLiteral("malformed operation name \"%1\"").arg(shown(op.name)));
     const QString rest = text.mid(close + 1).trimmed();
     if (!rest.isEmpty()) {
         if (!rest.startsWith(QLatin1String("->")))
             fail(line, QStringLiteral("expected -> <Type> after the parameters"));
         op.result = rest.mid(2).trimmed();
         if (!isIdentifier(op.result))
-            fail(line, QStringLiteral("malformed result type \"%1\"").arg(op.result));
+            fail(line, QStringLiteral("malformed result type \"%1\"").arg(shown(op.result)));
     }
     const QStringView inner = QStringView(text).mid(open + 1, close - open - 1).trimmed();
     if (!inner.isEmpty()) {
+        SeenNames names;   // views into text
         for (const QStringView part : splitTopLevel(inner, QLatin1Char(','))) {
             ParsedParam m;
             if (!parseParam(part, true, &m) && !parseParam(part, false, &m))
-                fail(line, QStringLiteral("malformed parameter \"%1\"").arg(part));
+                fail(line, QStringLiteral("malformed parameter \"%1\"").arg(shown(part)));
             ParamDecl p;
             p.direction = m.direction;
             p.name = m.name.toString();
@@ -486,19 +572,15 @@ void ContractParser::parseOp(const QString &text, int line)
                     checkInfo(p.info, line);
                 }
             }
-            for (const auto &other : std::as_const(op.params)) {
-                if (sameText(other.name, p.name))
-                    fail(line, QStringLiteral("parameter %1 given twice").arg(p.name));
-            }
+            if (!names.insert(m.name))
+                fail(line, QStringLiteral("parameter %1 given twice").arg(shown(p.name)));
             op.params.append(std::move(p));
         }
     }
     auto &port = ports.last();
-    for (const auto &other : std::as_const(port.ops)) {
-        if (sameText(other.name, op.name))
-            fail(line, QStringLiteral("operation %1 declared twice").arg(op.name));
-    }
     port.ops.append(std::move(op));
+    if (!m_blockNames.insert(port.ops.last().name))
+        fail(line, QStringLiteral("operation %1 declared twice").arg(shown(port.ops.last().name)));
     m_block = Block::Op;
 }
 
@@ -565,10 +647,11 @@ void ContractParser::parseRecord(const QStringList &tokens, int line, qsizetype 
         t.element = t.xml;
     }
     if (!t.element.isEmpty() && t.element == t.cls)
-        fail(line, QStringLiteral("the element class must differ from the type class %1").arg(t.cls));
+        fail(line, QStringLiteral("the element class must differ from the type class %1").arg(shown(t.cls)));
     t.members.reserve(16);   // the usual size; the list goes away after the build
     types.append(std::move(t));
     m_block = Block::Record;
+    m_blockNames.clear();
 }
 
 void ContractParser::parseShaped(const QStringList &tokens, QStringView body, TypeDecl::Shape shape, int line)
@@ -617,7 +700,7 @@ void ContractParser::parseShaped(const QStringList &tokens, QStringView body, Ty
 void ContractParser::parseMember(QStringView text, int line)
 {
     // <name>: <Type> [(<n>)|(req)] [item="<name>"|item=-]
-    auto malformed = [&]() { fail(line, QStringLiteral("malformed member \"%1\"").arg(text.toString())); };
+    auto malformed = [&]() { fail(line, QStringLiteral("malformed member \"%1\"").arg(shown(text))); };
     const QStringView all = text;
     const qsizetype colon = all.indexOf(QLatin1Char(':'));
     if (colon <= 0)
@@ -674,12 +757,9 @@ void ContractParser::parseMember(QStringView text, int line)
 
 void ContractParser::addMember(MemberDecl &&d, QStringView name, int line)
 {
-    auto &record = types.last();
-    for (const auto &other : std::as_const(record.members)) {
-        if (sameText(other.name, name))
-            fail(line, QStringLiteral("member %1 given twice").arg(d.name));
-    }
-    record.members.append(std::move(d));
+    if (!m_blockNames.insert(name))
+        fail(line, QStringLiteral("member %1 given twice").arg(shown(d.name)));
+    types.last().members.append(std::move(d));
 }
 
 void ContractParser::parseArray(const QStringList &tokens, int line)
@@ -715,6 +795,7 @@ void ContractParser::parseEnum(const QStringList &tokens, int line)
     t.xml = kv.value(u"xml", t.cls);
     types.append(std::move(t));
     m_block = Block::Enum;
+    m_blockNames.clear();
     addEnumValues(tokens.mid(eq + 1), line);
 }
 
@@ -722,9 +803,10 @@ void ContractParser::addEnumValues(const QStringList &values, int line)
 {
     auto &e = types.last();
     for (const auto &v : values) {
-        if (e.values.contains(v))
-            fail(line, QStringLiteral("enumeration value %1 given twice").arg(v));
         e.values.append(v);
+        // A view into the stored value's buffer, shared with it.
+        if (!m_blockNames.insert(e.values.last()))
+            fail(line, QStringLiteral("enumeration value %1 given twice").arg(shown(v)));
     }
 }
 

@@ -5,11 +5,13 @@
 
 #include "contracts/ContractError.h"
 #include "contracts/services/Namespaces.h"
+#include "contracts/services/ShownText.h"
 #include "platform/soap/Registry.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -126,6 +128,24 @@ Q_DECLARE_TYPEINFO(contracts::TypeDecl, Q_RELOCATABLE_TYPE);
 
 namespace contracts {
 
+// The names of one list (a record's members, an enumeration's values, ...),
+// checked for a repeat as they come: one by one while the list is short, as
+// nearly all are, by hash once it is long, so that a list of any length
+// reads in linear time. The views must stay valid while the list is checked
+// (views into the file text, or into the stored names' shared buffers).
+class SeenNames
+{
+public:
+    // False when the name came before.
+    bool insert(QStringView name);
+    void clear();
+
+private:
+    static constexpr qsizetype shortList = 32;
+    QVarLengthArray<QStringView, shortList> m_few;
+    QSet<QStringView> m_many;
+};
+
 class ContractParser
 {
 public:
@@ -153,8 +173,8 @@ private:
     {
         try {
             korvo::soap::parseInfo(info);
-        } catch (const korvo::soap::SoapError &e) {
-            fail(line, e.message());
+        } catch (const korvo::soap::SoapError &) {
+            fail(line, QStringLiteral("malformed info string: %1").arg(shown(info)));
         }
     }
     void parseUnit(const QStringList &tokens, int line);
@@ -177,6 +197,10 @@ private:
     const NamespaceRoots &m_roots;
     QHash<QString, QString> m_ns;
     QStringList m_tokens;   // the current line's, reused from line to line
+    // The port names, and the names of the current block: a port's
+    // operations, a record's members or an enumeration's values.
+    SeenNames m_portNames;
+    SeenNames m_blockNames;
     enum class Block { None, Port, Op, Record, Enum } m_block = Block::None;
 };
 

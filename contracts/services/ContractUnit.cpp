@@ -1,4 +1,5 @@
 #include "contracts/services/ContractUnit.h"
+#include "contracts/services/ShownText.h"
 
 #include "contracts/ContractError.h"
 #include "contracts/services/ContractParser.h"
@@ -104,7 +105,7 @@ void sortUnits(UnitList &units)
     QSet<QString> names;
     for (const auto &u : units) {
         if (names.contains(u->name()))
-            throw ContractError(u->fileName(), 0, QStringLiteral("unit %1 declared twice").arg(u->name()));
+            throw ContractError(u->fileName(), 0, QStringLiteral("unit %1 declared twice").arg(shown(u->name())));
         names.insert(u->name());
     }
 }

@@ -1,4 +1,5 @@
 #include "contracts/services/Namespaces.h"
+#include "contracts/services/ShownText.h"
 
 namespace contracts {
 
@@ -59,12 +60,12 @@ bool NamespaceRoots::expand(const QString &templ, QString *result, QString *erro
         out += templ.mid(i, open - i);
         const int close = int(templ.indexOf(QLatin1Char('}'), open));
         if (close < 0) {
-            *error = QStringLiteral("unclosed { in %1").arg(templ);
+            *error = QStringLiteral("unclosed { in %1").arg(shown(templ));
             return false;
         }
         const QString name = templ.mid(open + 1, close - open - 1);
         if (!contains(name)) {
-            *error = QStringLiteral("unknown namespace root {%1}").arg(name);
+            *error = QStringLiteral("unknown namespace root {%1}").arg(shown(name));
             return false;
         }
         out += value(name);

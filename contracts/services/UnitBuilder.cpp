@@ -1,4 +1,5 @@
 #include "contracts/services/UnitBuilder.h"
+#include "contracts/services/ShownText.h"
 
 #include <QSet>
 
@@ -76,7 +77,7 @@ TypeRef UnitBuilder::resolve(QStringView name, int line) const
         return TypeRef::of(*b);
     const auto it = m_declared.constFind(name);
     if (it == m_declared.cend())
-        fail(line, QStringLiteral("unresolved type %1").arg(name));
+        fail(line, QStringLiteral("unresolved type %1").arg(shown(name)));
     return TypeRef::of(it->type);
 }
 
@@ -217,9 +218,9 @@ void UnitBuilder::build()
     auto declare = [this](std::unique_ptr<TypeDesc> type, const QString &ns, const QString &xml, int line) {
         const QString name = type->className();
         if (builtinFromView(name))
-            fail(line, QStringLiteral("%1 is a built-in type name").arg(name));
+            fail(line, QStringLiteral("%1 is a built-in type name").arg(shown(name)));
         if (m_declared.contains(name))
-            fail(line, QStringLiteral("class %1 declared twice (first at line %2)").arg(name).arg(m_declared.value(name).line));
+            fail(line, QStringLiteral("class %1 declared twice (first at line %2)").arg(shown(name)).arg(m_declared.value(name).line));
         const Declared d{type.get(), ns, xml, line};
         m_declared.insert(name, d);
         m_byType.insert(type.get(), d);
@@ -253,7 +254,7 @@ void UnitBuilder::build()
     auto recordNamed = [this](const QString &name, int line) -> RecordClass * {
         const TypeRef ref = resolve(name, line);
         if (!ref.record())
-            fail(line, QStringLiteral("%1 is not a record class").arg(name));
+            fail(line, QStringLiteral("%1 is not a record class").arg(shown(name)));
         return const_cast<RecordClass *>(ref.record());
     };
 
@@ -272,18 +273,18 @@ void UnitBuilder::build()
                 if (md.marked)
                     m.flags = md.flags;
                 else if (m_p.memberFlags == MemberFlags::Explicit)
-                    fail(md.line, QStringLiteral("member %1 needs its flags: (n) or (req)").arg(md.name));
+                    fail(md.line, QStringLiteral("member %1 needs its flags: (n) or (req)").arg(shown(md.name)));
                 else
                     m.flags = defaultFlags(m.type);
                 const bool isArray = m.type.type && m.type.type->kind() == TypeKind::Array;
                 if (md.item != MemberDecl::Item::Default && !isArray)
-                    fail(md.line, QStringLiteral("item= on %1, which is not an array").arg(md.name));
+                    fail(md.line, QStringLiteral("item= on %1, which is not an array").arg(shown(md.name)));
                 cls->addMember(std::move(m));
             }
             if (t.shape == TypeDecl::Shape::Page) {
                 const TypeRef items = cls->ownMembers().constFirst().type;
                 if (!items.type || items.type->kind() != TypeKind::Array)
-                    fail(t.line, QStringLiteral("the items of page %1 must be an array type").arg(t.cls));
+                    fail(t.line, QStringLiteral("the items of page %1 must be an array type").arg(shown(t.cls)));
             }
             if (!t.element.isEmpty())
                 recordNamed(t.element, t.line)->setBase(cls);
@@ -319,7 +320,7 @@ void UnitBuilder::build()
         QSet<const RecordClass *> seen;
         for (const RecordClass *c = cls; c; c = c->base()) {
             if (seen.contains(c))
-                fail(t.line, QStringLiteral("%1 derives from itself").arg(t.cls));
+                fail(t.line, QStringLiteral("%1 derives from itself").arg(shown(t.cls)));
             seen.insert(c);
         }
     }
@@ -341,7 +342,7 @@ void UnitBuilder::build()
                 }
             }
             if (pd.details == Details::Explicit && !od.hasMethod)
-                fail(od.line, QStringLiteral("operation %1 needs a method line (details=explicit)").arg(od.name));
+                fail(od.line, QStringLiteral("operation %1 needs a method line (details=explicit)").arg(shown(od.name)));
             port->addOperation(op);
         }
         u.m_ports.push_back(std::move(port));
@@ -378,7 +379,7 @@ void UnitBuilder::build()
                     for (const auto &par : od.params)
                         known = known || par.name == pi.name;
                     if (!known)
-                        fail(pi.line, QStringLiteral("%1 is neither a parameter nor the result of %2").arg(pi.name, od.name));
+                        fail(pi.line, QStringLiteral("%1 is neither a parameter nor the result of %2").arg(shown(pi.name), shown(od.name)));
                     addStep(Call::RegisterParamInfo, port, nullptr, od.name, pi.name, pi.info, pi.flags);
                 }
             }

@@ -36,7 +36,7 @@ int main(int argc, char **argv)
             return 1;
         }
     } catch (const contracts::ContractError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "platform/app/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlParams.h"
+#include "platform/db/SqlTrace.h"
 #include "platform/db/UpdateSql.h"
 
 #include <QDateTime>
@@ -23,6 +24,15 @@ QString errorText(const QSqlError &error)
 {
     const QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.text() : text;
+}
+
+// The database refused the statement (or it was never sent): the trace
+// gets its entry, the caller the error.
+[[noreturn]] void refused(SqlTrace &trace, const QString &message, const QString &sql,
+                          const QVariantList &binds = {})
+{
+    trace.failed(message);
+    throw DatabaseError(message, sql, binds);
 }
 
 // An update statement of blanks or comments only is no statement: skipped.
@@ -123,9 +133,12 @@ struct Query::Private
     QPointer<Database> registeredWith;
 
     std::unique_ptr<QSqlQuery> cursor;
+    SqlTrace trace;   // the open cursor's entry, written when it is done
     QSqlRecord record;
     QStringList fieldNames;   // the record's, read on every lookup by name
     QList<Row> rows;
+    int base = 0;   // the row number of rows.first(): above 0 only when unidirectional
+    bool uniDirectional = false;
     QList<DeletedRow> deleted;
     bool active = false;
     bool exhausted = true;
@@ -146,6 +159,15 @@ struct Query::Private
         if (!active)
             throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     }
+
+    void checkBidirectional() const
+    {
+        if (uniDirectional)
+            throw DatabaseError(QStringLiteral("Operation not allowed on a unidirectional dataset"),
+                                lines.join(u'\n'));
+    }
+
+    int end() const { return base + int(rows.size()); }
 
     int fieldIndex(const QString &name) const
     {
@@ -219,7 +241,7 @@ struct Query::Private
     {
         if (!active || exhausted || count <= 0)
             return 0;
-        const int first = int(rows.size());
+        const int first = end();
         int fetched = 0;
         QString failure;
         while (fetched < count) {
@@ -237,13 +259,22 @@ struct Query::Private
             for (int i = 0; i < record.count(); ++i)
                 row.values.append(cursor->value(i));
             row.old = row.values;
-            rows.append(row);
+            if (uniDirectional && !rows.isEmpty()) {
+                // Only the newest row is held.
+                rows.first() = std::move(row);
+                ++base;
+            } else {
+                rows.append(row);
+            }
             ++fetched;
         }
+        trace.read(fetched);
         if (fetched > 0)
             Q_EMIT q->rowsFetched(first, first + fetched - 1);
         if (!failure.isEmpty())
-            throw DatabaseError(failure, lines.join(u'\n'));
+            refused(trace, failure, lines.join(u'\n'));
+        if (exhausted)
+            trace.finish();
         return fetched;
     }
 
@@ -258,9 +289,11 @@ struct Query::Private
     {
         if (index < 0)
             return false;
-        if (index >= rows.size())
-            fetchRows(index - int(rows.size()) + 1);
-        return index < rows.size();
+        if (index < base)
+            checkBidirectional();
+        if (index >= end())
+            fetchRows(index - end() + 1);
+        return index < end();
     }
 
     void scrolled()
@@ -289,8 +322,9 @@ struct Query::Private
         if (isBlank(sql))
             return;
         QSqlQuery query(q->database()->connection());
+        SqlTrace trace(sql);
         if (!query.prepare(sql))
-            throw DatabaseError(errorText(query.lastError()), sql);
+            refused(trace, errorText(query.lastError()), sql);
         QString missing;
         const QVariantList binds = bind(query, sql, [&](const QString &name) {
             if (name.startsWith(QLatin1String("old_"), Qt::CaseInsensitive)) {
@@ -305,10 +339,12 @@ struct Query::Private
                 missing = name;
             return QVariant();
         });
+        trace.bound(binds);
         if (!missing.isEmpty())
-            throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(missing), sql, binds);
+            refused(trace, QStringLiteral("No value for parameter '%1'").arg(missing), sql, binds);
         if (!query.exec())
-            throw DatabaseError(errorText(query.lastError()), sql, binds);
+            refused(trace, errorText(query.lastError()), sql, binds);
+        trace.executed(query.numRowsAffected());
         // A write that found no row was lost: someone changed or removed it.
         if (expectRow && query.numRowsAffected() == 0)
             throw DatabaseError(QStringLiteral("Falha na atualização: o registro não foi encontrado."), sql, binds);
@@ -317,7 +353,9 @@ struct Query::Private
     void dropAll()
     {
         cursor.reset();
+        trace.finish();
         rows.clear();
+        base = 0;
         deleted.clear();
         buffer.clear();
         modified = false;
@@ -449,11 +487,15 @@ void Query::open()
     const QString text = sqlText();
     auto cursor = std::make_unique<QSqlQuery>(db->connection());
     cursor->setForwardOnly(true);
+    d->trace.start(text);
     if (!cursor->prepare(text))
-        throw DatabaseError(errorText(cursor->lastError()), text);
+        refused(d->trace, errorText(cursor->lastError()), text);
     const QVariantList binds = d->bindOwn(*cursor, text);
+    d->trace.bound(binds);
     if (!cursor->exec())
-        throw DatabaseError(errorText(cursor->lastError()), text, binds);
+        refused(d->trace, errorText(cursor->lastError()), text, binds);
+    if (!cursor->isSelect())
+        d->trace.executed(cursor->numRowsAffected());
 
     Q_EMIT aboutToResetRows();
     d->record = cursor->record();
@@ -466,6 +508,7 @@ void Query::open()
     d->cursor = std::move(cursor);
     d->active = true;
     d->rows.clear();
+    d->base = 0;
     d->deleted.clear();
     d->registeredWith = db;
     db->registerQuery(this);
@@ -506,15 +549,28 @@ void Query::execSql()
     Database *db = database();
     const QString text = sqlText();
     QSqlQuery query(db->connection());
+    SqlTrace trace(text);
     if (!query.prepare(text))
-        throw DatabaseError(errorText(query.lastError()), text);
+        refused(trace, errorText(query.lastError()), text);
     const QVariantList binds = d->bindOwn(query, text);
+    trace.bound(binds);
     if (!query.exec())
-        throw DatabaseError(errorText(query.lastError()), text, binds);
+        refused(trace, errorText(query.lastError()), text, binds);
     d->rowsAffected = query.numRowsAffected();
+    trace.executed(d->rowsAffected);
 }
 
 bool Query::isActive() const { return d->active; }
+
+bool Query::isUniDirectional() const { return d->uniDirectional; }
+
+void Query::setUniDirectional(bool on)
+{
+    if (on == d->uniDirectional)
+        return;
+    close();
+    d->uniDirectional = on;
+}
 Query::State Query::state() const { return d->state; }
 int Query::rowsAffected() const { return d->rowsAffected; }
 
@@ -548,9 +604,9 @@ QVariant Query::oldValue(const QString &name) const
     const int index = d->fieldIndex(name);
     if (index < 0)
         throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name), sqlText());
-    if (d->cur < 0 || d->cur >= d->rows.size())
+    if (d->cur < d->base || d->cur >= d->end())
         return {};
-    return d->rows.at(d->cur).old.value(index);
+    return d->rows.at(d->cur - d->base).old.value(index);
 }
 
 void Query::setValue(const QString &name, const QVariant &value)
@@ -567,11 +623,11 @@ void Query::setValue(const QString &name, const QVariant &value)
 
 QVariant Query::rowValue(int row, int column) const
 {
-    if (!d->active || row < 0 || row >= d->rows.size() || column < 0 || column >= d->record.count())
+    if (!d->active || row < d->base || row >= d->end() || column < 0 || column >= d->record.count())
         return {};
     if (row == d->cur && (d->state == State::Edit || d->state == State::Insert))
         return d->buffer.value(column);
-    return d->rows.at(row).values.value(column);
+    return d->rows.at(row - d->base).values.value(column);
 }
 
 bool Query::isModified() const { return d->modified; }
@@ -583,9 +639,9 @@ Query::UpdateStatus Query::updateStatus() const
 
 Query::UpdateStatus Query::rowUpdateStatus(int index) const
 {
-    if (index < 0 || index >= d->rows.size())
+    if (index < d->base || index >= d->end())
         return UpdateStatus::Unmodified;
-    const Row &row = d->rows.at(index);
+    const Row &row = d->rows.at(index - d->base);
     if (row.inserted)
         return UpdateStatus::Inserted;
     return row.modified ? UpdateStatus::Modified : UpdateStatus::Unmodified;
@@ -637,6 +693,7 @@ bool Query::next()
 bool Query::prior()
 {
     d->checkActive();
+    d->checkBidirectional();
     d->checkBrowseMode();
     if (d->cur <= 0) {
         d->bof = true;
@@ -660,7 +717,7 @@ bool Query::last()
         return false;
     }
     d->bof = false;
-    const int target = int(d->rows.size()) - 1;
+    const int target = d->end() - 1;
     if (d->cur != target) {
         d->cur = target;
         d->scrolled();
@@ -671,7 +728,7 @@ bool Query::last()
 bool Query::moveTo(int row)
 {
     d->checkActive();
-    if (row == d->cur && row >= 0 && row < d->rows.size())
+    if (row == d->cur && row >= d->base && row < d->end())
         return true;
     d->checkBrowseMode();
     if (!d->reach(row))
@@ -686,7 +743,7 @@ bool Query::moveTo(int row)
 int Query::row() const { return d->cur; }
 bool Query::eof() const { return d->eof; }
 bool Query::bof() const { return d->bof; }
-int Query::fetchedCount() const { return int(d->rows.size()); }
+int Query::fetchedCount() const { return d->end(); }
 bool Query::canFetchMore() const { return d->active && !d->exhausted; }
 int Query::fetchMore(int count) { return d->fetchRows(count); }
 
@@ -695,7 +752,7 @@ int Query::recordCount()
     if (!d->active)
         return 0;
     d->fetchAll();
-    return int(d->rows.size());
+    return d->end();
 }
 
 // --- editing --------------------------------------------------------------
@@ -703,6 +760,7 @@ int Query::recordCount()
 void Query::edit()
 {
     d->checkActive();
+    d->checkBidirectional();
     if (d->state == State::Edit || d->state == State::Insert)
         return;
     if (isEmpty()) {
@@ -717,6 +775,7 @@ void Query::edit()
 void Query::append()
 {
     d->checkActive();
+    d->checkBidirectional();
     d->checkBrowseMode();
     d->fetchAll();
     const int index = int(d->rows.size());
@@ -799,6 +858,7 @@ void Query::cancel()
 void Query::deleteRow()
 {
     d->checkActive();
+    d->checkBidirectional();
     if (d->state == State::Insert) {
         cancel();
         return;
@@ -909,7 +969,8 @@ void Query::applyRowUpdate(int row)
 
 void Query::cancelUpdates()
 {
-    if (!d->active)
+    // A unidirectional query never has changes to cancel.
+    if (!d->active || d->uniDirectional)
         return;
     cancel();
     Q_EMIT aboutToResetRows();

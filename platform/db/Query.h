@@ -71,6 +71,12 @@ public:
     void execSql();   // runs a statement that returns no rows
     bool isActive() const;
     State state() const;
+    // Forward-only, as a statement read once from start to end (a listing):
+    // only the current row is held, so memory does not grow with the rows.
+    // next() and moveTo() forward work, going back and editing throw;
+    // fetchMore() skips rows. Not for grids. Changing it closes the query.
+    bool isUniDirectional() const;
+    void setUniDirectional(bool on);
     int rowsAffected() const;
 
     // --- fields of the current row -----------------------------------------

@@ -109,18 +109,20 @@ const QFont &ReportTextPrintable::deviceFont(const ReportContext &context) const
         m_scaled = m_font;
         m_scaled.setPointSizeF(m_font.pointSizeF() * context.fontScale);
         m_scaledFor = context.fontScale;
+        m_metrics.reset();
+        m_measuredWidth = -1;
     }
     return m_scaled;
 }
 
-bool ReportTextPrintable::fitsWithin(QPainter &painter, const QString &content, qreal width,
-                                     const ReportContext &context) const
+// The scale stands for the device's resolution, so metrics taken on one
+// device hold on any other the same scale was computed for.
+const QFontMetricsF &ReportTextPrintable::deviceMetrics(QPainter &painter, const ReportContext &context) const
 {
-    const QFontMetricsF metrics(deviceFont(context), painter.device());
-    // The widest glyph bounds the text without shaping it.
-    if (content.size() * metrics.maxWidth() <= width)
-        return true;
-    return metrics.horizontalAdvance(content) <= width;
+    const QFont &font = deviceFont(context);
+    if (!m_metrics)
+        m_metrics.emplace(font, painter.device());
+    return *m_metrics;
 }
 
 qreal ReportTextPrintable::printHeight(QPainter &painter, const ReportContext &context) const
@@ -131,7 +133,7 @@ qreal ReportTextPrintable::printHeight(QPainter &painter, const ReportContext &c
     if (content.isEmpty())
         return height();
     // The device font's pixels are report units (see ReportContext::fontScale).
-    const QFontMetricsF metrics(deviceFont(context), painter.device());
+    const QFontMetricsF &metrics = deviceMetrics(painter, context);
     const QRectF needed = metrics.boundingRect(QRectF(0, 0, width(), 1e6), flags(), content);
     return qMax(height(), needed.height());
 }
@@ -141,8 +143,12 @@ QRectF ReportTextPrintable::placedRect(QPainter &painter, qreal bandWidth,
 {
     QRectF rect = geometry();
     if (m_autoSize) {
-        const QFontMetricsF metrics(deviceFont(context), painter.device());
-        rect.setWidth(metrics.horizontalAdvance(text(context)));
+        const QString content = text(context);
+        if (m_measuredWidth < 0 || content != m_measured) {
+            m_measuredWidth = deviceMetrics(painter, context).horizontalAdvance(content);
+            m_measured = content;
+        }
+        rect.setWidth(m_measuredWidth);
     }
     rect = alignedToBand(rect, bandWidth);
     if (m_stretch)
@@ -157,21 +163,15 @@ void ReportTextPrintable::paint(QPainter &painter, const QRectF &rect, const Rep
     const QString content = text(context);
     if (content.isEmpty())
         return;
-    painter.setFont(deviceFont(context));
-    if (m_autoSize) {
-        painter.drawText(rect, flags() | Qt::TextDontClip, content);
-        return;
-    }
+    // Most texts of a band share a font: set again, the PDF engine would
+    // write the whole graphics state again for each.
+    const QFont &font = deviceFont(context);
+    if (painter.font() != font)
+        painter.setFont(font);
     // A text wider than its printable is cut at the edge, not run into the
-    // next column; most texts fit, and clipping each one costs.
-    if (m_stretch || fitsWithin(painter, content, rect.width(), context)) {
-        painter.drawText(rect, flags(), content);
-        return;
-    }
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(rect, flags(), content);
-    painter.restore();
+    // next column: drawText clips by itself where the text runs past the
+    // rectangle, and only there (clipping every text costs).
+    painter.drawText(rect, flags() | (m_autoSize ? Qt::TextDontClip : 0), content);
 }
 
 // --- the printables ----------------------------------------------------------

@@ -4,10 +4,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+
+#include <optional>
 
 class QPainter;
 
@@ -122,10 +125,12 @@ public:
 protected:
     // The font sized for the painter's device (see ReportContext::fontScale).
     const QFont &deviceFont(const ReportContext &context) const;
+    // Its metrics on that device, kept with it: measuring with a fresh
+    // QFontMetricsF loads the font engine again for every text.
+    const QFontMetricsF &deviceMetrics(QPainter &painter, const ReportContext &context) const;
 
 private:
     int flags() const;
-    bool fitsWithin(QPainter &painter, const QString &content, qreal width, const ReportContext &context) const;
 
     QFont m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft;
@@ -135,6 +140,11 @@ private:
     bool m_stretch = false;
     mutable QFont m_scaled;
     mutable qreal m_scaledFor = 0;
+    mutable std::optional<QFontMetricsF> m_metrics;   // of m_scaled
+    // The last text an auto-sized printable measured (a label's, on every
+    // page) and its width.
+    mutable QString m_measured;
+    mutable qreal m_measuredWidth = -1;   // -1: nothing measured
 };
 
 // A fixed caption.

@@ -33,6 +33,9 @@ bool ReportRenderer::reach(int row)
     Query *rows = m_context.dataSet;
     if (!rows || !rows->isActive())
         return false;
+    // A forward-only data set holds its current row only: it is walked.
+    if (rows->isUniDirectional())
+        return row == rows->row() || (row == rows->row() + 1 && rows->next());
     while (row >= rows->fetchedCount() && rows->canFetchMore()) {
         if (rows->fetchMore(fetchChunk) == 0)
             break;
@@ -49,6 +52,7 @@ int ReportRenderer::run()
         return 0;
 
     m_context.dataSet = m_report.dataSet();
+    rewind(m_context.dataSet);
     m_context.issued = QDateTime::currentDateTime();
     m_context.fontScale = reportunits::perInch / m_device.logicalDpiY();
     for (ReportBand *band : m_report.bands()) {
@@ -95,6 +99,16 @@ int ReportRenderer::run()
     finishPage(painter);
     painter.end();
     return m_context.page;
+}
+
+// A forward-only data set read by an earlier rendering (the preview renders
+// again on a change of setup) is read again from its first row.
+void ReportRenderer::rewind(Query *rows)
+{
+    if (rows && rows->isActive() && rows->isUniDirectional() && (rows->row() > 0 || rows->eof())) {
+        rows->close();
+        rows->open();
+    }
 }
 
 void ReportRenderer::startPage(QPainter &painter)

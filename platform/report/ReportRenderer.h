@@ -7,6 +7,7 @@ class QPainter;
 
 namespace korvo {
 
+class Query;
 class Report;
 class ReportBand;
 
@@ -22,6 +23,7 @@ public:
 
 private:
     bool reach(int row);
+    static void rewind(Query *rows);
     void startPage(QPainter &painter);
     void finishPage(QPainter &painter);
     void printFixed(QPainter &painter, ReportBand *band, qreal y);

@@ -408,6 +408,27 @@ text T ns=svc
         QTest::newRow("member under an envelope") << dc + "envelope R2 ns=n of string\n  Extra: string\n" << 4 << q("indented line outside");
         QTest::newRow("envelope outside data contracts") << head + "envelope R2 ns=n of string\n" << 3 << q("memberflags=datacontract");
         QTest::newRow("element class equal to type class") << head + "record R ns=n element=R\n" << 3 << q("must differ");
+        // Bytes that are no UTF-8 never become U+FFFD in a name.
+        QTest::newRow("invalid UTF-8") << head + "record R ns=n\n  Fech\xFF\xFE" "ada: string\n" << 4 << q("not UTF-8: byte 0xff at column 7");
+        QTest::newRow("overlong UTF-8") << head + "enum E ns=n = A \xC0\xAF\n" << 3 << q("byte 0xc0 at column 17");
+        QTest::newRow("UTF-8 surrogate") << head + "\n\ntext T\xED\xA0\x80 ns=n\n" << 5 << q("byte 0xed at column 7");
+        QTest::newRow("UTF-8 cut short at the end") << head + "text T ns=n # \xE2\x80" << 3 << q("byte 0xe2 at column 15");
+        QTest::newRow("invalid UTF-8 on the first byte") << QByteArray("\xFFunit U order=1 memberflags=plain\n") << 1 << q("byte 0xff at column 1");
+        // The duplicate checks of long lists, by hash: the second of two
+        // equal names is found however far apart they are.
+        QByteArray values = head + "enum E ns=n =";
+        QByteArray members = head + "record R ns=n\n";
+        QByteArray params = head + port + "none\n  op X(";
+        for (int i = 0; i < 130000; ++i) {
+            values += " V" + QByteArray::number(i);
+            members += "  m" + QByteArray::number(i) + ": string\n";
+            params += "p" + QByteArray::number(i) + ": string, ";
+        }
+        QTest::newRow("value twice in a 1 MB line") << values + " V7\n" << 3 << q("enumeration value V7 given twice");
+        QTest::newRow("member twice in a long record") << members + "  m7: Integer\n" << 130004 << q("member m7 given twice");
+        QTest::newRow("parameter twice in a long operation") << params + "p7: string)\n" << 4 << q("parameter p7 given twice");
+        QTest::newRow("operation twice") << head + port + "none\n  op X()\n  op Y()\n  op X(a: string)\n" << 6 << q("operation X declared twice");
+        QTest::newRow("port twice") << head + port + "none\n" + port + "none\n" << 4 << q("port P declared twice");
     }
 
     void failuresNameFileAndLine()
@@ -423,6 +444,44 @@ text T ns=svc
             QCOMPARE(e.line(), line);
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
             QVERIFY(e.message().startsWith(QStringLiteral("bad.wsc:%1: ").arg(line)));
+        }
+    }
+
+    // Messages quote a token cut after 200 characters and with its control
+    // characters escaped: a runaway token does not bury the message, and a
+    // NUL does not end it where it is read as a C string (what()).
+    void messagesQuoteTokensSafely_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("quoted");
+
+        const QByteArray head = "unit U order=1 memberflags=plain\nns n urn:n\n";
+        const QByteArray mega(1000000, 'x');
+        const QString cut = QString(200, u'x') + QChar(0x2026);
+        QTest::newRow("1 MB declaration word") << head + mega + "\n" << q("unknown declaration \"") + cut + u'"';
+        QTest::newRow("1 MB key") << head + "record R ns=n " + mega + "=1\n" << q("unknown key \"") + cut + u'"';
+        QTest::newRow("1 MB type name") << head + "record R ns=n\n  a: " + mega + "\n" << q("unresolved type ") + cut;
+        QTest::newRow("1 MB enumeration value twice") << head + "enum E ns=n = " + mega + " " + mega + "\n"
+                                                    << q("enumeration value ") + cut + q(" given twice");
+        QTest::newRow("200 characters whole") << head + "text " + QByteArray(200, 'y') + " ns=n\ntext " + QByteArray(200, 'y') + " ns=n\n"
+                                             << q("class ") + QString(200, u'y') + q(" declared twice");
+        QTest::newRow("NUL in a member") << head + "record R ns=n\n  a" + QByteArray(1, '\0') + "b: string\n"
+                                         << q("malformed member \"a\\0b: string\"");
+        QTest::newRow("control characters") << head + "\x01\x7f\tx y\n" << q("unknown declaration \"\\x01\\x7f\\tx\"");
+    }
+
+    void messagesQuoteTokensSafely()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, quoted);
+        try {
+            ContractUnit::load(QStringLiteral("bad.wsc"), text, testRoots());
+            QFAIL("the file was accepted");
+        } catch (const ContractError &e) {
+            QVERIFY2(e.message().contains(quoted), qPrintable(e.message().left(400)));
+            QVERIFY2(e.message().size() < 400, qPrintable(e.message().left(400)));
+            QVERIFY(!e.message().contains(QChar(0)));
+            QCOMPARE(QString::fromUtf8(e.what()), e.message());
         }
     }
 
@@ -500,6 +559,17 @@ text T ns=svc
         QCOMPARE(gen.exitCode(), 1);
         const QString err = QString::fromUtf8(gen.readAllStandardError());
         QVERIFY2(err.contains(bad + q(":4: unresolved type Nope")), qPrintable(err));
+        QVERIFY(!QFile::exists(out));
+
+        // Invalid UTF-8 stops it too, with the line of the bad byte.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("unit Bad order=1 memberflags=plain\nns n urn:n\nenum E ns=n = Fech\xFF\xFE" "ada\n");
+        f.close();
+        gen.start(q(KORVO_WSCGEN_TOOL), {out, bad});
+        QVERIFY(gen.waitForFinished(30000));
+        QCOMPARE(gen.exitCode(), 1);
+        const QString utf8 = QString::fromUtf8(gen.readAllStandardError());
+        QVERIFY2(utf8.contains(bad + q(":3: not UTF-8: byte 0xff at column 19")), qPrintable(utf8));
         QVERIFY(!QFile::exists(out));
     }
 };

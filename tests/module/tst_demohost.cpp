@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +81,29 @@ private Q_SLOTS:
         QVERIFY(!QImage(shot).isNull());
     }
 
+    // --trace FILE: every statement the module sent, one entry a line, with
+    // its time, rows and binds; the session's hand-off read and deleted
+    // first. Nothing on the console.
+    void traceOfTheStatementsSent()
+    {
+        const QString traceFile = dir.filePath(QStringLiteral("trace.log"));
+        const Run run = runHost({QStringLiteral("--database"), dir.filePath(QStringLiteral("db")),
+                                 QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("traced.png")),
+                                 QStringLiteral("--trace"), traceFile});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QStringLiteral("korvo.sql")), qPrintable(run.output));
+        QFile file(traceFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() >= 5, qPrintable(lines.join(u'\n')));
+        static const QRegularExpression entry(QStringLiteral(
+            R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (\d+ rows? (read|changed)|done|failed), \d+\.\d{3} ms: \s*\S)"));
+        for (const QString &line : lines)
+            QVERIFY2(entry.match(line).hasMatch(), qPrintable(line));
+        QVERIFY2(lines.first().contains(QStringLiteral("korvo_session")), qPrintable(lines.first()));
+        QVERIFY2(lines.filter(QStringLiteral("rows read")).size() >= 2, qPrintable(lines.join(u'\n')));
+    }
+
     void failuresAreClear_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -94,6 +118,9 @@ private Q_SLOTS:
         QTest::newRow("module missing")
             << QStringList{QStringLiteral("--database"), db, QStringLiteral("--module"), dir.filePath(QStringLiteral("none.so"))}
             << 4 << "cannot load the module";
+        QTest::newRow("trace not writable")
+            << QStringList{QStringLiteral("--database"), db, QStringLiteral("--trace"), dir.filePath(QStringLiteral("no/such/dir/trace.log"))}
+            << 2 << "cannot write the trace";
         QTest::newRow("library without the exports")
             << QStringList{QStringLiteral("--database"), db, QStringLiteral("--module"),
                            QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")}

@@ -25,6 +25,9 @@ private Q_SLOTS:
     void emptyResult();
     void databaseErrorCarriesStatementAndBinds();
     void execSqlReportsRowsAffected();
+    void uniDirectionalHoldsTheCurrentRowOnly();
+    void uniDirectionalRefusesGoingBack_data();
+    void uniDirectionalRefusesGoingBack();
 };
 
 void TestQuery::sqlLineEditsCloseTheQuery_data()
@@ -270,6 +273,92 @@ void TestQuery::execSqlReportsRowsAffected()
     query.execSql();
     QCOMPARE(query.rowsAffected(), 3);
     QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM raca WHERE descricao = 'x'")).toInt(), 3);
+}
+
+// Forward-only, as a listing reads a statement: the current row is the only
+// one held, row numbers go on counting, and what it cannot do it refuses.
+void TestQuery::uniDirectionalHoldsTheCurrentRowOnly()
+{
+    SqliteFixture fx(300);
+    Query query;
+    query.setSqlText(QStringLiteral("SELECT id_raca, descricao FROM raca ORDER BY id_raca"));
+    query.setUniDirectional(true);
+    query.open();
+    QVERIFY(query.isUniDirectional());
+    QCOMPARE(query.row(), 0);
+    QCOMPARE(query.value(0).toInt(), 1);
+    QVERIFY(query.first());   // still on the first row
+    int read = 1;
+    while (query.next()) {
+        ++read;
+        QCOMPARE(query.row(), read - 1);
+        QCOMPARE(query.value(QStringLiteral("ID_RACA")).toInt(), read);
+        QCOMPARE(query.rowValue(query.row(), 1).toString(), QStringLiteral("Raça %1").arg(read));
+        // The rows behind are gone.
+        QVERIFY(!query.rowValue(query.row() - 1, 0).isValid());
+        QCOMPARE(query.fetchedCount(), read);
+    }
+    QCOMPARE(read, 300);
+    QVERIFY(query.eof());
+    QCOMPARE(query.value(0).toInt(), 300);   // the last row stays current
+    QCOMPARE(query.recordCount(), 300);
+
+    // Skipping forward reads past the rows between.
+    query.close();
+    query.open();
+    QVERIFY(query.moveTo(99));
+    QCOMPARE(query.value(0).toInt(), 100);
+    QVERIFY(query.last());
+    QCOMPARE(query.row(), 299);
+    QCOMPARE(query.value(0).toInt(), 300);
+
+    // Changing the mode closes the query; back to bidirectional, all rows stay.
+    query.setUniDirectional(false);
+    QVERIFY(!query.isActive());
+    query.open();
+    QCOMPARE(query.recordCount(), 300);
+    QVERIFY(query.moveTo(10));
+    QCOMPARE(query.rowValue(3, 0).toInt(), 4);
+}
+
+void TestQuery::uniDirectionalRefusesGoingBack_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("prior") << 0;
+    QTest::newRow("first") << 1;
+    QTest::newRow("moveTo behind") << 2;
+    QTest::newRow("edit") << 3;
+    QTest::newRow("append") << 4;
+    QTest::newRow("deleteRow") << 5;
+}
+
+void TestQuery::uniDirectionalRefusesGoingBack()
+{
+    QFETCH(int, operation);
+    SqliteFixture fx;
+    Query query;
+    query.setSqlText(QStringLiteral("SELECT id_raca FROM raca ORDER BY id_raca"));
+    query.setUniDirectional(true);
+    query.open();
+    QVERIFY(query.next());
+    QVERIFY(query.next());
+    try {
+        switch (operation) {
+        case 0: query.prior(); break;
+        case 1: query.first(); break;
+        case 2: query.moveTo(0); break;
+        case 3: query.edit(); break;
+        case 4: query.append(); break;
+        case 5: query.deleteRow(); break;
+        }
+        QFAIL("a unidirectional query went back or changed a row");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Operation not allowed on a unidirectional dataset"));
+    }
+    // Nothing moved.
+    QCOMPARE(query.row(), 2);
+    QCOMPARE(query.value(0).toInt(), 3);
+    QCOMPARE(query.state(), Query::State::Browse);
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

@@ -122,6 +122,63 @@ private Q_SLOTS:
         QVERIFY(h->errors.isEmpty());
     }
 
+    // A listing over a statement, its data set forward-only: the same pages
+    // as the listing of the same rows held in a grid's data set, while no
+    // row behind the one printing is kept; a second rendering (the preview
+    // renders again) reads the statement again from its first row.
+    void forwardOnlyListingPrintsTheSamePages()
+    {
+        if (!havePdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read");
+        hostdb::generateSuppliers(h->host.directory(), 995);
+        const QList<ColunaListagem> columns{{QStringLiteral("Código"), 60, QStringLiteral("Código")},
+                                            {QStringLiteral("Razão Social"), 250, QStringLiteral("Razão Social")},
+                                            {QStringLiteral("Cidade"), 150, QStringLiteral("Cidade")}};
+        auto render = [&](korvo::Query &query, const char *file) {
+            TF_Listagem5 report;
+            report.CriaRelatorio(&query, columns, TipoGradeListagem::DataGrid);
+            report.QRLabel1->setCaption(QStringLiteral("Listagem Fornecedores"));
+            int heldBehind = 0;
+            connect(&report, &korvo::Report::pageRendered, this, [&] {
+                for (int row = 0; row < query.fetchedCount() - 1; ++row)
+                    heldBehind += query.rowValue(row, 0).isValid() ? 1 : 0;
+            });
+            const int pages = report.saveAsPdf(pdfPath(file));
+            return std::pair{pages, heldBehind};
+        };
+        // Pages are compared without the issue time.
+        auto pagesOf = [this](const char *file) {
+            QStringList pages = pdfPages(pdfPath(file));
+            for (QString &page : pages)
+                page.remove(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")));
+            return pages;
+        };
+
+        auto cached = h->open(catalogueSql);
+        const auto [cachedPages, cachedBehind] = render(*cached, "cached.pdf");
+        QVERIFY(cachedBehind > 0);
+
+        korvo::Query forward;
+        forward.setSqlText(catalogueSql);
+        forward.setUniDirectional(true);
+        forward.open();
+        h->host.clearStatements();
+        const auto [pages, heldBehind] = render(forward, "forward.pdf");
+        QCOMPARE(pages, cachedPages);
+        QCOMPARE(heldBehind, 0);
+        QCOMPARE(forward.fetchedCount(), 1000);
+        QCOMPARE(h->sentContaining(QStringLiteral("korvo_mat.fornecedor")), 0);
+        const QStringList expected = pagesOf("cached.pdf");
+        QCOMPARE(pagesOf("forward.pdf"), expected);
+
+        const auto [again, heldAgain] = render(forward, "again.pdf");
+        QCOMPARE(again, cachedPages);
+        QCOMPARE(heldAgain, 0);
+        QCOMPARE(h->sentContaining(QStringLiteral("korvo_mat.fornecedor")), 1);
+        QCOMPARE(pagesOf("again.pdf"), expected);
+        QVERIFY(h->errors.isEmpty());
+    }
+
     void emptyAndMissingData_data()
     {
         QTest::addColumn<bool>("withDataSet");
