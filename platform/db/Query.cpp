@@ -41,24 +41,6 @@ bool isBlank(const QString &sql)
     return sqlIsEmpty(sql);
 }
 
-bool isNumeric(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // A text written into a typed field takes the field's type, as a data-aware
 // control would store it; the empty text is null there.
@@ -75,7 +57,7 @@ QVariant convertForField(const QString &fieldName, QMetaType type, const QVarian
     if (text.isEmpty())
         return QVariant();
     const QString trimmed = text.trimmed();
-    if (isNumeric(type)) {
+    if (isNumericType(type)) {
         bool ok = false;
         if (id == QMetaType::Double || id == QMetaType::Float) {
             const double number = QLocale::c().toDouble(trimmed, &ok);
@@ -995,6 +977,25 @@ void Query::cancelUpdates()
     d->eof = d->bof = d->rows.isEmpty();
     Q_EMIT rowsReset();
     d->scrolled();
+}
+
+bool isNumericType(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace korvo

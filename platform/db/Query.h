@@ -12,6 +12,9 @@ namespace korvo {
 class Database;
 class UpdateSql;
 
+// True for the integer and floating-point types a field's value may have.
+bool isNumericType(QMetaType type);
+
 // A named statement parameter (":name" in the SQL text).
 struct Param
 {

@@ -105,30 +105,11 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
         // exponent.
         return Application::textOf(m_query->rowValue(index.row(), index.column()));
     case Qt::TextAlignmentRole:
-        if (isNumber(m_query->rowValue(index.row(), index.column()).metaType()))
+        if (isNumericType(m_query->rowValue(index.row(), index.column()).metaType()))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
         return {};
-    }
-}
-
-bool QueryModel::isNumber(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
     }
 }
 
