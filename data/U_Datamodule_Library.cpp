@@ -112,8 +112,6 @@ void TDataModule_Library::Database1AfterConnect(korvo::Database &sender)
             "A senha do papel KORVO_USER configurada contém caracteres não permitidos."));
 
     korvo::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-
     query.setSqlText(QLatin1String(SetRole) + m_rolePassword);
     try {
         query.execSql();
@@ -135,7 +133,6 @@ void TDataModule_Library::Database1AfterConnect(korvo::Database &sender)
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
     korvo::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSqlText(QStringLiteral("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"));
     query.setParam(QStringLiteral("empresa"), codigo_empresa);
     query.execSql();

@@ -53,7 +53,6 @@ QString NomeEmpresa(double Codigo)
     if (Codigo <= 0)
         return QStringLiteral("<Todas>");
     korvo::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSqlText(QStringLiteral(
         "select RAZAO_SOCIAL NOME from KORVO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     query.setParam(QStringLiteral("empresa"), Codigo);
@@ -67,7 +66,6 @@ QImage LogotipoEmpresa()
 {
     try {
         korvo::Query query;
-        query.setDatabaseName(QStringLiteral("Data_Base"));
         query.setSql({QStringLiteral("SELECT LOGOTIPO FROM KORVO_FIS.EMPRESA"),
                       QStringLiteral(" WHERE CODIGO_EMPRESA = KORVO.PKG_KORVO.GET_EMPRESA")});
         query.open();
@@ -86,7 +84,6 @@ QVariant BuscaValor(const QString &Tabela, const QString &Campos, const QString 
                     const QString &Condicao, const QVariant &Chave)
 {
     korvo::Query query;
-    query.setDatabaseName(QStringLiteral("data_base"));
     query.setSqlText(lookupStatement(Tabela, Campos, CampoChave, Condicao));
     query.setParam(QStringLiteral("1"), QVariant(asText(Chave)));
     query.open();
@@ -100,7 +97,6 @@ std::optional<Registro> BuscaRegistro(const QString &Tabela, const QString &Camp
                                       const QVariant &Chave)
 {
     korvo::Query query;
-    query.setDatabaseName(QStringLiteral("data_base"));
     query.setSqlText(lookupStatement(Tabela, Campos, CampoChave, Condicao));
     query.setParam(QStringLiteral("1"), Chave);
     query.open();
@@ -115,7 +111,6 @@ std::optional<Registro> BuscaRegistro(const QString &Tabela, const QString &Camp
 QVariant EmpresaAtual()
 {
     korvo::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSqlText(QStringLiteral("select KORVO.PKG_KORVO.Get_Empresa EMPRESA from dual"));
     query.open();
     const QVariant value = query.isEmpty() ? QVariant() : query.value(QStringLiteral("EMPRESA"));
@@ -125,7 +120,6 @@ QVariant EmpresaAtual()
 QDateTime DataHoraServidor()
 {
     korvo::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSqlText(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
     query.open();
     return query.value(QStringLiteral("Data")).toDateTime();
@@ -137,7 +131,6 @@ QString ParametrosSessaoBDE()
     QString lines;
     {
         korvo::Query query;
-        query.setDatabaseName(QStringLiteral("Data_Base"));
         query.setSqlText(QStringLiteral(
             "select * from korvo.korvo_session where name like '*BDE*%' order by n_value"));
         query.open();
@@ -151,7 +144,6 @@ QString ParametrosSessaoBDE()
         }
     }
     korvo::Query remove;
-    remove.setDatabaseName(QStringLiteral("Data_Base"));
     remove.setSqlText(QStringLiteral("delete korvo.korvo_session where name like '*BDE*%'"));
     remove.execSql();
     return lines;

@@ -54,7 +54,6 @@ QPixmap errorIcon(const QSize &size, const QStyle *style)
 void execBlock(const QStringList &parts)
 {
     korvo::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSql({parts.join(QString())});
     query.execSql();
 }
@@ -177,7 +176,6 @@ QString TF_Erro::translated(const QString &rawMessage)
 {
     try {
         auto query = std::make_unique<korvo::Query>(this);
-        query->setDatabaseName(QStringLiteral("Data_Base"));
         query->setSql({QStringLiteral("select korvo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
         query->setParam(QStringLiteral("1"), rawMessage);
         query->open();

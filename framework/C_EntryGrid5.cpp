@@ -27,8 +27,6 @@
 
 namespace {
 
-const QString dataBase = QStringLiteral("Data_Base");
-
 const QString permissionsSql = QStringLiteral(
     "SELECT NVL(korvo.pkg_korvo.get_NO_INSERT,0) NO_INSERT, NVL(korvo.pkg_korvo.get_NO_UPDATE,0) NO_UPDATE, "
     "NVL(korvo.pkg_korvo.get_NO_DELETE,0) NO_DELETE from DUAL");
@@ -137,7 +135,6 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
 
     MainTable = new korvo::Query(this);
     MainTable->setObjectName(QStringLiteral("MainTable"));
-    MainTable->setDatabaseName(dataBase);
     MainTable->setCachedUpdates(true);
     UPD_MainTable = new korvo::UpdateSql(this);
     UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
@@ -146,17 +143,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
     bindMainTable();
 
-    Q_Criterio_Filtro2 = new korvo::Query(this);
-    Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
-    Q_Criterio_Filtro2->setDatabaseName(QStringLiteral("Data_base"));
-    Q_Criterio_Filtro2->setSqlText(TF_FiltroGlobal2::criteriaSql());
-    Q_Criterio_Filtro2->setCachedUpdates(true);
-    Upd_Criterio = new korvo::UpdateSql(this);
-    Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
-    Upd_Criterio->setModifySql(QStringLiteral("/* inserido para permitir alterar */"));
-    Upd_Criterio->setInsertSql(QStringLiteral("/* inserido para permitir inserir */"));
-    Upd_Criterio->setDeleteSql(QStringLiteral("/* inserido para permitir excluir */"));
-    Q_Criterio_Filtro2->setUpdateObject(Upd_Criterio);
+    Q_Criterio_Filtro2 =
+        TF_FiltroGlobal2::createCriteriaTable(this, QStringLiteral("Q_Criterio_Filtro2"), &Upd_Criterio);
 
     m_keyPreview = new korvo::framework::KeyPreview(this, [this](QKeyEvent *key) {
         bool swallowed = false;
@@ -265,7 +253,6 @@ void TF_EntryGrid5::FormShow()
 void TF_EntryGrid5::readPermissions()
 {
     auto permissions = std::make_unique<korvo::Query>();
-    permissions->setDatabaseName(dataBase);
     permissions->setSqlText(permissionsSql);
     permissions->open();
     // Only 1 forbids; 0, 2 or anything else allows.
@@ -415,9 +402,9 @@ std::unique_ptr<TF_Listagem5> TF_EntryGrid5::CriaListagem()
     if (Grid)
         report->CriaRelatorio(Grid);
     else if (cxGridTV)
-        listTableView(*report, cxGridTV, TipoGradeListagem::TableView);
+        report->CriaRelatorio(cxGridTV, TipoGradeListagem::TableView);
     else
-        listTableView(*report, cxGridBandTV, TipoGradeListagem::BandedTableView);
+        report->CriaRelatorio(cxGridBandTV, TipoGradeListagem::BandedTableView);
     report->QRLabel1->setCaption(IDS_0() + windowTitle());
     return report;
 }

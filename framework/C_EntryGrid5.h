@@ -17,7 +17,6 @@ class QToolButton;
 class QVBoxLayout;
 class TF_FiltroGlobal2;
 class TF_Listagem5;
-enum class TipoGradeListagem;
 
 namespace korvo {
 class DataGrid;
@@ -191,8 +190,6 @@ private:
     void createCommands();
     void bindMainTable();
     void readPermissions();
-    // The listing's columns from a table view (beside the view's own code).
-    static void listTableView(TF_Listagem5 &report, korvo::GridTableView *view, TipoGradeListagem kind);
     void resort(korvo::Query &target, const QString &fieldName, const QString &direction);
     void retranslateUi();
 

@@ -84,22 +84,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(602, 309);
 
-    Q_Criterio = new korvo::Query(this);
-    Q_Criterio->setObjectName(u"Q_Criterio"_s);
-    Q_Criterio->setDatabaseName(u"Data_base"_s);
-    Q_Criterio->setSqlText(criteriaSql());
-    Upd_Criterio = new korvo::UpdateSql(this);
-    Upd_Criterio->setObjectName(u"Upd_Criterio"_s);
-    Upd_Criterio->setModifySql(u"/* inserido para permitir alterar */"_s);
-    Upd_Criterio->setInsertSql(u"/* inserido para permitir inserir */"_s);
-    Upd_Criterio->setDeleteSql(u"/* inserido para permitir excluir */"_s);
-    Q_Criterio->setCachedUpdates(true);
-    Q_Criterio->setUpdateObject(Upd_Criterio);
+    Q_Criterio = createCriteriaTable(this, u"Q_Criterio"_s, &Upd_Criterio);
     Q_Criterio->afterInsert = [this](korvo::Query &) { Q_CriterioAfterInsert(); };
 
     QryTeste = new korvo::Query(this);
     QryTeste->setObjectName(u"QryTeste"_s);
-    QryTeste->setDatabaseName(u"Data_Base"_s);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +112,21 @@ QString TF_FiltroGlobal2::criteriaSql()
            "rpad(' ',40) valor1, rpad(' ',40) valor2\n"
            "from dual\n"
            "where 1 = 0"_s;
+}
+
+korvo::Query *TF_FiltroGlobal2::createCriteriaTable(QObject *owner, const QString &name, korvo::UpdateSql **update)
+{
+    auto *criteria = new korvo::Query(owner);
+    criteria->setObjectName(name);
+    criteria->setSqlText(criteriaSql());
+    criteria->setCachedUpdates(true);
+    *update = new korvo::UpdateSql(owner);
+    (*update)->setObjectName(u"Upd_Criterio"_s);
+    (*update)->setModifySql(u"/* inserido para permitir alterar */"_s);
+    (*update)->setInsertSql(u"/* inserido para permitir inserir */"_s);
+    (*update)->setDeleteSql(u"/* inserido para permitir excluir */"_s);
+    criteria->setUpdateObject(*update);
+    return criteria;
 }
 
 void TF_FiltroGlobal2::createToolBar()

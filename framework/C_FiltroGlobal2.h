@@ -79,6 +79,9 @@ public:
 
     // The criteria table's statement: no rows, five blank-padded columns.
     static QString criteriaSql();
+    // A criteria table named name, owned by owner, with its cached updates
+    // through *update (comments only); the base window keeps one too.
+    static korvo::Query *createCriteriaTable(QObject *owner, const QString &name, korvo::UpdateSql **update);
 
 private:
     void createToolBar();

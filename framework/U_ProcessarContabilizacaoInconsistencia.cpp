@@ -35,7 +35,6 @@ korvo::Query *inconsistencyQuery(QObject *owner)
 {
     auto *query = new korvo::Query(owner);
     query->setObjectName(QStringLiteral("Q_Inconsistencia"));
-    query->setDatabaseName(QStringLiteral("Data_Base"));
     query->setSqlText(TF_ProcessarContabilizacaoInconsistencia::listSql());
     return query;
 }

@@ -94,7 +94,6 @@ Q_SIGNALS:
 
 private:
     friend class ReportBand;
-    void forgetBand(ReportBand *band);
 
     QPageSize m_pageSize{QPageSize::A4};
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;

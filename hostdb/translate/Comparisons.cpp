@@ -1,0 +1,266 @@
+#include "hostdb/translate/Comparisons.h"
+
+#include "hostdb/OracleDecimal.h"
+#include "hostdb/translate/Dialect.h"
+#include "hostdb/translate/Operators.h"
+
+namespace hostdb::detail {
+
+namespace {
+
+bool isComparison(const Node &n)
+{
+    return n.isOp("=") || n.isOp("<>") || n.isOp("!=") || n.isOp("<") || n.isOp(">")
+        || n.isOp("<=") || n.isOp(">=");
+}
+
+// A column reference: name, alias.name or schema.table.name.
+bool isColumn(const Nodes &nodes, int from, int to)
+{
+    if (to - from < 1 || (to - from) % 2 == 0)
+        return false;
+    for (int k = from; k < to; ++k) {
+        const Node &n = nodes[k];
+        const bool name = !n.group && (n.tok.kind == Token::Quoted || (n.tok.kind == Token::Word && !n.isWord("NULL")));
+        if ((k - from) % 2 == 0 ? !name : !n.isOp("."))
+            return false;
+    }
+    return true;
+}
+
+bool startsOperand(const Nodes &nodes, int i)
+{
+    if (i == 0)
+        return true;
+    const Node &before = nodes[i - 1];
+    if (before.group)
+        return false;
+    if (before.tok.kind == Token::Op)
+        return !before.isOp(".");
+    return stopsOperand(before) || opensGroup(before) || isClauseWord(before);
+}
+
+void collectTables(const Nodes &nodes, Tables *out)
+{
+    bool inFrom = false;
+    bool expectTable = false;
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.group) {
+            collectTables(n.kids, out);
+            expectTable = false;
+            continue;
+        }
+        if (n.isWord("FROM") || n.isWord("JOIN") || n.isWord("UPDATE") || n.isWord("INTO")) {
+            inFrom = true;
+            expectTable = true;
+            continue;
+        }
+        if (isClauseWord(n) || n.isWord("ON") || n.isWord("SET") || n.isWord("VALUES")) {
+            inFrom = n.isWord("ON") ? inFrom : false;
+            expectTable = false;
+            continue;
+        }
+        if (inFrom && n.isOp(",")) {
+            expectTable = true;
+            continue;
+        }
+        if (!expectTable || !n.isWordKind())
+            continue;
+        QStringList parts{n.tok.text.toUpper()};
+        int j = k + 1;
+        while (j + 1 < nodes.size() && nodes[j].isOp(".") && nodes[j + 1].isWordKind()) {
+            parts << nodes[j + 1].tok.text.toUpper();
+            j += 2;
+        }
+        const QString table = parts.join(QLatin1Char('.'));
+        out->append({table, table});
+        out->append({parts.last(), table});
+        if (j < nodes.size() && !nodes[j].group
+            && (nodes[j].tok.kind == Token::Quoted || nodes[j].isWordKind()) && !stopsOperand(nodes[j])
+            && !isClauseWord(nodes[j]) && !nodes[j].isWord("LEFT") && !nodes[j].isWord("INNER")
+            && !nodes[j].isWord("SET"))
+            out->append({nodes[j].tok.kind == Token::Quoted ? nodes[j].tok.text : nodes[j].tok.text.toUpper(), table});
+        expectTable = false;
+        k = j - 1;
+    }
+}
+
+} // namespace
+
+Tables tablesOf(const Nodes &nodes)
+{
+    Tables out;
+    collectTables(nodes, &out);
+    return out;
+}
+
+namespace {
+
+// What the column reference nodes[from, to) holds, when the tables say.
+ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables)
+{
+    const Node &last = nodes[to - 1];
+    const QString column = last.tok.kind == Token::Quoted ? last.tok.text : last.tok.text.toUpper();
+    QStringList candidates;
+    if (to - from >= 3) {
+        QStringList qualifier;
+        for (int k = from; k < to - 2; k += 2)
+            qualifier << (nodes[k].tok.kind == Token::Quoted ? nodes[k].tok.text : nodes[k].tok.text.toUpper());
+        const QString name = qualifier.join(QLatin1Char('.'));
+        for (const auto &[used, table] : tables) {
+            if (used == name && !candidates.contains(table))
+                candidates << table;
+        }
+    } else {
+        for (const auto &[used, table] : tables) {
+            if (!candidates.contains(table))
+                candidates << table;
+        }
+    }
+    ColumnKind found = ColumnKind::Unknown;
+    for (const QString &table : std::as_const(candidates)) {
+        const ColumnKind k = kinds(table, column);
+        if (k == ColumnKind::Unknown)
+            continue;
+        if (found != ColumnKind::Unknown && found != k)
+            return ColumnKind::Unknown; // two tables, two kinds: ambiguous
+        found = k;
+    }
+    return found;
+}
+
+bool isNumberText(const QString &text)
+{
+    const QByteArray t = text.toUtf8();
+    return OracleDecimal::fromText(std::string_view(t.constData(), size_t(t.size()))).has_value();
+}
+
+// A column compared with a literal, as Oracle converts: a number column
+// reads a text as a number, once, keeping the column's index (ORA-01722 when
+// it is none); a text column compared with a number is read as a number,
+// row by row. Returns where the scan goes on.
+int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, const ColumnKinds &kinds,
+                     const Tables &tables)
+{
+    const int columnFrom = leftColumn ? i : op + 1, columnTo = leftColumn ? op : end;
+    const int otherFrom = leftColumn ? op + 1 : i, otherTo = leftColumn ? end : op;
+    const ColumnKind kind = kindOf(nodes, columnFrom, columnTo, kinds, tables);
+    const bool single = otherTo - otherFrom == 1 && !nodes[otherFrom].group;
+    const Token::Kind otherKind = single ? nodes[otherFrom].tok.kind : Token::Op;
+    int wrapFrom = -1, wrapTo = -1;
+    // (A bind against a number column keeps the engine's conversion: a
+    // value that is no number finds no row rather than ORA-01722.)
+    if (kind == ColumnKind::Number && otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) {
+        wrapFrom = otherFrom;
+        wrapTo = otherTo;
+    } else if (kind == ColumnKind::Text && otherKind == Token::Number) {
+        wrapFrom = columnFrom;
+        wrapTo = columnTo;
+    }
+    if (wrapFrom < 0)
+        return end - 1;
+    Node args;
+    args.group = true;
+    args.kids = nodes.mid(wrapFrom, wrapTo - wrapFrom);
+    nodes.remove(wrapFrom, wrapTo - wrapFrom);
+    nodes.insert(wrapFrom, args);
+    nodes.insert(wrapFrom, wordNode(QStringLiteral("TO_NUMBER")));
+    return end + 2 - (wrapTo - wrapFrom) - 1;
+}
+
+} // namespace
+
+void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            rewriteComparisons(n.kids, kinds, tables);
+    }
+    bool assigning = false; // UPDATE's SET list: assignments, not comparisons
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].isWord("SET"))
+            assigning = true;
+        else if (nodes[i].isWord("WHERE") || isClauseWord(nodes[i]))
+            assigning = false;
+        if (assigning || !startsOperand(nodes, i))
+            continue;
+        const int op = primaryEnd(nodes, i);
+        if (op <= i || op >= nodes.size() || !isComparison(nodes[op]))
+            continue;
+        const int end = primaryEnd(nodes, op + 1);
+        if (end <= op + 1)
+            continue;
+        if (end < nodes.size() && !nodes[end].group && nodes[end].tok.kind == Token::Op
+            && !nodes[end].isOp(",") && !nodes[end].isOp(";"))
+            continue;
+        const Node &right = nodes[op + 1];
+        if (right.isWord("ANY") || right.isWord("ALL") || right.isWord("SOME") || right.isWord("PRIOR"))
+            continue;
+        const bool leftColumn = isColumn(nodes, i, op), rightColumn = isColumn(nodes, op + 1, end);
+        if (leftColumn && rightColumn)
+            continue;
+        if (leftColumn || rightColumn) {
+            if (kinds)
+                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables);
+            continue;
+        }
+        const auto literal = [&nodes](int from, int to, Token::Kind kind) {
+            return to - from == 1 && !nodes[from].group && nodes[from].tok.kind == kind;
+        };
+        if ((literal(i, op, Token::Number) && literal(op + 1, end, Token::Number))
+            || (literal(i, op, Token::String) && literal(op + 1, end, Token::String)))
+            continue;
+        bool rowValue = false;
+        for (int k = i; k < end; ++k) {
+            if (nodes[k].group && !(nodes[k].kids.size() > 0 && nodes[k].kids[0].isWord("SELECT"))
+                && splitAtComma(nodes[k].kids).size() > 1 && !(k > i && nodes[k - 1].isWordKind()))
+                rowValue = true;
+        }
+        if (rowValue)
+            continue;
+        const Node comparison = nodes[op];
+        Nodes replacement;
+        const Node args = callNode(QStringLiteral("HOSTDB_CMP"),
+                                   {nodes.mid(i, op - i), nodes.mid(op + 1, end - op - 1)}, &replacement);
+        replacement << args << comparison << numberNode(0);
+        nodes.remove(i, end - i);
+        for (int k = 0; k < replacement.size(); ++k)
+            nodes.insert(i + k, replacement[k]);
+        i += int(replacement.size()) - 1;
+    }
+}
+
+void rewriteNullOrder(Nodes &nodes)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            rewriteNullOrder(n.kids);
+    }
+    for (int i = 0; i + 1 < nodes.size(); ++i) {
+        if (!nodes[i].isWord("ORDER") || !nodes[i + 1].isWord("BY"))
+            continue;
+        int end = i + 2;
+        while (end < nodes.size() && !nodes[end].isWord("LIMIT") && !nodes[end].isWord("OFFSET")
+               && !nodes[end].isWord("FOR") && !nodes[end].isWord("ROWS") && !nodes[end].isWord("RANGE")
+               && !nodes[end].isOp(";") && !isSetOperator(nodes[end]))
+            ++end;
+        QList<Nodes> items = splitAtComma(nodes.mid(i + 2, end - i - 2));
+        for (Nodes &item : items) {
+            bool placed = false;
+            for (const Node &n : item)
+                placed = placed || n.isWord("NULLS");
+            if (placed || item.isEmpty())
+                continue;
+            const bool descending = item.last().isWord("DESC");
+            item << wordNode(QStringLiteral("NULLS")) << wordNode(descending ? QStringLiteral("FIRST") : QStringLiteral("LAST"));
+        }
+        const Nodes rewritten = joinWith(items, opNode(QStringLiteral(",")));
+        nodes.remove(i + 2, end - i - 2);
+        for (int k = 0; k < rewritten.size(); ++k)
+            nodes.insert(i + 2 + k, rewritten[k]);
+        i += 1 + int(rewritten.size());
+    }
+}
+
+} // namespace hostdb::detail

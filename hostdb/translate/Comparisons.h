@@ -1,0 +1,23 @@
+#pragma once
+
+#include "hostdb/translate/Tree.h"
+
+namespace hostdb::detail {
+
+// The tables a statement reads, by the names its columns use for them:
+// alias, table name, schema.table.
+using Tables = QList<std::pair<QString, QString>>; // name used, table
+
+Tables tablesOf(const Nodes &nodes);
+
+// Comparisons where no column's type decides: Oracle turns a text compared
+// with a number into a number (SQLite would order every number before
+// every text). A comparison with a column keeps the column's own
+// conversion and its index; kinds (may be null) says what a column holds.
+void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables);
+
+// Oracle sorts NULLs as the greatest value: last going up, first going
+// down, unless the statement says where.
+void rewriteNullOrder(Nodes &nodes);
+
+} // namespace hostdb::detail

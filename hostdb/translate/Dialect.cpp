@@ -1,0 +1,135 @@
+#include "hostdb/translate/Dialect.h"
+
+namespace hostdb {
+
+namespace {
+
+// The functions the database answers, as Oracle does; any other is
+// ORA-00904, as Oracle says of a function it does not know.
+const char *const answeredFunctions[] = {
+    "ABS", "ADD_MONTHS", "AVG", "CAST", "CEIL", "CHR", "COALESCE", "CONCAT", "COUNT", "DECODE",
+    "EXTRACT", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LOWER",
+    "LPAD", "LTRIM", "MAX", "MIN", "MOD", "MONTHS_BETWEEN", "NULLIF", "NVL", "NVL2", "POWER",
+    "REPLACE", "ROUND", "RPAD", "RTRIM", "SIGN", "SQRT", "SUBSTR", "SUM", "TO_CHAR", "TO_DATE",
+    "TO_NUMBER", "TRANSLATE", "TRIM", "TRUNC", "UPPER"};
+
+bool isAnswered(const QString &upperName)
+{
+    for (const char *f : answeredFunctions) {
+        if (upperName == QLatin1String(f))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList oracleFunctions()
+{
+    QStringList out;
+    for (const char *f : answeredFunctions)
+        out << QLatin1String(f);
+    return out;
+}
+
+namespace detail {
+
+bool opensGroup(const Node &n)
+{
+    static const char *const words[] = {
+        "IN", "EXISTS", "VALUES", "FROM", "JOIN", "ON", "AND", "OR", "NOT", "WHERE", "SELECT",
+        "WHEN", "THEN", "ELSE", "AS", "BY", "HAVING", "UNION", "ALL", "MINUS", "INTERSECT",
+        "EXCEPT", "SET", "ANY", "SOME", "USING", "CASE", "DISTINCT", "RETURNING", "LIKE",
+        "BETWEEN", "IS", "WITH", "END", "PRIOR", "INTO", "TABLE", "OVER"};
+    for (const char *w : words) {
+        if (n.isWord(w))
+            return true;
+    }
+    return false;
+}
+
+bool checkDialect(const Nodes &nodes, OracleError *error)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.group) {
+            if (!checkDialect(n.kids, error))
+                return false;
+            continue;
+        }
+        const bool next = k + 1 < nodes.size();
+        if (n.isWord("SELECT")) {
+            bool from = false;
+            for (int j = k + 1; j < nodes.size() && !from && !isSetOperator(nodes[j]); ++j)
+                from = nodes[j].isWord("FROM");
+            if (!from) {
+                *error = OracleError::make(923, QStringLiteral("FROM keyword not found where expected"));
+                return false;
+            }
+        }
+        if ((n.isWord("LIMIT") || n.isWord("OFFSET")) && next && !nodes[k + 1].group
+            && (nodes[k + 1].tok.kind == Token::Number || nodes[k + 1].tok.kind == Token::Bind)
+            && !(k + 2 < nodes.size() && (nodes[k + 2].isWord("ROW") || nodes[k + 2].isWord("ROWS")))) {
+            *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
+            return false;
+        }
+        if (n.isWord("GLOB") || n.isWord("REGEXP") || n.isWord("MATCH") || n.isWord("ISNULL")
+            || n.isWord("NOTNULL")) {
+            *error = OracleError::make(920, QStringLiteral("invalid relational operator"));
+            return false;
+        }
+        if (n.isWord("COLLATE")) {
+            *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
+            return false;
+        }
+        if (n.isOp("=") && next && nodes[k + 1].isOp("=")) {
+            *error = OracleError::make(936, QStringLiteral("missing expression"));
+            return false;
+        }
+        const bool qualified = k > 0 && nodes[k - 1].isOp(".");
+        const bool called = next && nodes[k + 1].group;
+        if (n.isWordKind() && called && !qualified && !opensGroup(n)
+            && !(k > 0 && (nodes[k - 1].isWord("INTO") || nodes[k - 1].isWord("AS")))) {
+            const QString name = n.tok.text.toUpper();
+            if (!isAnswered(name)) {
+                *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
+                return false;
+            }
+            static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+            const qsizetype args = splitAtComma(nodes[k + 1].kids).size();
+            if ((name == u"CONCAT" || name == u"NULLIF") && args != 2) {
+                *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
+                return false;
+            }
+            for (const char *a : aggregates) {
+                if (name == QLatin1String(a) && args != 1) {
+                    *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool checkCharacters(const QList<Token> &tokens, OracleError *error)
+{
+    static const char *const allowed[] = {"(", ")", ",", ".", ";", "+", "-", "*", "/", "=", "<",
+                                          ">", "<>", "<=", ">=", "!=", "||", ":=", "=>"};
+    for (const Token &t : tokens) {
+        if (t.kind != Token::Op)
+            continue;
+        bool ok = false;
+        for (const char *a : allowed)
+            ok = ok || t.text == QLatin1String(a);
+        if (!ok) {
+            *error = OracleError::make(911, QStringLiteral("invalid character"));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
+} // namespace hostdb

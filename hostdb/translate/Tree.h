@@ -1,0 +1,50 @@
+#pragma once
+
+// The statement as a tree: its tokens without spaces and comments, each
+// parenthesis a group of its own, so a rewrite never looks inside a string
+// or steps across a subquery by accident. Also the few cuts and joins every
+// rewrite makes.
+
+#include "hostdb/Translator.h"
+
+namespace hostdb::detail {
+
+struct Node
+{
+    Token tok;
+    bool group = false; // "( kids )"
+    QList<Node> kids;
+
+    bool isWord(const char *w) const
+    {
+        return !group && tok.kind == Token::Word
+            && tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    bool isOp(const char *op) const
+    {
+        return !group && tok.kind == Token::Op && tok.text == QLatin1String(op);
+    }
+    bool isWordKind() const { return !group && tok.kind == Token::Word; }
+};
+
+using Nodes = QList<Node>;
+
+Node wordNode(const QString &w);
+Node opNode(const QString &op);
+Node numberNode(qint64 v);
+Node stringNode(const QString &text);
+Node emptyGroup();
+// Appends the function's name to *out and returns its argument group.
+Node callNode(const QString &function, const QList<Nodes> &args, Nodes *out);
+
+// Groups tokens[i...] until the closing parenthesis (nested) or the end;
+// on a parenthesis out of place sets *error.
+bool buildTree(const QList<Token> &tokens, int &i, Nodes &out, bool nested, OracleError *error);
+
+bool isClauseWord(const Node &n);
+bool isSetOperator(const Node &n);
+QList<Nodes> splitAtWord(const Nodes &nodes, const char *word, bool respectBetween);
+QList<Nodes> splitAtComma(const Nodes &nodes);
+Nodes joinWith(const QList<Nodes> &parts, const Node &sep);
+
+} // namespace hostdb::detail
