@@ -1,5 +1,6 @@
 #include "platform/report/ReportPrintable.h"
 
+#include "platform/app/Application.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportContext.h"
@@ -260,29 +261,8 @@ void ReportLine::paint(QPainter &painter, const QRectF &rect, const ReportContex
 
 QString reportText(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        return moment.time() == QTime(0, 0) ? moment.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(value.toDouble(), 'g', 15);
-    }
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value.toString();
-    }
+    // Printed as the grids show it: one formatter for the whole module.
+    return Application::textOf(value);
 }
 
 } // namespace korvo

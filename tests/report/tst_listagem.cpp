@@ -1,6 +1,8 @@
 #include "ReportHarness.h"
 
 #include "framework/U_Listagem5.h"
+#include "platform/report/ReportContext.h"
+#include "platform/report/ReportPrintable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
@@ -251,6 +253,36 @@ private Q_SLOTS:
         QCOMPARE(lefts, (QList<qreal>{1, 75, 335}));
         QCOMPARE(report.orientation(), QPageLayout::Portrait);
         QVERIFY(!grid.isColumnVisible(1));   // the grid is left as it was
+    }
+
+    // The listing prints each value as the grid shows it: one formatter.
+    void printsWhatTheGridShows()
+    {
+        auto query = h->open(QStringLiteral(
+            "select 1e15 \"Big\", 0.5 \"Half\", -2.25 \"Neg\", to_date('28/09/2017', 'dd/mm/yyyy') \"Day\", "
+            "to_date('28/09/2017 09:00:00', 'dd/mm/yyyy hh24:mi:ss') \"Moment\", 'texto' \"Text\" from dual"));
+        korvo::DataGrid grid;
+        grid.setQuery(query.get());
+        grid.resize(900, 200);
+        TF_Listagem5 report;
+        report.CriaRelatorio(&grid);
+        korvo::ReportContext context;
+        context.dataSet = query.get();
+        context.row = 0;
+        QStringList printed;
+        for (korvo::ReportPrintable *p : report.DetailBand1->printables()) {
+            auto *data = qobject_cast<korvo::ReportDataText *>(p);
+            QVERIFY(data);
+            data->prepare(context);
+            printed << data->text(context);
+        }
+        QStringList shown;
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            shown << grid.model()->index(0, c).data().toString();
+        QCOMPARE(printed, shown);
+        QCOMPARE(printed.first(), QStringLiteral("1000000000000000"));
+        QCOMPARE(printed.at(3), QStringLiteral("28/09/2017"));
+        QCOMPARE(printed.at(4), QStringLiteral("28/09/2017 09:00:00"));
     }
 
     void fromGridTableView_data()
