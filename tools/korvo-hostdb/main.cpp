@@ -4,6 +4,7 @@
 //   korvo-hostdb sql DIR "statement"
 
 #include "hostdb/HostDb.h"
+#include "hostdb/OracleDecimal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,7 +57,8 @@ QString display(const QVariant &v)
     case QMetaType::QByteArray:
         return QStringLiteral("<%1 bytes>").arg(v.toByteArray().size());
     case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
+        // A number as Oracle writes it (.5, no exponent while it fits).
+        return QString::fromLatin1(hostdb::OracleDecimal::fromDouble(v.toDouble()).toText());
     default:
         return v.toString();
     }
