@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Motivo Entrada DIF</source>
-        <translation>Motivo Entrada DIF</translation>
+        <translation>Motivo de Entrada DIF</translation>
     </message>
     <message>
         <source>Monitoramento Ambiental</source>
