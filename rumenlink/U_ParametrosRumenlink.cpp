@@ -169,7 +169,6 @@ void TF_ParametrosRumenlink::buildGrid(int index)
         view->column(mapping.rumenlinkDescriptionColumn)->placeholder = [this, index](int row, int role) {
             return placeholder(index, row, role, false);
         };
-        buildSuggestionCommands(index);
     }
     retranslateGrid(index);
 }
@@ -257,10 +256,7 @@ void TF_ParametrosRumenlink::retranslateGrid(int index)
     for (int c = 0; c < columns.size(); ++c)
         columns.at(c)->caption = captions.at(c);
     tab.view->updateColumns();
-    if (tab.acceptOne) {
-        tab.acceptOne->setText(tr("Aceitar a sugestão"));
-        tab.acceptAll->setText(tr("Aceitar todas as sugestões da aba"));
-    }
+    retranslateSuggestionCommands(tab);
     showUnlinked(index);
 }
 
@@ -647,6 +643,15 @@ void TF_ParametrosRumenlink::buildSuggestionCommands(int index)
         shown.acceptAll->setEnabled(shown.suggestions && shown.suggested != 0);
     });
     view->setPopupMenu(menu);
+    retranslateSuggestionCommands(tab);
+}
+
+void TF_ParametrosRumenlink::retranslateSuggestionCommands(const Tab &tab)
+{
+    if (!tab.acceptOne)
+        return;
+    tab.acceptOne->setText(tr("Aceitar a sugestão"));
+    tab.acceptAll->setText(tr("Aceitar todas as sugestões da aba"));
 }
 
 void TF_ParametrosRumenlink::prepareSuggestions(int index)
@@ -654,6 +659,10 @@ void TF_ParametrosRumenlink::prepareSuggestions(int index)
     Tab &tab = m_tabs[index];
     tab.suggestions = std::make_shared<RowSuggestions>(*tab.mapping);
     tab.view->viewport()->update();
+    // The commands too wait for the first paint: they have nothing to
+    // accept before.
+    if (!tab.acceptOne)
+        buildSuggestionCommands(index);
     // Counting reads the whole catalogue: after the suggestions have painted.
     QMetaObject::invokeMethod(
         this,

@@ -158,6 +158,7 @@ private:
     bool keepsRefusedEdit(int previous, int current);
     void countUnlinked(int tab);
     void buildSuggestionCommands(int tab);
+    void retranslateSuggestionCommands(const Tab &tab);
     void prepareSuggestions(int tab);
     void countSuggested(int tab);
     QVariant placeholder(int tab, int row, int role, bool code);

@@ -67,7 +67,7 @@ public:
             initStyleOption(&shown, index);
             shown.text = placeholder;
             shown.font.setItalic(true);
-            const QColor grey = option.palette.color(QPalette::Disabled, QPalette::Text);
+            const QColor grey(Qt::darkGray);
             shown.palette.setColor(QPalette::Text, grey);
             shown.palette.setColor(QPalette::HighlightedText, grey.lighter(150));
             const QWidget *widget = option.widget;
