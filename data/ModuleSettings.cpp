@@ -21,6 +21,13 @@ QString moduleFolder()
     return {};
 }
 
+bool isOff(const QString &value)
+{
+    static const QStringList off = {QStringLiteral("false"), QStringLiteral("0"), QStringLiteral("no"),
+                                    QStringLiteral("off"), QStringLiteral("não"), QStringLiteral("nao")};
+    return off.contains(value.trimmed().toLower());
+}
+
 void overrideFromEnvironment(QString &value, const char *variable)
 {
     if (qEnvironmentVariableIsSet(variable))
@@ -77,6 +84,8 @@ ModuleSettings ModuleSettings::loadFile(const QString &path)
                 settings.rolePassword = value;
             else if (name == QLatin1String("DRIVER NAME") && !value.isEmpty())
                 settings.driverName = value;
+            else if (name == QLatin1String("SUGGESTIONS"))
+                settings.suggestions = !isOff(value);
         }
     }
     overrideFromEnvironment(settings.serverName, "KORVO_SERVER_NAME");
@@ -84,6 +93,8 @@ ModuleSettings ModuleSettings::loadFile(const QString &path)
     overrideFromEnvironment(settings.password, "KORVO_PASSWORD");
     overrideFromEnvironment(settings.rolePassword, "KORVO_ROLE_PASSWORD");
     overrideFromEnvironment(settings.driverName, "KORVO_DRIVER_NAME");
+    if (qEnvironmentVariableIsSet("KORVO_SUGGESTIONS"))
+        settings.suggestions = !isOff(qEnvironmentVariable("KORVO_SUGGESTIONS"));
     if (settings.driverName.isEmpty())
         settings.driverName = defaultDriverName();
     return settings;

@@ -9,10 +9,10 @@ namespace rumenlink {
 // role KORVO_USER.
 //
 // Read from a file of "NAME=value" lines (keys SERVER NAME, USER NAME,
-// PASSWORD, ROLE PASSWORD, DRIVER NAME): the file named by the environment
+// PASSWORD, ROLE PASSWORD, DRIVER NAME, SUGGESTIONS): the file named by the environment
 // variable KORVO_MODULE_SETTINGS, else "rumenlink.conf" beside the module.
 // Environment variables KORVO_SERVER_NAME, KORVO_USER_NAME, KORVO_PASSWORD,
-// KORVO_ROLE_PASSWORD and KORVO_DRIVER_NAME override the file. A missing file
+// KORVO_ROLE_PASSWORD, KORVO_DRIVER_NAME and KORVO_SUGGESTIONS override the file. A missing file
 // is no error. A file that group or others may read is refused: it holds
 // passwords.
 struct ModuleSettings
@@ -22,6 +22,9 @@ struct ModuleSettings
     QString password;
     QString rolePassword;
     QString driverName = defaultDriverName();
+    // Suggested links in the parameters window: SUGGESTIONS=false (or 0,
+    // no, off) turns them off.
+    bool suggestions = true;
 
     // The host database driver of these machines.
     static QString defaultDriverName() { return QStringLiteral("KORVOHOSTDB"); }

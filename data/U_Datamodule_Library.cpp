@@ -37,6 +37,7 @@ TDataModule_Library::TDataModule_Library(QObject *parent, const QString &transla
     rumenlink::ModuleSettings settings;
     korvo::guarded([&] { settings = rumenlink::ModuleSettings::load(); });
     m_rolePassword = settings.rolePassword;
+    suggestionsShown = settings.suggestions;
 
     Database1 = new korvo::Database(this);
     Database1->setObjectName(QStringLiteral("Database1"));

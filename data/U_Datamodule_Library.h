@@ -30,6 +30,8 @@ public:
     korvo::LanguageDispatcher *siLangDispatcher_Main = nullptr;
     korvo::Database *Database1 = nullptr;
     korvo::GridLocalizer *cxLocalizer = nullptr;
+    // The parameters window shows suggested links (setting SUGGESTIONS).
+    bool suggestionsShown = true;
 
     // The parameter list of Database1 before the host replaces it.
     static QStringList defaultParams(const rumenlink::ModuleSettings &settings);

@@ -1,7 +1,9 @@
 #include "rumenlink/U_ParametrosRumenlink.h"
 
+#include "data/U_Datamodule_Library.h"
 #include "data/U_FuncoesBanco.h"
 #include "platform/app/Guard.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
@@ -12,15 +14,20 @@
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
 #include "rumenlink/MappingTabs.h"
+#include "rumenlink/RowSuggestions.h"
 #include "search/C_PesquisaGlobal5.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +74,7 @@ TF_ParametrosRumenlink::TF_ParametrosRumenlink(QWidget *parent)
     : TF_EntryGrid5(parent)
 {
     setObjectName(u"F_ParametrosRumenlink"_s);
+    m_suggestionsShown = !DataModule_Library || DataModule_Library->suggestionsShown;
     resize(1008, 561);
 
     // The base reads one dummy row; of its commands only exit shows.
@@ -156,6 +164,12 @@ void TF_ParametrosRumenlink::buildGrid(int index)
     view->setFooterKept(true);
     view->viewport()->installEventFilter(this);
     tab.view = view;
+    if (m_suggestionsShown) {
+        code->placeholder = [this, index](int row, int role) { return placeholder(index, row, role, true); };
+        view->column(mapping.rumenlinkDescriptionColumn)->placeholder = [this, index](int row, int role) {
+            return placeholder(index, row, role, false);
+        };
+    }
     retranslateGrid(index);
 }
 
@@ -242,6 +256,7 @@ void TF_ParametrosRumenlink::retranslateGrid(int index)
     for (int c = 0; c < columns.size(); ++c)
         columns.at(c)->caption = captions.at(c);
     tab.view->updateColumns();
+    retranslateSuggestionCommands(tab);
     showUnlinked(index);
 }
 
@@ -331,6 +346,9 @@ void TF_ParametrosRumenlink::openTab(int index)
         buildGrid(index);
     if (!tab.query->isActive())
         tab.query->open();
+    // Rows are read again on each visit: so are their suggestions.
+    tab.suggestions.reset();
+    tab.suggested = -1;
     // Counted once the first rows are on screen, so a large catalogue does
     // not hold them back.
     tab.countDue = true;
@@ -527,11 +545,17 @@ void TF_ParametrosRumenlink::afterPost(int index)
     // Each kept change on its own: a refused row holds back no other. The
     // posted row is reported; the older ones, still marked, are tried again
     // quietly.
+    const bool hadNoLink = query->oldValue(tab.mapping->linkColumn).isNull();
+    const bool hasNoLink = query->value(tab.mapping->linkColumn).isNull();
     const SavedRows saved = saveRows(tab, posted, false);
-    if (saved.rows == QList<int>{posted} && tab.unlinked >= 0)
+    if (saved.rows == QList<int>{posted} && tab.unlinked >= 0) {
         tab.unlinked += int(isBlank) - int(wasBlank);
-    else if (!saved.rows.isEmpty())
+        if (tab.suggestions && tab.suggested >= 0 && !tab.suggestions->forDescription(*query, posted).isNone())
+            tab.suggested += int(hasNoLink) - int(hadNoLink);
+    } else if (!saved.rows.isEmpty()) {
         countUnlinked(index);
+        countSuggested(index);
+    }
     showUnlinked(index);
     saved.rethrow();
 }
@@ -550,13 +574,219 @@ void TF_ParametrosRumenlink::countUnlinked(int index)
 void TF_ParametrosRumenlink::showUnlinked(int index)
 {
     const Tab &tab = m_tabs.at(index);
-    if (tab.view)
-        tab.view->setFooterText(tab.unlinked < 0 ? QString() : tr("%1 sem vínculo").arg(tab.unlinked));
+    if (!tab.view)
+        return;
+    QString text = tab.unlinked < 0 ? QString() : tr("%1 sem vínculo").arg(tab.unlinked);
+    if (!text.isEmpty() && tab.suggested > 0)
+        text += tr(", %1 com sugestão").arg(tab.suggested);
+    tab.view->setFooterText(text);
 }
 
 int TF_ParametrosRumenlink::unlinkedCount(int tab) const
 {
     return m_tabs.at(tab).unlinked;
+}
+
+int TF_ParametrosRumenlink::suggestedCount(int tab) const
+{
+    return m_tabs.at(tab).suggested;
+}
+
+int TF_ParametrosRumenlink::currentMappingTab() const
+{
+    const int current = PageControl1->currentIndex();
+    return current >= 0 && current < m_tabs.size() && m_tabs.at(current).view ? current : -1;
+}
+
+QAction *TF_ParametrosRumenlink::acceptSuggestionAction(int tab) const
+{
+    return m_tabs.at(tab).acceptOne;
+}
+
+QAction *TF_ParametrosRumenlink::acceptAllSuggestionsAction(int tab) const
+{
+    return m_tabs.at(tab).acceptAll;
+}
+
+void TF_ParametrosRumenlink::buildSuggestionCommands(int index)
+{
+    Tab &tab = m_tabs[index];
+    korvo::GridTableView *view = tab.view;
+    // On the grid only: in an open editor Ctrl+Enter still finishes the edit.
+    const auto command = [&](const QString &name, const QList<QKeySequence> &keys, void (TF_ParametrosRumenlink::*run)()) {
+        auto *action = new QAction(view);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        view->addAction(action);
+        connect(action, &QAction::triggered, this, [this, run] { korvo::guarded([&] { (this->*run)(); }); });
+        return action;
+    };
+    tab.acceptOne = command(u"acceptSuggestion"_s,
+                            {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                            &TF_ParametrosRumenlink::acceptSuggestion);
+    tab.acceptAll = command(u"acceptAllSuggestions"_s,
+                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
+                            &TF_ParametrosRumenlink::acceptAllSuggestions);
+    auto *menu = new QMenu(view);
+    menu->setObjectName(u"suggestionMenu"_s);
+    menu->addAction(tab.acceptOne);
+    menu->addAction(tab.acceptAll);
+    menu->addSeparator();
+    menu->addAction(Sair1);   // the window's own menu stays reachable from the grid
+    connect(menu, &QMenu::aboutToShow, this, [this, index] {
+        Tab &shown = m_tabs[index];
+        const int row = shown.view->focusedRowIndex();
+        shown.acceptOne->setEnabled(shown.suggestions && row >= 0 && row < shown.query->fetchedCount()
+                                    && !shown.suggestions->forRow(*shown.query, row).isNone());
+        shown.acceptAll->setEnabled(shown.suggestions && shown.suggested != 0);
+    });
+    view->setPopupMenu(menu);
+    retranslateSuggestionCommands(tab);
+}
+
+void TF_ParametrosRumenlink::retranslateSuggestionCommands(const Tab &tab)
+{
+    if (!tab.acceptOne)
+        return;
+    tab.acceptOne->setText(tr("Aceitar a sugestão"));
+    tab.acceptAll->setText(tr("Aceitar todas as sugestões da aba"));
+}
+
+void TF_ParametrosRumenlink::prepareSuggestions(int index)
+{
+    Tab &tab = m_tabs[index];
+    tab.suggestions = std::make_shared<RowSuggestions>(*tab.mapping);
+    tab.view->viewport()->update();
+    // The commands too wait for the first paint: they have nothing to
+    // accept before.
+    if (!tab.acceptOne)
+        buildSuggestionCommands(index);
+    // Counting reads the whole catalogue: after the suggestions have painted.
+    QMetaObject::invokeMethod(
+        this,
+        [this, index] {
+            if (m_tabs.at(index).suggestions && m_tabs.at(index).suggested < 0)
+                korvo::guarded([this, index] { countSuggested(index); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TF_ParametrosRumenlink::countSuggested(int index)
+{
+    Tab &tab = m_tabs[index];
+    if (!tab.suggestions)
+        return;
+    tab.suggested = int(tab.suggestions->readPending().size());
+    showUnlinked(index);
+}
+
+QVariant TF_ParametrosRumenlink::placeholder(int index, int row, int role, bool code)
+{
+    Tab &tab = m_tabs[index];
+    if (!tab.suggestions || row < 0 || row >= tab.query->fetchedCount())
+        return {};
+    const suggest::Suggestion s = tab.suggestions->forRow(*tab.query, row);
+    if (s.isNone())
+        return {};
+    const QString description = tab.suggestions->descriptionOf(s.code);
+    if (role == Qt::DisplayRole)
+        return code ? s.code : description;
+    if (role == Qt::ToolTipRole)
+        return tr("Sugestão: %1 - %2 (pontuação %3). Ctrl+Enter aceita.")
+            .arg(s.code, description, QLocale().toString(s.score, 'f', 2));
+    return {};
+}
+
+void TF_ParametrosRumenlink::acceptSuggestion()
+{
+    const int index = currentMappingTab();
+    if (index < 0)
+        return;
+    Tab &tab = m_tabs[index];
+    korvo::GridTableView *view = tab.view;
+    const int row = view->focusedRowIndex();
+    if (!tab.suggestions || row < 0 || row >= tab.query->fetchedCount())
+        return;
+    const suggest::Suggestion s = tab.suggestions->forRow(*tab.query, row);
+    if (s.isNone())
+        return;
+    // Typed as the user would type it: the validator looks it up, and
+    // leaving the row saves it.
+    if (!view->enterValue(row, view->column(tab.mapping->rumenlinkColumn), s.code))
+        return;
+    view->setFocusedRowIndex(row + 1);
+    if (tab.query->state() == korvo::Query::State::Edit)
+        tab.query->post();   // the last row has no next one to move to
+}
+
+void TF_ParametrosRumenlink::acceptAllSuggestions()
+{
+    const int index = currentMappingTab();
+    if (index < 0)
+        return;
+    Tab &tab = m_tabs[index];
+    if (!tab.suggestions)
+        return;
+    // What was typed is saved first; the tab is read again afterwards.
+    std::exception_ptr failed;
+    saveTab(tab, failed);
+    if (failed)
+        std::rethrow_exception(failed);
+    if (tab.query->updatesPending())
+        throw korvo::Error(tr("Há vínculos desta aba não salvos no banco de dados. Corrija-os ou descarte-os "
+                              "antes de aceitar as sugestões."));
+    const QList<RowSuggestions::Pending> pending = tab.suggestions->readPending();
+    if (pending.isEmpty()) {
+        korvo::MessageBox::information(this, tr("Nenhuma linha desta aba tem sugestão de vínculo."));
+        return;
+    }
+    const auto answer = korvo::MessageBox::show(
+        this, korvo::MessageBox::Icon::Question, windowTitle(),
+        tr("Aceitar as %1 sugestões de vínculo desta aba? Todas são gravadas juntas.").arg(pending.size()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    writeSuggestions(tab, pending);
+    const int row = tab.view->focusedRowIndex();
+    tab.query->close();
+    openTab(index);
+    tab.view->setFocusedRowIndex(row);
+    countUnlinked(index);
+}
+
+void TF_ParametrosRumenlink::writeSuggestions(const Tab &tab, const QList<RowSuggestions::Pending> &rows)
+{
+    korvo::HourglassCursor hourglass;
+    const MappingTab &mapping = *tab.mapping;
+    korvo::Database *database = korvo::Database::find(u"Data_Base"_s);
+    if (!database)
+        throw korvo::DatabaseError(tr("Banco de dados Data_Base não encontrado."));
+    QSqlDatabase connection = database->connection();
+    // One transaction: a row the database refuses takes the others back.
+    if (!connection.transaction())
+        throw korvo::DatabaseError(connection.lastError().text());
+    korvo::Query update;
+    update.setDatabaseName(u"Data_Base"_s);
+    update.setSqlText(mapping.modifySql());
+    for (const RowSuggestions::Pending &row : rows) {
+        try {
+            update.setParam(mapping.linkColumn, row.link);
+            update.setParam(u"old_"_s + mapping.keyColumn, row.key);
+            update.execSql();
+        } catch (korvo::Error &e) {
+            connection.rollback();
+            e.setContext(tr("Nenhuma sugestão foi gravada; o banco de dados recusou o vínculo de:") + u'\n'
+                         + u"%1: %2 - %3"_s.arg(tr(mapping.caption), row.shown, row.description));
+            throw;
+        }
+    }
+    if (!connection.commit()) {
+        const QString why = connection.lastError().text();
+        connection.rollback();
+        throw korvo::DatabaseError(why);
+    }
 }
 
 void TF_ParametrosRumenlink::validate(int index, const QVariant &Valor, QString &ErrorText, bool &Error)
@@ -684,6 +914,15 @@ bool TF_ParametrosRumenlink::eventFilter(QObject *watched, QEvent *event)
                             korvo::guarded([this, i] { countUnlinked(i); });
                     },
                     Qt::QueuedConnection);
+                // The suggestions paint next, then the footer counts them.
+                if (m_suggestionsShown)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, i] {
+                            if (m_tabs.at(i).query->isActive() && !m_tabs.at(i).suggestions)
+                                korvo::guarded([this, i] { prepareSuggestions(i); });
+                        },
+                        Qt::QueuedConnection);
             }
         }
         return TF_EntryGrid5::eventFilter(watched, event);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "framework/C_EntryGrid5.h"
+#include "rumenlink/RowSuggestions.h"
 
 #include <QDateTime>
 #include <QPointer>
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QTabWidget;
@@ -88,6 +90,23 @@ public:
 
     // Rows of a mapping tab (0-6) that have no link, as the footer says.
     int unlinkedCount(int tab) const;
+    // Rows of a mapping tab with no link and a suggestion (-1 until counted).
+    int suggestedCount(int tab) const;
+
+    // Suggested links: shown in grey in the empty Rumenlink cells, and
+    // accepted one row (Ctrl+Enter) or the whole tab (Ctrl+Shift+Enter) at
+    // a time. On unless the module's settings turn them off; set before
+    // the window is shown.
+    bool suggestionsShown() const { return m_suggestionsShown; }
+    void setSuggestionsShown(bool shown) { m_suggestionsShown = shown; }
+    // Types the focused row's suggestion into its Rumenlink cell and saves
+    // the row, as if the user had typed it.
+    void acceptSuggestion();
+    // Asks, then writes every suggestion of the tab on screen in one
+    // transaction: all land or none.
+    void acceptAllSuggestions();
+    QAction *acceptSuggestionAction(int tab) const;
+    QAction *acceptAllSuggestionsAction(int tab) const;
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *tbMonitoramentoAmbiental = nullptr;
@@ -117,6 +136,10 @@ private:
         korvo::Query *query;
         int unlinked = -1;
         bool countDue = false;   // count once the grid has painted
+        std::shared_ptr<RowSuggestions> suggestions;   // made after the first paint of a visit
+        int suggested = -1;
+        QAction *acceptOne = nullptr;
+        QAction *acceptAll = nullptr;
     };
 
     void buildMappingTab(const MappingTab &mapping);
@@ -134,6 +157,13 @@ private:
     // tab, the message shown there, and true.
     bool keepsRefusedEdit(int previous, int current);
     void countUnlinked(int tab);
+    void buildSuggestionCommands(int tab);
+    void retranslateSuggestionCommands(const Tab &tab);
+    void prepareSuggestions(int tab);
+    void countSuggested(int tab);
+    QVariant placeholder(int tab, int row, int role, bool code);
+    int currentMappingTab() const;
+    void writeSuggestions(const Tab &tab, const QList<RowSuggestions::Pending> &rows);
     void showUnlinked(int tab);
     // Finishes the grid's edit and posts the tab's row, or tries its kept
     // changes again; a failure is kept in firstError and the rest go on.
@@ -158,6 +188,7 @@ private:
     korvo::WindowTranslation *m_translation = nullptr;
     int m_shownTab = -1;   // the tab whose rows are on screen
     bool m_showing = false;
+    bool m_suggestionsShown = true;
     int m_shows = 0;
     int m_closes = 0;
 };

@@ -81,5 +81,41 @@ Close the window and discard these changes?</translation>
         <source>Vínculo não salvo no banco de dados:</source>
         <translation>Link not saved to the database:</translation>
     </message>
+    <message>
+        <source>, %1 com sugestão</source>
+        <translation>, %1 with a suggestion</translation>
+    </message>
+    <message>
+        <source>Sugestão: %1 - %2 (pontuação %3). Ctrl+Enter aceita.</source>
+        <translation>Suggestion: %1 - %2 (score %3). Ctrl+Enter accepts it.</translation>
+    </message>
+    <message>
+        <source>Aceitar a sugestão</source>
+        <translation>Accept the suggestion</translation>
+    </message>
+    <message>
+        <source>Aceitar todas as sugestões da aba</source>
+        <translation>Accept all suggestions of the tab</translation>
+    </message>
+    <message>
+        <source>Há vínculos desta aba não salvos no banco de dados. Corrija-os ou descarte-os antes de aceitar as sugestões.</source>
+        <translation>Some links of this tab are not saved in the database. Correct or discard them before accepting the suggestions.</translation>
+    </message>
+    <message>
+        <source>Nenhuma linha desta aba tem sugestão de vínculo.</source>
+        <translation>No row of this tab has a suggested link.</translation>
+    </message>
+    <message>
+        <source>Aceitar as %1 sugestões de vínculo desta aba? Todas são gravadas juntas.</source>
+        <translation>Accept the %1 suggested links of this tab? They are saved all together.</translation>
+    </message>
+    <message>
+        <source>Banco de dados Data_Base não encontrado.</source>
+        <translation>Database Data_Base not found.</translation>
+    </message>
+    <message>
+        <source>Nenhuma sugestão foi gravada; o banco de dados recusou o vínculo de:</source>
+        <translation>No suggestion was saved; the database refused the link of:</translation>
+    </message>
 </context>
 </TS>

@@ -81,5 +81,41 @@ Fechar a janela e descartar essas alterações?</source>
         <source>Vínculo não salvo no banco de dados:</source>
         <translation>Vínculo no guardado en la base de datos:</translation>
     </message>
+    <message>
+        <source>, %1 com sugestão</source>
+        <translation>, %1 con sugerencia</translation>
+    </message>
+    <message>
+        <source>Sugestão: %1 - %2 (pontuação %3). Ctrl+Enter aceita.</source>
+        <translation>Sugerencia: %1 - %2 (puntuación %3). Ctrl+Intro la acepta.</translation>
+    </message>
+    <message>
+        <source>Aceitar a sugestão</source>
+        <translation>Aceptar la sugerencia</translation>
+    </message>
+    <message>
+        <source>Aceitar todas as sugestões da aba</source>
+        <translation>Aceptar todas las sugerencias de la pestaña</translation>
+    </message>
+    <message>
+        <source>Há vínculos desta aba não salvos no banco de dados. Corrija-os ou descarte-os antes de aceitar as sugestões.</source>
+        <translation>Hay vínculos de esta pestaña no guardados en la base de datos. Corríjalos o descártelos antes de aceptar las sugerencias.</translation>
+    </message>
+    <message>
+        <source>Nenhuma linha desta aba tem sugestão de vínculo.</source>
+        <translation>Ninguna fila de esta pestaña tiene sugerencia de vínculo.</translation>
+    </message>
+    <message>
+        <source>Aceitar as %1 sugestões de vínculo desta aba? Todas são gravadas juntas.</source>
+        <translation>¿Aceptar las %1 sugerencias de vínculo de esta pestaña? Se guardan todas juntas.</translation>
+    </message>
+    <message>
+        <source>Banco de dados Data_Base não encontrado.</source>
+        <translation>Base de datos Data_Base no encontrada.</translation>
+    </message>
+    <message>
+        <source>Nenhuma sugestão foi gravada; o banco de dados recusou o vínculo de:</source>
+        <translation>No se guardó ninguna sugerencia; la base de datos rechazó el vínculo de:</translation>
+    </message>
 </context>
 </TS>

@@ -7,7 +7,8 @@
 //     QSqlQueryModel in a QTableView on a tab page; PlainQtRowsShown: the
 //     least it can do, the rows shown read into a QStandardItemModel.
 // Showing the window is timed until the first rows are painted, and again
-// until the footer holds its count (counted right after that paint);
+// until the footer holds its count (counted right after that paint), and
+// until it holds the count of suggested links too;
 // switching is timed on a first visit to the breed tab; saving is one link
 // from post to committed update.
 //
@@ -102,7 +103,7 @@ const QString permissionsSql = QStringLiteral(
     "SELECT NVL(korvo.pkg_korvo.get_NO_INSERT,0) NO_INSERT, NVL(korvo.pkg_korvo.get_NO_UPDATE,0) NO_UPDATE, "
     "NVL(korvo.pkg_korvo.get_NO_DELETE,0) NO_DELETE from DUAL");
 
-enum class Until { RowsPainted, Counted };
+enum class Until { RowsPainted, Counted, Suggested };
 
 void processUntilCounted(TF_ParametrosRumenlink &window, int tab)
 {
@@ -119,6 +120,9 @@ void showWindow(benchmark::State &state, Until until)
         window->show();
         if (until == Until::Counted) {
             processUntilCounted(*window, 0);   // painted on the way
+        } else if (until == Until::Suggested) {
+            while (window->suggestedCount(0) < 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
         } else {
             window->repaint();
             QCoreApplication::processEvents();
@@ -137,6 +141,8 @@ void showWindow(benchmark::State &state, Until until)
 
 void BM_ShowWindow(benchmark::State &state) { showWindow(state, Until::RowsPainted); }
 void BM_ShowWindowCounted(benchmark::State &state) { showWindow(state, Until::Counted); }
+// Until the suggestions are painted and the footer has counted them too.
+void BM_ShowWindowSuggested(benchmark::State &state) { showWindow(state, Until::Suggested); }
 
 void showBare(benchmark::State &state, Until until)
 {
@@ -339,6 +345,7 @@ BENCHMARK(BM_ShowWindowBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_ShowPlainQt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPlainQtRowsShown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowWindowCounted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowWindowSuggested)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowWindowBareCounted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToBreedTab)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToBreedTabBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

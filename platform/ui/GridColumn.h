@@ -37,6 +37,10 @@ public:
     std::function<void(QVariant &DisplayValue, QString &ErrorText, bool &Error)> onValidate;
     // The editor's button, with its index.
     std::function<void(int AButtonIndex)> onButtonClick;
+    // What an empty cell of a row proposes, painted in grey italics (role
+    // Qt::DisplayRole) with its tooltip (Qt::ToolTipRole); a null or empty
+    // value paints nothing. Asked only for the cells painted, so it may be lazy.
+    std::function<QVariant(int row, int role)> placeholder;
 
 public Q_SLOTS:
     void buttonClicked();

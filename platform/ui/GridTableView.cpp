@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace korvo {
 
@@ -57,7 +59,21 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        const QString placeholder = placeholderOf(index, Qt::DisplayRole);
+        if (placeholder.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+        } else {
+            QStyleOptionViewItem shown = option;
+            initStyleOption(&shown, index);
+            shown.text = placeholder;
+            shown.font.setItalic(true);
+            const QColor grey(Qt::darkGray);
+            shown.palette.setColor(QPalette::Text, grey);
+            shown.palette.setColor(QPalette::HighlightedText, grey.lighter(150));
+            const QWidget *widget = option.widget;
+            QStyle *style = widget ? widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, widget);
+        }
         QStyle::StandardPixmap mark;
         if (index == m_view->errorCell()) {
             mark = QStyle::SP_MessageBoxCritical;
@@ -73,6 +89,27 @@ public:
         const QRect at(option.rect.right() - side - 2, option.rect.top() + (option.rect.height() - side) / 2,
                        side, side);
         standardIcon(mark).paint(painter, at);
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        const QString tip = event->type() == QEvent::ToolTip ? placeholderOf(index, Qt::ToolTipRole) : QString();
+        if (tip.isEmpty())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), tip, view->viewport());
+        return true;
+    }
+
+    // The column's proposal for an empty cell; empty when the cell has a value.
+    QString placeholderOf(const QModelIndex &index, int role) const
+    {
+        const GridColumn *column = m_view->columnAt(index.column());
+        if (!column || !column->placeholder || !index.data(Qt::DisplayRole).toString().isEmpty())
+            return {};
+        QString text;
+        guarded([&] { text = column->placeholder(index.row(), role).toString(); });
+        return text;
     }
 
 protected:
@@ -284,6 +321,25 @@ bool GridTableView::finishEdit()
     }
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
+}
+
+bool GridTableView::enterValue(int row, GridColumn *column, const QVariant &value)
+{
+    QAbstractItemModel *m = model();
+    const QModelIndex at = m ? m->index(row, modelColumn(column)) : QModelIndex();
+    if (!at.isValid() || !column->editable || !leaveEditFor(row))
+        return false;
+    setCurrentIndex(at);
+    if (!edit(at, AllEditTriggers, nullptr))
+        return false;
+    QWidget *editor = activeEditor();
+    if (!editor)
+        return false;
+    if (column->editor())
+        column->editor()->setValue(editor, value);
+    else
+        editor->metaObject()->userProperty().write(editor, value);
+    return finishEdit();
 }
 
 bool GridTableView::leaveEditFor(int row)

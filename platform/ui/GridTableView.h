@@ -69,6 +69,11 @@ public:
     // False when the value was refused; the editor then stays open.
     bool finishEdit();
     QWidget *activeEditor() const;
+    // Types value into a cell as a user would: the cell becomes current, its
+    // editor opens with the value, and the edit finishes (through the
+    // validator). False when the cell cannot be edited or the value was
+    // refused (the editor then stays open with it).
+    bool enterValue(int row, GridColumn *column, const QVariant &value);
     // The cell marked by the last refused value, invalid when none.
     QModelIndex errorCell() const { return m_errorCell; }
 

@@ -30,7 +30,8 @@ const auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The environment variables the settings read, cleared around each test.
 const char *const settingVariables[] = {"KORVO_MODULE_SETTINGS", "KORVO_SERVER_NAME", "KORVO_USER_NAME",
-                                        "KORVO_PASSWORD", "KORVO_ROLE_PASSWORD", "KORVO_DRIVER_NAME"};
+                                        "KORVO_PASSWORD", "KORVO_ROLE_PASSWORD", "KORVO_DRIVER_NAME",
+                                        "KORVO_SUGGESTIONS"};
 
 QStringList after(const QList<hostdb::ObservedStatement> &statements)
 {
@@ -245,6 +246,34 @@ private Q_SLOTS:
         QCOMPARE(dm.Database1->param(QStringLiteral("SERVER NAME")), QStringLiteral("from_file"));
         QCOMPARE(dm.Database1->param(QStringLiteral("USER NAME")), QStringLiteral("env_user"));
         QCOMPARE(dm.Database1->driverName(), QStringLiteral("QPSQL"));
+    }
+
+    // Suggested links are on unless the file or the environment turns them off.
+    void suggestionsSetting_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("environment");   // empty: not set
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("absent") << QByteArray() << QByteArray() << true;
+        QTest::newRow("false") << QByteArray("SUGGESTIONS=false\n") << QByteArray() << false;
+        QTest::newRow("0, any case") << QByteArray("suggestions = 0\n") << QByteArray() << false;
+        QTest::newRow("Off") << QByteArray("SUGGESTIONS=Off\n") << QByteArray() << false;
+        QTest::newRow("true") << QByteArray("SUGGESTIONS=true\n") << QByteArray() << true;
+        QTest::newRow("environment wins") << QByteArray("SUGGESTIONS=false\n") << QByteArray("1") << true;
+        QTest::newRow("environment off") << QByteArray() << QByteArray("no") << false;
+    }
+    void suggestionsSetting()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, environment);
+        QFETCH(bool, shown);
+        const QString path = scratch.filePath(QStringLiteral("suggest.conf"));
+        writeFile(path, "USER NAME=u\n" + line, OwnerOnly);
+        qputenv("KORVO_MODULE_SETTINGS", path.toLocal8Bit());
+        if (!environment.isEmpty())
+            qputenv("KORVO_SUGGESTIONS", environment);
+        TDataModule_Library dm(nullptr, scratch.path());
+        QCOMPARE(dm.suggestionsShown, shown);
     }
 
     void missingSettingsFileIsNoError()

@@ -102,6 +102,23 @@ public:
         return v->model()->index(rowOf(tab, key), column).data().toString();
     }
 
+    // The grey proposal of the Rumenlink cell (code column) or its
+    // description of a host row; empty when none shows.
+    QString suggestion(int tab, const QVariant &key, bool code = true, int role = Qt::DisplayRole)
+    {
+        const MappingTab &mapping = mappingTabs().at(tab);
+        korvo::GridColumn *column = view(tab)->column(code ? mapping.rumenlinkColumn : mapping.rumenlinkDescriptionColumn);
+        if (!column->placeholder || !shownCode(tab, key).isEmpty())
+            return {};
+        return column->placeholder(rowOf(tab, key), role).toString();
+    }
+
+    // Waits until the tab's suggestions are made and counted.
+    bool waitForSuggestions(int tab)
+    {
+        return QTest::qWaitFor([&] { return window->suggestedCount(tab) >= 0; });
+    }
+
     // Types into the focused cell: the first key opens the editor.
     void type(int tab, const QString &text)
     {

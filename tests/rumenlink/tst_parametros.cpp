@@ -231,6 +231,163 @@ private Q_SLOTS:
         QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
     }
 
+    // A row with no link shows the code its description suggests, in grey,
+    // and nothing is written; Ctrl+Enter types it in as the user would: the
+    // validator looks it up and the host row changes at once.
+    void ctrlEnterAcceptsTheSuggestionThroughTheValidator_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("unlinked");   // key of a host row without a link
+        QTest::addColumn<QString>("code");   // the code its description suggests
+        QTest::addColumn<int>("target");     // the traceability key of that code
+        QTest::newRow("Qualidade") << 0 << 4 << "4" << 4;
+        QTest::newRow("Raca") << 1 << 3 << "BRA" << 3;
+        QTest::newRow("Tipificacao") << 2 << 2 << "SC" << 2;
+        QTest::newRow("Idade") << 3 << 3 << "4" << 3;
+        QTest::newRow("Especie") << 4 << 3 << "NO" << 4;
+        QTest::newRow("Destino") << 5 << 3 << "CN" << 3;
+        QTest::newRow("MotivoEntradaDIF") << 6 << 3 << "02" << 2;   // Abate de emergência imediato
+    }
+    void ctrlEnterAcceptsTheSuggestionThroughTheValidator()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, unlinked);
+        QFETCH(QString, code);
+        QFETCH(int, target);
+        h->selectTab(tab);
+        QVERIFY(h->waitForSuggestions(tab));
+        QTRY_VERIFY(h->window->unlinkedCount(tab) > 0);
+        const int unlinkedBefore = h->window->unlinkedCount(tab);
+        const int suggestedBefore = h->window->suggestedCount(tab);
+        QVERIFY(suggestedBefore > 0);
+        QVERIFY2(h->view(tab)->footerText().contains(QString::number(suggestedBefore)), qPrintable(h->view(tab)->footerText()));
+        QCOMPARE(h->suggestion(tab, unlinked), code);
+        QVERIFY(!h->suggestion(tab, unlinked, false).isEmpty());
+        QVERIFY(h->suggestion(tab, unlinked, true, Qt::ToolTipRole).contains(code));
+        QVERIFY(h->shownCode(tab, unlinked).isEmpty());
+        QVERIFY(h->link(tab, unlinked).isNull());
+        QCOMPARE(countOf(h->sent(), QStringLiteral("UPDATE")), 0);
+
+        h->focusCode(tab, unlinked);
+        h->host.clearStatements();
+        QTest::keyClick(h->view(tab), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(h->link(tab, unlinked).toInt(), target);
+        QCOMPARE(h->shownCode(tab, unlinked), code);
+        QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
+        const QStringList sent = h->sent();
+        QVERIFY2(sent.filter(mappingTabs().at(tab).traceTable, Qt::CaseInsensitive).size() >= 1, qPrintable(sent.join(u'\n')));
+        QCOMPARE(sent.last(), mappingTabs().at(tab).modifySql());
+        QCOMPARE(h->window->unlinkedCount(tab), unlinkedBefore - 1);
+        QCOMPARE(h->window->suggestedCount(tab), suggestedBefore - 1);
+    }
+
+    // The code row the suggestion came from is gone by the time it is
+    // accepted: the validator refuses it as it refuses a typed code.
+    void anAcceptedSuggestionTheValidatorRefusesStaysInTheEditor()
+    {
+        h->selectTab(1);
+        QVERIFY(h->waitForSuggestions(1));
+        QCOMPARE(h->suggestion(1, 3), QStringLiteral("BRA"));
+        sqliteExec(h->host.directory() + QStringLiteral("/korvo_pec.db"),
+                   QStringLiteral("DELETE FROM tb_raca WHERE codigo = 'BRA'"));
+        h->focusCode(1, 3);
+        const int row = h->view(1)->focusedRowIndex();
+        QTest::keyClick(h->view(1), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(h->errors, QStringList{mappingTabs().at(1).message});
+        QVERIFY(h->view(1)->activeEditor());
+        QCOMPARE(h->view(1)->focusedRowIndex(), row);
+        QVERIFY(h->link(1, 3).isNull());
+    }
+
+    // Accepting all asks first, naming the count; No writes nothing, Yes
+    // writes every suggested row and the tab is read again.
+    void acceptingAllWritesEverySuggestedRow_data() { tabTable(); }
+    void acceptingAllWritesEverySuggestedRow()
+    {
+        QFETCH(int, tab);
+        h->selectTab(tab);
+        QVERIFY(h->waitForSuggestions(tab));
+        QList<std::pair<QVariant, QString>> suggested;   // host key, code shown in grey
+        korvo::Query *q = h->query(tab);
+        const int key = q->fieldIndex(mappingTabs().at(tab).keyColumn);
+        for (int r = 0; r < h->view(tab)->model()->rowCount(); ++r) {
+            const QVariant k = q->rowValue(r, key);
+            if (const QString code = h->suggestion(tab, k); !code.isEmpty())
+                suggested.append({k, code});
+        }
+        QCOMPARE(h->window->suggestedCount(tab), int(suggested.size()));
+        QVERIFY(!suggested.isEmpty());
+
+        h->questionAnswer = QMessageBox::No;
+        h->host.clearStatements();
+        QTest::keyClick(h->view(tab), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h->boxes.size(), 1);
+        QVERIFY2(h->boxes.last().contains(QString::number(suggested.size())), qPrintable(h->boxes.last()));
+        QCOMPARE(countOf(h->sent(), QStringLiteral("UPDATE")), 0);
+
+        h->questionAnswer = QMessageBox::Yes;
+        h->window->acceptAllSuggestionsAction(tab)->trigger();   // the context menu's command
+        QCOMPARE(h->boxes.size(), 2);
+        QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
+        QCOMPARE(countOf(h->sent(), mappingTabs().at(tab).modifySql()), int(suggested.size()));
+        for (const auto &[k, code] : suggested) {
+            QVERIFY(!h->link(tab, k).isNull());
+            QCOMPARE(h->shownCode(tab, k), code);
+        }
+        QTRY_COMPARE(h->window->suggestedCount(tab), 0);
+    }
+
+    // The batch is one transaction: a row the database refuses takes back
+    // the rows written before it, and the message names it.
+    void aRefusalLeavesTheWholeBatchUnwritten()
+    {
+        sqliteExec(h->host.directory() + QStringLiteral("/korvo_pec.db"),
+                   QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF id_tb_raca ON raca "
+                                  "WHEN NEW.id_tb_raca = 4 BEGIN SELECT RAISE(ABORT, 'refused by the site'); END"));
+        QStringList context;
+        h->app.setExceptionHook([&](std::exception_ptr error) {
+            h->errors << korvo::Application::messageOf(error);
+            context << korvo::Application::contextOf(error);
+        });
+        h->selectTab(1);
+        QVERIFY(h->waitForSuggestions(1));
+        QCOMPARE(h->suggestion(1, 3), QStringLiteral("BRA"));   // written first, then taken back
+        QCOMPARE(h->suggestion(1, 4), QStringLiteral("SEN"));
+        h->host.clearStatements();
+        h->questionAnswer = QMessageBox::Yes;
+        QTest::keyClick(h->view(1), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h->errors.size(), 1);
+        QVERIFY2(h->errors.first().contains(QStringLiteral("refused by the site")), qPrintable(h->errors.first()));
+        QVERIFY2(context.first().contains(QStringLiteral("04 - Senepol")), qPrintable(context.first()));
+        QVERIFY2(countOf(h->sent(), mappingTabs().at(1).modifySql()) >= 2, qPrintable(h->sent().join(u'\n')));
+        QVERIFY(h->link(1, 3).isNull());
+        QVERIFY(h->link(1, 4).isNull());
+        // The window is as it was: the proposals still grey, nothing kept.
+        QCOMPARE(h->suggestion(1, 3), QStringLiteral("BRA"));
+        QVERIFY(!h->query(1)->updatesPending());
+    }
+
+    // Turned off, the window shows no proposals and the keys do nothing.
+    void suggestionsOffLeaveTheWindowAsBefore()
+    {
+        h.reset();
+        h = std::make_unique<WindowHarness>();
+        h->window = new TF_ParametrosRumenlink;
+        h->window->setSuggestionsShown(false);
+        h->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->window));
+        h->selectTab(1);
+        QTRY_VERIFY(h->window->unlinkedCount(1) >= 0);
+        QTest::qWait(50);
+        QCOMPARE(h->window->suggestedCount(1), -1);
+        QCOMPARE(h->view(1)->footerText(), QStringLiteral("3 sem vínculo"));
+        QVERIFY(!h->view(1)->column(mappingTabs().at(1).rumenlinkColumn)->placeholder);
+        QVERIFY(!h->view(1)->popupMenu());
+        h->focusCode(1, 3);
+        QTest::keyClick(h->view(1), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(h->link(1, 3).isNull());
+    }
+
     void deleteAndLeavingTheRowUnlinks_data() { tabTable(); }
     void deleteAndLeavingTheRowUnlinks()
     {
@@ -581,10 +738,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");   // caption, tab 2, column 4 of tab 2, footer of tab 1, tab 8
         QTest::newRow("Spanish") << 2
             << QStringList{u"Parámetros Integración Rumenlink"_s, u"Raza"_s, u"Descripción Rumenlink"_s,
-                           u"2 sin vínculo"_s, u"Monitoreo Ambiental"_s};
+                           u"2 sin vínculo, 2 con sugerencia"_s, u"Monitoreo Ambiental"_s};
         QTest::newRow("English") << 3
             << QStringList{u"Rumenlink Integration Parameters"_s, u"Breed"_s, u"Rumenlink Description"_s,
-                           u"2 not linked"_s, u"Environmental Monitoring"_s};
+                           u"2 not linked, 2 with a suggestion"_s, u"Environmental Monitoring"_s};
     }
     void theWindowSpeaksTheChosenLanguage()
     {
@@ -594,7 +751,7 @@ private Q_SLOTS:
         dispatcher.setActiveLanguage(language);
         QVERIFY(dispatcher.catalogueLoaded());
         QTRY_COMPARE(h->window->windowTitle(), texts.at(0));
-        QTRY_VERIFY(!h->view(0)->footerText().isEmpty());
+        QTRY_VERIFY(h->window->suggestedCount(0) >= 0);
         h->selectTab(1);
         korvo::GridTableView *view = h->view(1);
         const int column = view->modelColumn(view->column(mappingTabs().at(1).rumenlinkDescriptionColumn));
