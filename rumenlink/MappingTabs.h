@@ -5,14 +5,14 @@
 
 // The seven mapping tabs of the parameters window, described once. Every
 // query, update object, grid, column, validator and search of a tab is made
-// from its row.
+// from its row; rows name their fields (designated initializers).
 struct MappingTab
 {
     QString name;              // Qualidade: Q_Qualidade, tabQualidade, cxGridQualidade...
     const char *caption;       // the tab's text (translated in the window's context)
     QString catalogue;         // host table, korvo_pec.raca
     QString keyColumn;         // its key, id_raca
-    bool activeOnly;           // only rows with ativo = 1 are shown
+    bool activeOnly = false;   // only rows with ativo = 1 are shown
     QString selectSql;
     QString linkColumn;        // the one column written, id_tb_raca
     QString traceTable;        // korvo_pec table of the traceability codes, tb_raca
