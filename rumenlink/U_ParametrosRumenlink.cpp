@@ -116,7 +116,7 @@ void TF_ParametrosRumenlink::buildMappingTab(const MappingTab &mapping)
     query->afterPost = [this, index](korvo::Query &) { afterPost(index); };
 
     PageControl1->addTab(page, QString());
-    m_tabs.append({.mapping = &mapping, .page = page, .view = nullptr, .query = query});
+    m_tabs.append({.mapping = &mapping, .page = page, .query = query});
 }
 
 void TF_ParametrosRumenlink::buildGrid(int index)

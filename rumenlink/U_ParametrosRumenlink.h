@@ -130,13 +130,13 @@ protected:
 private:
     struct Tab
     {
-        const MappingTab *mapping;
-        QWidget *page;
-        korvo::GridTableView *view;
-        korvo::Query *query;
+        const MappingTab *mapping = nullptr;
+        QWidget *page = nullptr;
+        korvo::GridTableView *view = nullptr;
+        korvo::Query *query = nullptr;
         int unlinked = -1;
         bool countDue = false;   // count once the grid has painted
-        std::shared_ptr<RowSuggestions> suggestions;   // made after the first paint of a visit
+        std::shared_ptr<RowSuggestions> suggestions = {};   // made after the first paint of a visit
         int suggested = -1;
         QAction *acceptOne = nullptr;
         QAction *acceptAll = nullptr;
