@@ -99,19 +99,19 @@ TF_Erro::TF_Erro(QWidget *parent)
     SpeedButton1->setFocusPolicy(Qt::NoFocus);   // the memo alone takes the focus
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { korvo::guarded([this] { SpeedButton1Click(); }); });
+    korvo::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
-            [this] { korvo::guarded([this] { Copiarinformaestcnicas1Click(); }); });
+    korvo::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this,
+                          [this] { Copiarinformaestcnicas1Click(); });
     Fechar1 = PopupMenu1->addAction(QString());
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WidgetShortcut);
-    connect(Fechar1, &QAction::triggered, this, [this] { korvo::guarded([this] { SpeedButton1Click(); }); });
+    korvo::connectGuarded(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     // The menu's shortcuts work while the memo has the focus.
     Memo1->addAction(Fechar1);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);

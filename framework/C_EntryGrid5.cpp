@@ -212,7 +212,7 @@ void TF_EntryGrid5::bindMainTable()
 {
     MainTable->afterOpen = [this](korvo::Query &) { MainTableAfterOpen(); };
     MainTable->afterPost = [this](korvo::Query &) { MainTableAfterPost(); };
-    connect(MainTable, &korvo::Query::rowRemoved, this, [this] { korvo::guarded([this] { MainTableAfterDelete(); }); });
+    korvo::connectGuarded(MainTable, &korvo::Query::rowRemoved, this, [this] { MainTableAfterDelete(); });
 }
 
 void TF_EntryGrid5::MainTableAfterOpen()

@@ -149,8 +149,8 @@ void TF_FiltroGlobal2::createToolBar()
     B_Cancela = speedButton(ToolBar1, u"B_Cancela"_s, korvo::standardIcon(QStyle::SP_DialogCancelButton),
                             {76, 25});
     bar->addStretch(1);
-    connect(B_OK, &QToolButton::clicked, this, [this] { korvo::guarded([this] { B_OK1Click(); }); });
-    connect(B_Cancela, &QToolButton::clicked, this, [this] { korvo::guarded([this] { B_Cancela1Click(); }); });
+    korvo::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OK1Click(); });
+    korvo::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_Cancela1Click(); });
 
     Bevel_Panel = new QFrame(this);
     Bevel_Panel->setObjectName(u"Bevel_Panel"_s);
@@ -231,18 +231,16 @@ void TF_FiltroGlobal2::createCriteriaPanel()
                 panel->DBComboBox3->setFocus(Qt::OtherFocusReason);
         });
     });
-    connect(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
-        korvo::guarded([this] {
-            if (Q_Criterio->isActive() && !Q_Criterio->isEmpty())
-                Q_Criterio->deleteRow();
-        });
+    korvo::connectGuarded(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
+        if (Q_Criterio->isActive() && !Q_Criterio->isEmpty())
+            Q_Criterio->deleteRow();
     });
-    connect(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::operatorChanged, this,
-            [this] { korvo::guarded([this] { DBComboBox2Change(); }); });
-    connect(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::value1Entered, this,
-            [this] { korvo::guarded([this] { DBEdit1Click(); }); });
-    connect(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::value2Entered, this,
-            [this] { korvo::guarded([this] { DBEdit2Click(); }); });
+    korvo::connectGuarded(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::operatorChanged, this,
+                          [this] { DBComboBox2Change(); });
+    korvo::connectGuarded(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::value1Entered, this,
+                          [this] { DBEdit1Click(); });
+    korvo::connectGuarded(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::value2Entered, this,
+                          [this] { DBEdit2Click(); });
 
     body->addWidget(Panel2);
     body->addWidget(DBCtrlGrid1, 1);

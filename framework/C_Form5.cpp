@@ -58,7 +58,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu3->exec(mapToGlobal(pos)); });
-    connect(Sair1, &QAction::triggered, this, [this] { korvo::guarded([this] { B_SairClick(); }); });
+    korvo::connectGuarded(Sair1, &QAction::triggered, this, [this] { B_SairClick(); });
 
     m_keyPreview->setActive(true);
     m_translation->setObjectName(QStringLiteral("siLang_F_Single_Form5"));

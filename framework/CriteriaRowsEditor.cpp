@@ -227,9 +227,8 @@ CriteriaRowPanel *CriteriaRowsEditor::addPanel()
     }
     const QList<QLineEdit *> edits{panel->DBEdit1, panel->DBEdit2};
     for (int e = 0; e < edits.size(); ++e) {
-        connect(edits.at(e), &QLineEdit::textEdited, this, [this, row, e](const QString &text) {
-            korvo::guarded([&] { write(row, columns().at(3 + e), text); });
-        });
+        korvo::connectGuarded(edits.at(e), &QLineEdit::textEdited, this,
+                              [this, row, e](const QString &text) { write(row, columns().at(3 + e), text); });
     }
     for (QObject *control : panel->children()) {
         if (control->isWidgetType())

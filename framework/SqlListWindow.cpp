@@ -21,8 +21,8 @@ TF_ListaSQL::TF_ListaSQL(QWidget *parent)
     DBGrid1->setPopupMenu(PopupMenu1);
     clientLayout()->addWidget(DBGrid1, 1);
     Grid = DBGrid1;
-    connect(DBGrid1, &korvo::DataGrid::titleClicked, this,
-            [this](int column) { korvo::guarded([&] { CliqueTitulo(DBGrid1, column); }); });
+    korvo::connectGuarded(DBGrid1, &korvo::DataGrid::titleClicked, this,
+                          [this](int column) { CliqueTitulo(DBGrid1, column); });
 
     // Nothing to edit: the record commands go, buttons and shortcuts.
     for (const auto &[button, item] : {std::pair{B_Novo, Novo1}, {B_Altera, Altera1}, {B_Exclui, Exclui1}}) {

@@ -91,7 +91,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(885, 560);
-    connect(Imprime1, &QAction::triggered, this, [this] { korvo::guarded([this] { B_ImprimeClick(); }); });
+    korvo::connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_ImprimeClick(); });
 
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));

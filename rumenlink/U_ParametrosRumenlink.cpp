@@ -91,7 +91,7 @@ TF_ParametrosRumenlink::TF_ParametrosRumenlink(QWidget *parent)
     for (const MappingTab &mapping : mappingTabs())
         buildMappingTab(mapping);
     buildMonitoringTab();
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { korvo::guarded([this] { PageControl1Change(); }); });
+    korvo::connectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
     m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
     m_translation->setObjectName(u"siLang_F_ParametrosRumenlink"_s);
@@ -203,14 +203,14 @@ void TF_ParametrosRumenlink::buildMonitoringTab()
     DbeditFornecedor->setField(Q_Fornecedor, supplierField);
     DbeditFornecedor->setFixedWidth(90);
     DbeditFornecedor->installEventFilter(this);
-    connect(DbeditFornecedor, &korvo::DBEdit::exited, this, [this] { korvo::guarded([this] { DbeditFornecedorExit(); }); });
+    korvo::connectGuarded(DbeditFornecedor, &korvo::DBEdit::exited, this, [this] { DbeditFornecedorExit(); });
     bFornecedor = new QToolButton(pnlMonitoramento);
     bFornecedor->setObjectName(u"bFornecedor"_s);
     bFornecedor->setAutoRaise(true);
     bFornecedor->setFixedSize(20, 21);
     bFornecedor->setIcon(korvo::ButtonEditKind::defaultIcon());
     bFornecedor->setFocusPolicy(Qt::NoFocus);
-    connect(bFornecedor, &QToolButton::clicked, this, [this] { korvo::guarded([this] { bFornecedorClick(); }); });
+    korvo::connectGuarded(bFornecedor, &QToolButton::clicked, this, [this] { bFornecedorClick(); });
     DBText1 = new korvo::DBText(pnlMonitoramento);
     DBText1->setObjectName(u"DBText1"_s);
     DBText1->setField(Q_Fornecedor, u"NOME_FORNECEDOR"_s);

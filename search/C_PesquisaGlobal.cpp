@@ -110,10 +110,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     onClicked(B_OK, [this] { B_OKClick(); });
     onClicked(B_Cancela, [this] { B_CancelaClick(); });
     onClicked(B_Pesquisa, [this] { B_PesquisaClick(); });
-    connect(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this,
-            [this] { korvo::guarded([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid1, &korvo::DataGrid::titleClicked, this,
-            [this](int column) { korvo::guarded([this, column] { DBGrid1TitleClick(column); }); });
+    korvo::connectGuarded(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    korvo::connectGuarded(DBGrid1, &korvo::DataGrid::titleClicked, this,
+                          [this](int column) { DBGrid1TitleClick(column); });
 
     setTabOrder(Word_Search, DBGrid1);
     resize(426, 336);

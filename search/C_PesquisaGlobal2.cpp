@@ -92,10 +92,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     onClicked(B_Pesquisa, [this] { B_PesquisaClick(); });
     Word_Search->installEventFilter(this);
     DBGrid1->installEventFilter(this);
-    connect(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this,
-            [this] { korvo::guarded([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid1, &korvo::DataGrid::titleClicked, this,
-            [this](int column) { korvo::guarded([this, column] { DBGrid1TitleClick(column); }); });
+    korvo::connectGuarded(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    korvo::connectGuarded(DBGrid1, &korvo::DataGrid::titleClicked, this,
+                          [this](int column) { DBGrid1TitleClick(column); });
 
     setTabOrder(Word_Search, DBGrid1);
     resize(705, 440);

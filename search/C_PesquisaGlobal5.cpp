@@ -64,13 +64,11 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     onClicked(B_OK, [this] { B_OKClick(); });
     onClicked(B_Cancela, [this] { B_CancelaClick(); });
     onClicked(B_Localiza, [this] { B_LocalizaClick(); });
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            [this] { korvo::guarded([this] { Word_SearchChange(); }); });
+    korvo::connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
     Word_Search->installEventFilter(this);
-    connect(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this,
-            [this] { korvo::guarded([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid1, &korvo::DataGrid::titleClicked, this,
-            [this](int column) { korvo::guarded([this, column] { DBGrid1TitleClick(column); }); });
+    korvo::connectGuarded(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    korvo::connectGuarded(DBGrid1, &korvo::DataGrid::titleClicked, this,
+                          [this](int column) { DBGrid1TitleClick(column); });
     Query->afterOpen = [this](korvo::Query &) { QueryAfterOpen(); };
 
     setTabOrder(Word_Search, DBGrid1);

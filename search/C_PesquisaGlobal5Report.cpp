@@ -172,10 +172,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     onClicked(b_SelecionarTodos, [this] { b_SelecionarTodosClick(); });
     onClicked(b_DesmarcarTodos, [this] { b_DesmarcarTodosClick(); });
     onClicked(b_InverterSelecao, [this] { b_InverterSelecaoClick(); });
-    connect(chkAtivos, &QCheckBox::clicked, this, [this] { korvo::guarded([this] { chkAtivosClick(); }); });
-    connect(chkInativos, &QCheckBox::clicked, this, [this] { korvo::guarded([this] { chkInativosClick(); }); });
-    connect(cxGrid1DBTableView1, &korvo::DataGrid::gridDoubleClicked, this,
-            [this] { korvo::guarded([this] { cxGrid1DBTableView1DblClick(); }); });
+    korvo::connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this] { chkAtivosClick(); });
+    korvo::connectGuarded(chkInativos, &QCheckBox::clicked, this, [this] { chkInativosClick(); });
+    korvo::connectGuarded(cxGrid1DBTableView1, &korvo::DataGrid::gridDoubleClicked, this,
+                          [this] { cxGrid1DBTableView1DblClick(); });
 
     setTabOrder(Word_Search, cxGrid1DBTableView1);
     resize(526, 380);

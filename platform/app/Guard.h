@@ -2,7 +2,10 @@
 
 #include "platform/app/Errors.h"
 
+#include <QObject>
+
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace korvo {
@@ -27,6 +30,22 @@ bool guarded(Handler &&handler)
         handleException(std::current_exception());
         return false;
     }
+}
+
+// Connects a signal to an event handler that runs under the guard. The
+// handler takes the signal's arguments, or none.
+template<typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, const QObject *receiver,
+                                       Handler handler)
+{
+    return QObject::connect(sender, signal, receiver, [handler = std::move(handler)](auto &&...args) {
+        guarded([&] {
+            if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
+    });
 }
 
 } // namespace korvo
