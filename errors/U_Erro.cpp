@@ -5,6 +5,7 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ QPixmap background(const QSize &size)
     band.setColorAt(0, QColor(0xDC, 0xE6, 0xF5));
     band.setColorAt(1, Qt::white);
     p.fillRect(QRect(0, 0, 96, size.height()), band);
-    p.setPen(QPen(QColor(Qt::darkBlue), 2));
+    p.setPen(QPen(korvo::colours::navy, 2));
     p.drawRect(QRect(QPoint(1, 1), size - QSize(2, 2)));
     return pixmap;
 }
@@ -65,10 +66,7 @@ TF_Erro::TF_Erro(QWidget *parent)
 {
     setObjectName(QStringLiteral("F_Erro"));
     setFixedSize(479, 208);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    korvo::paintWhite(this);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -88,7 +86,7 @@ TF_Erro::TF_Erro(QWidget *parent)
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPalette navy = Memo1->palette();
-    navy.setColor(QPalette::Text, Qt::darkBlue);
+    navy.setColor(QPalette::Text, korvo::colours::navy);
     navy.setColor(QPalette::Base, Qt::white);
     Memo1->setPalette(navy);
 

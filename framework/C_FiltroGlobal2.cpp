@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StandardIcons.h"
 
@@ -31,10 +32,7 @@ QWidget *whitePanel(QWidget *parent, const QString &name)
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(name);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    korvo::paintWhite(panel);
     return panel;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
 #include "platform/ui/ButtonEdit.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
@@ -219,7 +220,7 @@ void TF_ParametrosRumenlink::buildMonitoringTab()
     bold.setBold(true);
     DBText1->setFont(bold);
     QPalette navy = DBText1->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    navy.setColor(QPalette::WindowText, korvo::colours::navy);
     DBText1->setPalette(navy);
 
     auto *row = new QHBoxLayout;

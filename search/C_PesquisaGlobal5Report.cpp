@@ -7,6 +7,7 @@
 #include "platform/db/QueryModel.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/CheckColumnDelegate.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
@@ -55,7 +56,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->palette.setColor(QPalette::Highlight, QColor(10, 36, 106));
+        option->palette.setColor(QPalette::Highlight, korvo::colours::selection);
         option->palette.setColor(QPalette::HighlightedText, Qt::white);
         option->palette.setColor(QPalette::Text, m_inactive(index.row()) ? Qt::red : Qt::black);
     }
@@ -114,7 +115,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     QPalette selected = cxGrid1DBTableView1->palette();
-    selected.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    selected.setColor(QPalette::Highlight, korvo::colours::selection);
     selected.setColor(QPalette::HighlightedText, Qt::white);
     cxGrid1DBTableView1->setPalette(selected);
     cxGrid1DBTableView1->setItemDelegate(new RowColours(

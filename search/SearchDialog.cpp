@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 
@@ -98,10 +99,7 @@ QWidget *SearchDialog::createToolBarStrip(const QString &panelName, const QStrin
 {
     auto *panel = new QWidget(this);
     panel->setObjectName(panelName);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    korvo::paintWhite(panel);
 
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);

@@ -1,4 +1,5 @@
 #include "platform/ui/GridStyleSheet.h"
+#include "platform/ui/Colours.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -57,7 +58,7 @@ GridStyleSheet GridStyleSheet::windowsStandard()
     sheet.contentText = Qt::black;
     sheet.even = QColor(0xF1, 0xF0, 0xED);
     sheet.evenText = Qt::black;
-    sheet.selection = QColor(0x0A, 0x24, 0x6A);
+    sheet.selection = colours::selection;
     sheet.selectionText = Qt::white;
     sheet.header = QColor(0xDE, 0xDE, 0xBC);
     sheet.footer = QColor(0xD4, 0xD0, 0xC8);

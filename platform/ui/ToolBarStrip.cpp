@@ -1,4 +1,5 @@
 #include "platform/ui/ToolBarStrip.h"
+#include "platform/ui/Colours.h"
 
 #include <QAction>
 #include <QEvent>
@@ -10,14 +11,6 @@
 namespace korvo {
 
 namespace {
-
-void paintWhite(QWidget *widget)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(palette);
-}
 
 // The button mirrors its command: enabled state and caption. A hidden
 // button keeps its state (its command, hidden with it, is disabled).
@@ -92,7 +85,7 @@ ToolBarStrip::ToolBarStrip(QWidget *parent)
 
 QColor ToolBarStrip::captionColour()
 {
-    return QColor(0, 0, 0x80);
+    return colours::navy;
 }
 
 QToolButton *ToolBarStrip::addButton(const QString &name, QAction *command, const QIcon &glyph,
