@@ -1,4 +1,5 @@
 #include "platform/ui/ToolBarStrip.h"
+
 #include "platform/ui/Colours.h"
 
 #include <QAction>
