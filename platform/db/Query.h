@@ -6,14 +6,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace korvo {
 
 class Database;
 class UpdateSql;
-
-// True for the integer and floating-point types a field's value may have.
-bool isNumericType(QMetaType type);
 
 // A named statement parameter (":name" in the SQL text).
 struct Param
@@ -162,7 +160,7 @@ Q_SIGNALS:
 
 private:
     struct Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace korvo

@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Guard.h"
+#include "platform/db/FieldConversion.h"
 #include "platform/db/Query.h"
 
 namespace korvo {
