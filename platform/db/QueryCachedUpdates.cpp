@@ -3,6 +3,8 @@
 
 #include "platform/db/Query_p.h"
 
+#include <QScopedValueRollback>
+
 namespace korvo {
 
 // --- cached updates -------------------------------------------------------
@@ -42,27 +44,16 @@ void Query::applyUpdates()
     d->checkBrowseMode();
     if (!updatesPending())
         return;
-    if (!d->update)
-        throw DatabaseError(QStringLiteral("No update object to apply the changes with"), sqlText());
-    d->applying = true;
-    struct Reset { bool &flag; ~Reset() { flag = false; } } reset{d->applying};
+    d->checkUpdateObject();
+    const QScopedValueRollback applying(d->applying, true);
 
     while (!d->deleted.isEmpty()) {
         const DeletedRow &gone = d->deleted.first();
         d->runUpdate(d->update->deleteSql(), gone.row.values, gone.row.old, true);
         d->deleted.removeFirst();
     }
-    for (Row &row : d->rows) {
-        if (row.inserted)
-            d->runUpdate(d->update->insertSql(), row.values, row.old, false);
-        else if (row.modified)
-            d->runUpdate(d->update->modifySql(), row.values, row.old, true);
-        else
-            continue;
-        row.old = row.values;
-        row.inserted = false;
-        row.modified = false;
-    }
+    for (Row &row : d->rows)
+        d->applyRow(row);
 }
 
 void Query::applyRowUpdate(int row)
@@ -71,23 +62,11 @@ void Query::applyRowUpdate(int row)
     if (d->applying)
         return;
     d->checkBrowseMode();
-    if (row < 0 || row >= d->rows.size())
+    if (row < 0 || row >= d->rows.size() || !d->rows.at(row).changed())
         return;
-    Row &changed = d->rows[row];
-    if (!changed.inserted && !changed.modified)
-        return;
-    if (!d->update)
-        throw DatabaseError(QStringLiteral("No update object to apply the changes with"), sqlText());
-    d->applying = true;
-    struct Reset { bool &flag; ~Reset() { flag = false; } } reset{d->applying};
-
-    if (changed.inserted)
-        d->runUpdate(d->update->insertSql(), changed.values, changed.old, false);
-    else
-        d->runUpdate(d->update->modifySql(), changed.values, changed.old, true);
-    changed.old = changed.values;
-    changed.inserted = false;
-    changed.modified = false;
+    d->checkUpdateObject();
+    const QScopedValueRollback applying(d->applying, true);
+    d->applyRow(d->rows[row]);
 }
 
 void Query::cancelUpdates()

@@ -50,6 +50,8 @@ struct Row
     QList<QVariant> old;   // as read from (or last written to) the database
     bool modified = false;
     bool inserted = false;
+
+    bool changed() const { return modified || inserted; }
 };
 
 struct DeletedRow
@@ -252,6 +254,27 @@ struct Query::Private
             q->post();
         else
             q->cancel();
+    }
+
+    void checkUpdateObject() const
+    {
+        if (!update)
+            throw DatabaseError(QStringLiteral("No update object to apply the changes with"), q->sqlText());
+    }
+
+    // Writes one row's kept change through the update object; once written,
+    // the change is the row's value as read. A refusal leaves it kept.
+    void applyRow(Row &row)
+    {
+        if (row.inserted)
+            runUpdate(update->insertSql(), row.values, row.old, false);
+        else if (row.modified)
+            runUpdate(update->modifySql(), row.values, row.old, true);
+        else
+            return;
+        row.old = row.values;
+        row.inserted = false;
+        row.modified = false;
     }
 
     // Runs one statement of the update object for a row.
