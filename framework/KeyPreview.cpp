@@ -65,8 +65,7 @@ bool isMemo(const QWidget *control)
 
 bool isDataGrid(const QWidget *control)
 {
-    // The table view is a data grid underneath, but handles Enter itself.
-    return qobject_cast<const korvo::DataGrid *>(control) && !control->inherits("korvo::GridTableView");
+    return qobject_cast<const korvo::DataGrid *>(control);
 }
 
 bool isInGridSite(const QWidget *control)

@@ -15,7 +15,7 @@ constexpr qreal columnTextHeight = 17;
 // The width a grid column was given: also while it is hidden (the header
 // reports none then) and without the stretch of a last column filling the
 // grid. Asked of a copy of the header's state, so the grid is left alone.
-int keptWidth(korvo::DataGrid *grid, int column)
+int keptWidth(korvo::GridView *grid, int column)
 {
     QHeaderView *titles = grid->horizontalHeader();
     if (!titles->isSectionHidden(column) && !titles->stretchLastSection())

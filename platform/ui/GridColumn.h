@@ -24,6 +24,7 @@ public:
 
     QString caption;
     bool editable = false;
+    bool visible = true;
     int width = 80;
     int minWidth = 0;       // 0: no minimum beyond the grid's own
     bool fixedWidth = false; // kept at its width when the columns are fitted

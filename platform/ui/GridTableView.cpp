@@ -138,7 +138,7 @@ private:
 };
 
 GridTableView::GridTableView(QWidget *parent)
-    : DataGrid(parent), m_delegate(new GridDelegate(this)), m_footer(new QLabel(this))
+    : GridView(parent), m_delegate(new GridDelegate(this)), m_footer(new QLabel(this))
 {
     setItemDelegate(m_delegate);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -219,29 +219,14 @@ void GridTableView::columnsReset()
     }
     model->setEditableFields(editable);
     applyColumnWidths();
-    // A grid (re)opened while its page was hidden has read a single row.
-    QMetaObject::invokeMethod(this, &GridTableView::fillViewport, Qt::QueuedConnection);
 }
 
-void GridTableView::fillViewport()
+void GridTableView::setColumnVisible(int column, bool visible)
 {
-    QAbstractItemModel *m = model();
-    if (!m || !isVisible())
-        return;
-    const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
-    while (m->canFetchMore({}) && m->rowCount() * rowHeight < viewport()->height() + rowHeight)
-        m->fetchMore({});
-}
-
-void GridTableView::showEvent(QShowEvent *event)
-{
-    DataGrid::showEvent(event);
-    fillViewport();
-}
-
-void GridTableView::fitColumns()
-{
-    applyColumnWidths();
+    if (GridColumn *described = columnAt(column)) {
+        described->visible = visible;
+        applyColumnWidths();
+    }
 }
 
 void GridTableView::applyColumnWidths()
@@ -251,15 +236,19 @@ void GridTableView::applyColumnWidths()
         return;
     QHeaderView *header = horizontalHeader();
     QList<int> shown;   // model columns in the order of the described columns
+    QList<int> placed;  // the same with the hidden described ones, for the order
     for (GridColumn *c : std::as_const(m_columns)) {
         const int at = modelColumn(c);
-        if (at >= 0)
+        if (at < 0)
+            continue;
+        placed << at;
+        if (c->visible)
             shown << at;
     }
     for (int c = 0; c < model->columnCount(); ++c)
         setColumnHidden(c, !shown.contains(c));
-    for (int visual = 0; visual < shown.size(); ++visual) {
-        const int from = header->visualIndex(shown.at(visual));
+    for (int visual = 0; visual < placed.size(); ++visual) {
+        const int from = header->visualIndex(placed.at(visual));
         if (from != visual)
             header->moveSection(from, visual);
     }
@@ -415,7 +404,7 @@ void GridTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
     // the edit and nothing else unless the edit-key hook decided.
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
         hint = QAbstractItemDelegate::NoHint;
-    DataGrid::closeEditor(editor, hint);
+    GridView::closeEditor(editor, hint);
 }
 
 void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -429,7 +418,7 @@ void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex
             && (q->state() == Query::State::Edit || q->state() == Query::State::Insert))
             guarded([q] { q->post(); });
     }
-    DataGrid::currentChanged(current, previous);
+    GridView::currentChanged(current, previous);
 }
 
 void GridTableView::keyPressEvent(QKeyEvent *event)
@@ -463,7 +452,7 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
-    DataGrid::keyPressEvent(event);
+    GridView::keyPressEvent(event);
 }
 
 void GridTableView::mousePressEvent(QMouseEvent *event)
@@ -473,7 +462,7 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    DataGrid::mousePressEvent(event);
+    GridView::mousePressEvent(event);
 }
 
 void GridTableView::setFooterText(const QString &text)
@@ -507,14 +496,13 @@ QString GridTableView::footerText() const
 
 void GridTableView::resizeEvent(QResizeEvent *event)
 {
-    DataGrid::resizeEvent(event);
+    GridView::resizeEvent(event);
     applyColumnWidths();
-    fillViewport();
 }
 
 void GridTableView::updateGeometries()
 {
-    DataGrid::updateGeometries();
+    GridView::updateGeometries();
     placeFooter();
 }
 

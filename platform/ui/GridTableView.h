@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DataGrid.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/GridStyleSheet.h"
 
 #include <QPersistentModelIndex>
@@ -23,7 +23,7 @@ class GridDelegate;
 // marks the cell with an error icon and keeps the editor open, so the row
 // does not move. Leaving a row posts it. An edit in progress survives the
 // grid losing the focus. Rows are never inserted or deleted here.
-class GridTableView : public DataGrid
+class GridTableView : public GridView
 {
     Q_OBJECT
 
@@ -50,6 +50,8 @@ public:
     void applyColumnWidths();
     // Takes the columns' captions, editability and widths again.
     void updateColumns() { columnsReset(); }
+    // Shows or hides a described column (its visible flag).
+    void setColumnVisible(int column, bool visible) override;
 
     void setStyleSheetColours(const GridStyleSheet &sheet);
     GridStyleSheet styleSheetColours() const { return m_sheet; }
@@ -85,14 +87,12 @@ public:
     void setFooterKept(bool kept);
 
 protected:
-    void fitColumns() override;
     void columnsReset() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void updateGeometries() override;
 
 private:
@@ -104,8 +104,6 @@ private:
     void refreshEditor();
     void placeFooter();
     void showFooter(bool shown);
-    // Reads rows until the visible part of the grid is full.
-    void fillViewport();
 
     QList<GridColumn *> m_columns;
     GridDelegate *m_delegate;
