@@ -8,17 +8,15 @@
 #include "platform/db/QueryModel.h"
 #include "platform/i18n/WindowTranslation.h"
 #include "platform/report/ReportPrintable.h"
-#include "platform/ui/CaptionedColumns.h"
+#include "platform/ui/GridColumn.h"
 #include "platform/ui/GridFooter.h"
+#include "platform/ui/GridTableView.h"
 #include "platform/ui/StandardIcons.h"
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
-#include <QFont>
-#include <QHeaderView>
 #include <QLocale>
 #include <QStyle>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,14 +38,14 @@ korvo::Query *inconsistencyQuery(QObject *owner)
 }
 
 // The grid's columns: field, caption (translated), width (0: the rest).
-struct GridColumn
+struct ColumnEntry
 {
     const char *field;
     const char *caption;
     int width;
 };
 
-constexpr GridColumn gridColumnTable[] = {
+constexpr ColumnEntry gridColumnTable[] = {
     {"CODIGO_EMPRESA", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Empresa"), 76},
     {"DATA", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Data"), 74},
     {"CHAVE", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Chave"), 69},
@@ -56,15 +54,9 @@ constexpr GridColumn gridColumnTable[] = {
     {"DESCRICAO", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Descrição"), 0},
 };
 
-QList<korvo::CaptionedColumn> gridColumns()
+QString columnName(const ColumnEntry &column)
 {
-    const QString view = QStringLiteral("cxGrid1DBTableView1");
-    QList<korvo::CaptionedColumn> columns;
-    for (const GridColumn &column : gridColumnTable) {
-        const QString name = QString::fromLatin1(column.field);
-        columns.append({view + name, name, QString::fromUtf8(column.caption), column.width});
-    }
-    return columns;
+    return QStringLiteral("cxGrid1DBTableView1") + QLatin1StringView(column.field);
 }
 
 QString shortDate(const QDateTime &moment)
@@ -83,9 +75,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                                          korvo::standardIcon(QStyle::SP_FileDialogDetailedView),
                                          QStringLiteral("Imprimir o relatório"))),
       Q_Inconsistencia(inconsistencyQuery(this)),
-      cxGrid1(new QTableView(this)),
-      cxGrid1DBTableView1(new korvo::CaptionedColumns(gridColumns(), this)),
-      cxGrid1Footer(new korvo::GridFooter(cxGrid1, this)),
+      cxGrid1(new QWidget(this)),
+      cxGrid1DBTableView1(new korvo::GridTableView(cxGrid1)),
       Relatorio(new RelatorioInconsistencias(Q_Inconsistencia, this))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
@@ -93,24 +84,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     resize(885, 560);
     korvo::connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_ImprimeClick(); });
 
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    cxGrid1Footer->setObjectName(QStringLiteral("cxGrid1Footer"));
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setAlternatingRowColors(true);
-    // The grid's designed 8 points: its widths were measured in them, and a
-    // date fits its 74 pixels whole.
-    QFont designed = cxGrid1->font();
-    designed.setPointSize(8);
-    cxGrid1->setFont(designed);
-    cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
-    auto *model = new korvo::QueryModel(Q_Inconsistencia, cxGrid1DBTableView1);
-    model->setObjectName(QStringLiteral("DS_Inconsistencia"));
-    cxGrid1DBTableView1->setSourceModel(model);
-    cxGrid1DBTableView1->apply(cxGrid1);
-    clientLayout()->addWidget(cxGrid1, 1);
-    clientLayout()->addWidget(cxGrid1Footer);
+    createGrid();
     connect(Q_Inconsistencia, &korvo::Query::opened, this, [this] { updateFooter(); });
     connect(Q_Inconsistencia, &korvo::Query::closed, this, [this] { updateFooter(); });
     Relatorio->beforePrint = [this](korvo::Report &, bool &) { RelatorioBeforePrint(); };
@@ -124,14 +98,38 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     sPeriodoContabil = shortDate(DataHoraServidor()) + tr(" a ") + shortDate(DataHoraServidor());
 }
 
+void TF_ProcessarContabilizacaoInconsistencia::createGrid()
+{
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    (new QObject(cxGrid1))->setObjectName(QStringLiteral("cxGrid1Level1"));
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    auto *layout = new QVBoxLayout(cxGrid1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cxGrid1DBTableView1);
+    clientLayout()->addWidget(cxGrid1, 1);
+
+    for (const ColumnEntry &entry : gridColumnTable) {
+        korvo::GridColumn *column = cxGrid1DBTableView1->addColumn(
+            columnName(entry), QString::fromLatin1(entry.field), QString::fromUtf8(entry.caption));
+        // The described widths stay; the description takes the rest.
+        column->fixedWidth = entry.width > 0;
+        if (column->fixedWidth)
+            column->width = entry.width;
+    }
+    cxGrid1DBTableView1->setFooterKept(true);
+    cxGrid1DBTableView1->setQuery(Q_Inconsistencia);
+    cxGrid1DBTableView1->queryModel()->setObjectName(QStringLiteral("DS_Inconsistencia"));
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
 {
     setWindowTitle(tr("Inconsistências Contábeis"));
     Imprime1->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
     B_Imprime->setStatusTip(B_Imprime->toolTip());
-    for (const GridColumn &column : gridColumnTable)
-        cxGrid1DBTableView1->setCaption(QString::fromLatin1(column.field), tr(column.caption));
+    for (const ColumnEntry &entry : gridColumnTable)
+        cxGrid1DBTableView1->column(columnName(entry))->caption = tr(entry.caption);
+    cxGrid1DBTableView1->updateColumns();
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
@@ -150,9 +148,10 @@ QString TF_ProcessarContabilizacaoInconsistencia::footerText(qlonglong count, co
 
 void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
 {
-    const int column = cxGrid1DBTableView1->sourceColumn(QStringLiteral("CODIGO_EMPRESA"));
+    korvo::GridFooter *footer = cxGrid1DBTableView1->footer();
+    const int column = cxGrid1DBTableView1->fieldColumn(QStringLiteral("CODIGO_EMPRESA"));
     if (!Q_Inconsistencia->isActive() || column < 0) {
-        cxGrid1Footer->setText(0, QString());
+        footer->setText(0, QString());
         return;
     }
     // Count of CODIGO_EMPRESA: the rows where it is not null.
@@ -160,7 +159,7 @@ void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
     const int rows = Q_Inconsistencia->recordCount();
     for (int row = 0; row < rows; ++row)
         count += Q_Inconsistencia->rowValue(row, column).isNull() ? 0 : 1;
-    cxGrid1Footer->setText(column, footerText(count, locale()));
+    footer->setText(column, footerText(count, locale()));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()

@@ -4,13 +4,11 @@
 
 #include <QString>
 
-class QTableView;
 class RelatorioInconsistencias;
 
 namespace korvo {
 class WindowTranslation;
-class CaptionedColumns;
-class GridFooter;
+class GridTableView;
 class Query;
 }
 
@@ -43,13 +41,14 @@ public:
     QWidget *const ToolButton1;
     QToolButton *const B_Imprime;
     korvo::Query *const Q_Inconsistencia;
-    QTableView *const cxGrid1;
-    korvo::CaptionedColumns *const cxGrid1DBTableView1;
-    korvo::GridFooter *const cxGrid1Footer;
+    QWidget *const cxGrid1;
+    // Read-only; its footer counts the rows under the first column.
+    korvo::GridTableView *const cxGrid1DBTableView1;
     // Reads the rows of Q_Inconsistencia in its order as it prints.
     RelatorioInconsistencias *const Relatorio;
 
 private:
+    void createGrid();
     void updateFooter();
     void retranslateUi();
 

@@ -1,5 +1,7 @@
 #include "platform/ui/GridFooter.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,6 +23,12 @@ GridFooter::GridFooter(QTableView *view, QWidget *parent)
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
 }
 
+void GridFooter::setLineText(const QString &text)
+{
+    m_line = text;
+    update();
+}
+
 void GridFooter::setText(int column, const QString &text)
 {
     m_texts.insert(column, text);
@@ -30,6 +38,12 @@ void GridFooter::setText(int column, const QString &text)
 QString GridFooter::text(int column) const
 {
     return m_texts.value(column);
+}
+
+bool GridFooter::isEmpty() const
+{
+    return m_line.isEmpty()
+        && std::all_of(m_texts.cbegin(), m_texts.cend(), [](const QString &t) { return t.isEmpty(); });
 }
 
 QSize GridFooter::sizeHint() const
@@ -42,6 +56,8 @@ void GridFooter::paintEvent(QPaintEvent *)
     if (!m_view)
         return;
     QPainter painter(this);
+    if (!m_line.isEmpty())
+        painter.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, m_line);
     const QHeaderView *header = m_view->horizontalHeader();
     // Columns start where the view's viewport starts (after the row header).
     const int left = m_view->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();

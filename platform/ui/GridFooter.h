@@ -8,9 +8,9 @@ class QTableView;
 
 namespace korvo {
 
-// The footer row under a table view: one summary text per column, drawn
-// under its column and following the column's width and the view's
-// horizontal scrolling. Place it right below the view.
+// The footer row under a grid: a summary line from its left edge, and one
+// summary text per column, drawn centred under its column and following
+// the column's width and the view's horizontal scrolling.
 class GridFooter : public QWidget
 {
     Q_OBJECT
@@ -18,8 +18,12 @@ class GridFooter : public QWidget
 public:
     explicit GridFooter(QTableView *view, QWidget *parent = nullptr);
 
+    void setLineText(const QString &text);
+    QString lineText() const { return m_line; }
+
     void setText(int column, const QString &text);
     QString text(int column) const;
+    bool isEmpty() const;
 
     QSize sizeHint() const override;
 
@@ -28,6 +32,7 @@ protected:
 
 private:
     QPointer<QTableView> m_view;
+    QString m_line;
     QHash<int, QString> m_texts;
 };
 

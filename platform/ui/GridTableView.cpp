@@ -5,12 +5,12 @@
 #include "platform/db/QueryModel.h"
 #include "platform/ui/GridCellEditor.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/GridFooter.h"
 #include "platform/ui/StandardIcons.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
@@ -138,7 +138,7 @@ private:
 };
 
 GridTableView::GridTableView(QWidget *parent)
-    : GridView(parent), m_delegate(new GridDelegate(this)), m_footer(new QLabel(this))
+    : GridView(parent), m_delegate(new GridDelegate(this)), m_footer(new GridFooter(this, this))
 {
     setItemDelegate(m_delegate);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -148,8 +148,6 @@ GridTableView::GridTableView(QWidget *parent)
     horizontalHeader()->setMinimumSectionSize(8);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_footer->setObjectName(QStringLiteral("footer"));
-    m_footer->setAutoFillBackground(true);
-    m_footer->setContentsMargins(6, 0, 6, 0);
     m_footer->hide();
     setStyleSheetColours(GridStyleSheet::windowsStandard());
 }
@@ -467,16 +465,16 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
 
 void GridTableView::setFooterText(const QString &text)
 {
-    if (text == m_footer->text())
+    if (text == m_footer->lineText())
         return;
-    m_footer->setText(text);
-    showFooter(m_footerKept || !text.isEmpty());
+    m_footer->setLineText(text);
+    showFooter(m_footerKept || !m_footer->isEmpty());
 }
 
 void GridTableView::setFooterKept(bool kept)
 {
     m_footerKept = kept;
-    showFooter(kept || !m_footer->text().isEmpty());
+    showFooter(kept || !m_footer->isEmpty());
 }
 
 void GridTableView::showFooter(bool shown)
@@ -491,7 +489,7 @@ void GridTableView::showFooter(bool shown)
 
 QString GridTableView::footerText() const
 {
-    return m_footer->text();
+    return m_footer->lineText();
 }
 
 void GridTableView::resizeEvent(QResizeEvent *event)

@@ -8,12 +8,11 @@
 
 #include <functional>
 
-class QLabel;
-
 namespace korvo {
 
 class GridColumn;
 class GridDelegate;
+class GridFooter;
 
 // An editable grid table view over a Query, with described columns.
 //
@@ -79,11 +78,14 @@ public:
     // The cell marked by the last refused value, invalid when none.
     QModelIndex errorCell() const { return m_errorCell; }
 
-    // A line under the rows (summaries); hidden while empty unless kept.
+    // The footer row under the rows (summaries): a line of text, or texts
+    // under the columns (footer()->setText). Hidden while empty unless kept.
     void setFooterText(const QString &text);
     QString footerText() const;
-    // Keeps the line's room while its text is still to come, so the rows do
-    // not move (and paint again) when it arrives.
+    GridFooter *footer() const { return m_footer; }
+    // Keeps the row's room while its text is still to come, so the rows do
+    // not move (and paint again) when it arrives; a grid whose footer is
+    // always shown keeps it for good.
     void setFooterKept(bool kept);
 
 protected:
@@ -108,7 +110,7 @@ private:
     QList<GridColumn *> m_columns;
     GridDelegate *m_delegate;
     GridStyleSheet m_sheet;
-    QLabel *m_footer;
+    GridFooter *m_footer;
     QPersistentModelIndex m_errorCell;
     bool m_refused = false;
     bool m_footerKept = false;

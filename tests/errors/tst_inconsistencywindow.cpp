@@ -5,12 +5,11 @@
 
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/Query.h"
-#include "platform/ui/CaptionedColumns.h"
 #include "platform/ui/GridFooter.h"
+#include "platform/ui/GridTableView.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
-#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -54,8 +53,8 @@ private Q_SLOTS:
         addPending(h.host, 1, QDate(2026, 3, 2), QStringLiteral("Nota Fiscal"), QStringLiteral("curta"));
         record(h.host);
         TF_ProcessarContabilizacaoInconsistencia window;
-        QAbstractItemModelTester tester(window.cxGrid1->model());
-        const QTableView *grid = window.cxGrid1;
+        korvo::GridTableView *grid = window.cxGrid1DBTableView1;
+        QAbstractItemModelTester tester(grid->model());
         const QAbstractItemModel *model = grid->model();
         const QStringList captions = {QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
                                       QStringLiteral("Espécie"), QStringLiteral("Documento"),
@@ -68,13 +67,12 @@ private Q_SLOTS:
             if (grid->isColumnHidden(c))
                 continue;
             shown << model->headerData(c, Qt::Horizontal).toString();
-            QCOMPARE(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
-                     Qt::AlignCenter);
             shownWidths << grid->columnWidth(c);
         }
         QCOMPARE(shown, captions);
         QCOMPARE(shownWidths.mid(0, 5), widths);
-        const int date = window.cxGrid1DBTableView1->sourceColumn(QStringLiteral("DATA"));
+        QCOMPARE(grid->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
+        const int date = grid->fieldColumn(QStringLiteral("DATA"));
         QCOMPARE(model->index(0, date).data().toString(), QStringLiteral("02/03/2026"));
     }
 
@@ -87,10 +85,10 @@ private Q_SLOTS:
         addPending(h.host, 1, QDate(2026, 3, 2), QStringLiteral("Nota Fiscal"), longText);
         record(h.host);
         TF_ProcessarContabilizacaoInconsistencia window;
-        const int shown = window.cxGrid1DBTableView1->sourceColumn(QStringLiteral("DESCRICAO"));
-        const int whole = window.cxGrid1DBTableView1->sourceColumn(QStringLiteral("DESCRICAO_ERRO"));
-        QCOMPARE(window.cxGrid1->model()->index(0, shown).data().toString(), longText.left(250));
-        QVERIFY(window.cxGrid1->isColumnHidden(whole));
+        const int shown = window.cxGrid1DBTableView1->fieldColumn(QStringLiteral("DESCRICAO"));
+        const int whole = window.cxGrid1DBTableView1->fieldColumn(QStringLiteral("DESCRICAO_ERRO"));
+        QCOMPARE(window.cxGrid1DBTableView1->model()->index(0, shown).data().toString(), longText.left(250));
+        QVERIFY(window.cxGrid1DBTableView1->isColumnHidden(whole));
         QCOMPARE(window.Q_Inconsistencia->value(QStringLiteral("DESCRICAO_ERRO")).toString(), longText);
     }
 
@@ -137,12 +135,13 @@ private Q_SLOTS:
             addPending(h.host, 1, QDate(2026, 3, day), QStringLiteral("Nota Fiscal"), QStringLiteral("x"));
         record(h.host);
         TF_ProcessarContabilizacaoInconsistencia window;
-        const int first = window.cxGrid1DBTableView1->sourceColumn(QStringLiteral("CODIGO_EMPRESA"));
-        QCOMPARE(window.cxGrid1Footer->text(first), QStringLiteral("Total:3"));
+        const int first = window.cxGrid1DBTableView1->fieldColumn(QStringLiteral("CODIGO_EMPRESA"));
+        korvo::GridFooter *footer = window.cxGrid1DBTableView1->footer();
+        QCOMPARE(footer->text(first), QStringLiteral("Total:3"));
         h.host.exec(QStringLiteral("delete korvo_fis.inconsistencia_contabilizacao"));
         window.Q_Inconsistencia->close();
         window.Q_Inconsistencia->open();
-        QCOMPARE(window.cxGrid1Footer->text(first), QStringLiteral("Total:0"));
+        QCOMPARE(footer->text(first), QStringLiteral("Total:0"));
     }
 
     void companyLine_data()

@@ -10,7 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/i18n/LanguageDispatcher.h"
-#include "platform/ui/CaptionedColumns.h"
+#include "platform/ui/GridTableView.h"
 #include "search/C_PesquisaGlobal5Report.h"
 
 #include <QAction>
@@ -101,12 +101,12 @@ private Q_SLOTS:
         dispatcher->setActiveLanguage(language);
         QCoreApplication::processEvents();
 
-        const int date = inconsistencies.cxGrid1DBTableView1->sourceColumn(u"DATA"_s);
+        const int date = inconsistencies.cxGrid1DBTableView1->fieldColumn(u"DATA"_s);
         const auto comparisons = multi.ComboBox2;
         const int contendo = comparisons->findData(u"Contendo"_s);
         const QStringList shown{erro.windowTitle(), erro.Copiarinformaestcnicas1->text(),
                                 inconsistencies.windowTitle(), inconsistencies.Imprime1->text(),
-                                inconsistencies.cxGrid1DBTableView1->headerData(date, Qt::Horizontal).toString(),
+                                inconsistencies.cxGrid1DBTableView1->model()->headerData(date, Qt::Horizontal).toString(),
                                 inconsistencies.Sair1->text(), multi.B_Cancela->text(), multi.chkAtivos->text(),
                                 comparisons->itemText(contendo)};
         QCOMPARE(shown, expected);
