@@ -215,13 +215,16 @@ ReportSysData::ReportSysData(ReportBand *band, Data data)
 
 QString ReportSysData::text(const ReportContext &context) const
 {
+    // The date as every value of the module is written; the stamp always
+    // carries its time, also at midnight.
+    const QString time = context.issued.toString(QStringLiteral("HH:mm:ss"));
     switch (m_data) {
     case Data::Date:
-        return context.issued.toString(QStringLiteral("dd/MM/yyyy"));
+        return Application::textOf(context.issued.date());
     case Data::Time:
-        return context.issued.toString(QStringLiteral("HH:mm:ss"));
+        return time;
     case Data::DateTime:
-        return context.issued.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return Application::textOf(context.issued.date()) + u' ' + time;
     case Data::PageNumber:
         return QString::number(context.page);
     }
