@@ -2,6 +2,8 @@
 // fetching, the current row shared with the query, hidden columns, and the
 // title and double-click signals. Runs on Qt's own SQLite driver.
 
+#include "SupplierDatabase.h"
+
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -25,35 +27,15 @@
 
 namespace {
 
-// "Data_Base" on a fresh SQLite file with suppliers 1..rows.
-struct GridFixture
+// The suppliers read by a data grid, the row key last.
+struct GridFixture : SupplierDatabase
 {
-    QTemporaryDir dir;
-    std::unique_ptr<korvo::Database> database;
     std::unique_ptr<korvo::Query> query;
     std::unique_ptr<korvo::DataGrid> grid;
 
     explicit GridFixture(int rows)
+        : SupplierDatabase(rows)
     {
-        database = std::make_unique<korvo::Database>();
-        database->setDatabaseName(QStringLiteral("Data_Base"));
-        database->setDriverName(QStringLiteral("QSQLITE"));
-        database->setParams({QStringLiteral("SERVER NAME=") + dir.filePath(QStringLiteral("g.db"))});
-        QSqlDatabase db = database->connection();
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("CREATE TABLE fornecedor (codigo INTEGER, razao TEXT, rowid_ TEXT)")))
-            qFatal("create failed");
-        db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO fornecedor VALUES (?, ?, ?)"));
-        for (int i = 1; i <= rows; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QStringLiteral("Fornecedor %1").arg(i, 5, 10, QLatin1Char('0')));
-            q.addBindValue(QStringLiteral("R%1").arg(i));
-            if (!q.exec())
-                qFatal("insert failed");
-        }
-        db.commit();
-
         query = std::make_unique<korvo::Query>();
         query->setDatabaseName(QStringLiteral("Data_Base"));
         query->setSqlText(QStringLiteral("select codigo \"Código\", razao \"Razão Social\", rowid_ "

@@ -3,17 +3,15 @@
 // needs them whichever fields it leaves out. Editing through it is tested
 // with the windows that use it. Runs on Qt's own SQLite driver.
 
+#include "SupplierDatabase.h"
+
 #include "platform/app/Application.h"
-#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -22,36 +20,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A table of `rows` suppliers read with its row key first, as the windows
-// read theirs; the view describes the code and the name.
-struct ViewFixture
+// The suppliers read with the row key first, as the windows read theirs;
+// the view describes the name and the code.
+struct ViewFixture : SupplierDatabase
 {
-    QTemporaryDir dir;
-    std::unique_ptr<korvo::Database> database;
     std::unique_ptr<korvo::Query> query;
     std::unique_ptr<korvo::GridTableView> view;
 
     explicit ViewFixture(int rows)
+        : SupplierDatabase(rows)
     {
-        database = std::make_unique<korvo::Database>();
-        database->setDatabaseName(u"Data_Base"_s);
-        database->setDriverName(u"QSQLITE"_s);
-        database->setParams({u"SERVER NAME="_s + dir.filePath(u"v.db"_s)});
-        QSqlDatabase db = database->connection();
-        QSqlQuery q(db);
-        if (!q.exec(u"CREATE TABLE fornecedor (rowid_ TEXT, codigo INTEGER, razao TEXT)"_s))
-            qFatal("create failed");
-        db.transaction();
-        q.prepare(u"INSERT INTO fornecedor VALUES (?, ?, ?)"_s);
-        for (int i = 1; i <= rows; ++i) {
-            q.addBindValue(u"R%1"_s.arg(i));
-            q.addBindValue(i);
-            q.addBindValue(u"Fornecedor %1"_s.arg(i, 5, 10, QLatin1Char('0')));
-            if (!q.exec())
-                qFatal("insert failed");
-        }
-        db.commit();
-
         query = std::make_unique<korvo::Query>();
         query->setDatabaseName(u"Data_Base"_s);
         query->setSqlText(u"select rowid_ \"ROWID\", codigo, razao from fornecedor order by codigo"_s);
