@@ -68,7 +68,7 @@ public:
     // Any other widget, at the end of the row.
     void addWidget(QWidget *widget);
 
-    QWidget *topSpacer() const { return m_topSpacer; }
+    QWidget *topSpacer() const { return m_topSpacer; }   // null without a gap
     QWidget *toolBar() const { return m_toolBar; }
     QFrame *bevel() const { return m_bevel; }
 
