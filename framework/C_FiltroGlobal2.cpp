@@ -29,8 +29,8 @@ namespace {
 const QString criterionError = u"Erro no Critério de Seleção!"_s;
 const QString dateError = u"Data Inválida!\n\rFormato válido : DD/MM/AAAA"_s;
 
-// The dialog's strip: the gap and the row over the window's own rule, the
-// buttons' captions beside their glyphs.
+// The dialog's strip: its rule below it on the dialog's own background, its
+// buttons wider, their captions beside the glyphs.
 korvo::ToolBarStrip::Shape stripShape()
 {
     return {.margins = QMargins(0, 0, 0, 2),
