@@ -6,7 +6,9 @@
 #include "platform/db/Query.h"
 #include "platform/i18n/WindowTranslation.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SpeedButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,6 +70,18 @@ TF_Erro::TF_Erro(QWidget *parent)
     setFixedSize(479, 208);
     korvo::paintWhite(this);
 
+    createArtwork();
+    createMemo();
+    createOkButton();
+    createMenu();
+
+    setFocusProxy(Memo1);
+    m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
+    m_translation->setObjectName(QStringLiteral("siLang_F_Erro"));
+}
+
+void TF_Erro::createArtwork()
+{
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(rect());
@@ -78,7 +92,10 @@ TF_Erro::TF_Erro(QWidget *parent)
     Image2->setGeometry(24, 32, 53, 57);
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setPixmap(errorIcon(QSize(48, 48), style()));
+}
 
+void TF_Erro::createMemo()
+{
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(120, 32, 305, 90);
@@ -89,36 +106,34 @@ TF_Erro::TF_Erro(QWidget *parent)
     navy.setColor(QPalette::Text, korvo::colours::navy);
     navy.setColor(QPalette::Base, Qt::white);
     Memo1->setPalette(navy);
+}
 
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+void TF_Erro::createOkButton()
+{
+    // The memo alone takes the focus.
+    SpeedButton1 = korvo::speedButton(this, QStringLiteral("SpeedButton1"), {},
+                                      {.caption = Qt::ToolButtonIconOnly, .navyBold = true});
     SpeedButton1->setGeometry(190, 160, 100, 25);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);   // the memo alone takes the focus
     SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
     korvo::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+}
 
+void TF_Erro::createMenu()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
-    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    korvo::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this,
-                          [this] { Copiarinformaestcnicas1Click(); });
-    Fechar1 = PopupMenu1->addAction(QString());
-    Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Fechar1->setShortcutContext(Qt::WidgetShortcut);
-    korvo::connectGuarded(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
+    Copiarinformaestcnicas1 = korvo::addCommand(PopupMenu1, {.name = QStringLiteral("Copiarinformaestcnicas1")},
+                                                [this] { Copiarinformaestcnicas1Click(); });
+    Fechar1 = korvo::addCommand(PopupMenu1,
+                                {.name = QStringLiteral("Fechar1"),
+                                 .shortcuts = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                                 .context = Qt::WidgetShortcut},
+                                [this] { SpeedButton1Click(); });
     // The menu's shortcuts work while the memo has the focus.
     Memo1->addAction(Fechar1);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->exec(Memo1->mapToGlobal(pos)); });
-
-    setFocusProxy(Memo1);
-    m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
-    m_translation->setObjectName(QStringLiteral("siLang_F_Erro"));
 }
 
 void TF_Erro::retranslateUi()

@@ -58,6 +58,10 @@ public:
     QAction *Fechar1 = nullptr;
 
 private:
+    void createArtwork();
+    void createMemo();
+    void createOkButton();
+    void createMenu();
     void retranslateUi();
     void showMessage(const QString &rawMessage, const QString &context = {});
     QString translated(const QString &rawMessage);

@@ -9,6 +9,7 @@
 #include "platform/db/QueryModel.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/StandardIcons.h"
@@ -111,38 +112,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     setWindowTitle(QStringLiteral("EntryGrid5"));
     resize(619, 323);
 
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->setAlignment(Qt::AlignTop);   // the strip stays on top when nothing grows
-    Template_Panel1 = new QWidget(this);
-    Template_Panel1->setObjectName(QStringLiteral("Template_Panel1"));
-    auto *templateLayout = new QVBoxLayout(Template_Panel1);
-    templateLayout->setContentsMargins(0, 0, 0, 0);
-    Panel_ToolBar = new korvo::ToolBarStrip(Template_Panel1);
-    templateLayout->addWidget(Panel_ToolBar);
-    Panel_TopToolBar = Panel_ToolBar->topSpacer();
-    Bevel_Panel = Panel_ToolBar->bevel();
-    ToolBar1 = Panel_ToolBar->toolBar();
-    m_layout->addWidget(Template_Panel1);
-
+    createToolBar();
     createCommands();
     B_Pesquisa_Principal->hide();
-
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->exec(mapToGlobal(pos)); });
-
-    MainTable = new korvo::Query(this);
-    MainTable->setObjectName(QStringLiteral("MainTable"));
-    MainTable->setCachedUpdates(true);
-    UPD_MainTable = new korvo::UpdateSql(this);
-    UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
-    MainTable->setUpdateObject(UPD_MainTable);
-    DS_MainTable = new korvo::QueryModel(MainTable, this);
-    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
-    bindMainTable();
-
+    createMainTable();
     Q_Criterio_Filtro2 =
         TF_FiltroGlobal2::createCriteriaTable(this, QStringLiteral("Q_Criterio_Filtro2"), &Upd_Criterio);
 
@@ -161,35 +134,69 @@ TF_EntryGrid5::~TF_EntryGrid5()
     korvo::guarded([this] { FormDestroy(); });
 }
 
+void TF_EntryGrid5::createToolBar()
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->setAlignment(Qt::AlignTop);   // the strip stays on top when nothing grows
+    Template_Panel1 = new QWidget(this);
+    Template_Panel1->setObjectName(QStringLiteral("Template_Panel1"));
+    auto *templateLayout = new QVBoxLayout(Template_Panel1);
+    templateLayout->setContentsMargins(0, 0, 0, 0);
+    Panel_ToolBar = new korvo::ToolBarStrip(Template_Panel1);
+    Panel_ToolBar->addTo(templateLayout);
+    Panel_TopToolBar = Panel_ToolBar->topSpacer();
+    Bevel_Panel = Panel_ToolBar->bevel();
+    ToolBar1 = Panel_ToolBar->toolBar();
+    m_layout->addWidget(Template_Panel1);
+}
+
 void TF_EntryGrid5::createCommands()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->exec(mapToGlobal(pos)); });
+
     for (const Command &c : commandTable()) {
         if (c.gapBefore == Gap::Separator)
             Panel_ToolBar->addSeparator(QString::fromUtf16(c.gapName), 5);
         else if (c.gapBefore == Gap::Divider)
             Panel_ToolBar->addDivider(QString::fromUtf16(c.gapName), 8);
 
-        auto *action = new QAction(QString::fromUtf8(c.caption), this);
-        if (isPresent(c.shortcut)) {
-            action->setShortcut(QKeySequence(c.shortcut));
-            action->setShortcutContext(Qt::WindowShortcut);
-        }
-        addAction(action);   // the shortcut works wherever the focus is
+        // On the window: the shortcut works wherever the focus is.
         const auto handler = c.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { korvo::guarded([&] { (this->*handler)(); }); });
+        QAction *action = korvo::addCommand(
+            this,
+            {.name = c.menuItemName ? QString::fromUtf16(c.menuItemName) : QString(),
+             .text = QString::fromUtf8(c.caption),
+             .shortcuts = isPresent(c.shortcut) ? QList<QKeySequence>{QKeySequence(c.shortcut)} : QList<QKeySequence>{}},
+            [this, handler] { (this->*handler)(); });
         this->*c.action = action;
         this->*c.button = Panel_ToolBar->addButton(QString::fromUtf16(c.buttonName), action,
                                                    korvo::standardIcon(c.glyph),
                                                    QString::fromUtf8(c.hint), c.showHint);
         if (c.menuItemName) {
-            action->setObjectName(QString::fromUtf16(c.menuItemName));
             if (c.menuSeparatorName)
                 PopupMenu1->addSeparator()->setObjectName(QString::fromUtf16(c.menuSeparatorName));
             PopupMenu1->addAction(action);
         }
     }
+}
+
+void TF_EntryGrid5::createMainTable()
+{
+    MainTable = new korvo::Query(this);
+    MainTable->setObjectName(QStringLiteral("MainTable"));
+    MainTable->setCachedUpdates(true);
+    UPD_MainTable = new korvo::UpdateSql(this);
+    UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
+    MainTable->setUpdateObject(UPD_MainTable);
+    DS_MainTable = new korvo::QueryModel(MainTable, this);
+    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
+    bindMainTable();
 }
 
 void TF_EntryGrid5::retranslateUi()

@@ -187,7 +187,9 @@ private:
     // The tool bar's commands described once: built and translated from it.
     struct Command;
     static std::span<const Command> commandTable();
+    void createToolBar();
     void createCommands();
+    void createMainTable();
     void bindMainTable();
     void readPermissions();
     void resort(korvo::Query &target, const QString &fieldName, const QString &direction);

@@ -6,9 +6,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
-#include "platform/ui/Colours.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SpeedButton.h"
 #include "platform/ui/StandardIcons.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -28,26 +29,17 @@ namespace {
 const QString criterionError = u"Erro no Critério de Seleção!"_s;
 const QString dateError = u"Data Inválida!\n\rFormato válido : DD/MM/AAAA"_s;
 
-QWidget *whitePanel(QWidget *parent, const QString &name)
+// The dialog's strip: its rule below it on the dialog's own background, its
+// buttons wider, their captions beside the glyphs.
+korvo::ToolBarStrip::Shape stripShape()
 {
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(name);
-    korvo::paintWhite(panel);
-    return panel;
+    return {.margins = QMargins(0, 0, 0, 2),
+            .rowMargins = QMargins(2, 0, 2, 0),
+            .ruleOnStrip = false,
+            .buttons = {.fixedSize = QSize(76, 25)}};
 }
 
-QToolButton *speedButton(QWidget *bar, const QString &name, const QIcon &icon, QSize size)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);   // speed buttons never take the focus
-    button->setFixedSize(size);
-    bar->layout()->addWidget(button);
-    return button;
-}
+constexpr korvo::SpeedButtonLook navigatorLook{.fixedSize = QSize(25, 18)};
 
 QLabel *label(QWidget *parent, const QString &name)
 {
@@ -129,34 +121,16 @@ korvo::Query *TF_FiltroGlobal2::createCriteriaTable(QObject *owner, const QStrin
 
 void TF_FiltroGlobal2::createToolBar()
 {
-    Panel_ToolBar = whitePanel(this, u"Panel_ToolBar"_s);
-    auto *strip = new QVBoxLayout(Panel_ToolBar);
-    strip->setContentsMargins(0, 0, 0, 2);
-    strip->setSpacing(0);
-    Panel_TopToolBar = whitePanel(Panel_ToolBar, u"Panel_TopToolBar"_s);
-    Panel_TopToolBar->setFixedHeight(5);
-    strip->addWidget(Panel_TopToolBar);
-    ToolBar1 = new QWidget(Panel_ToolBar);
-    ToolBar1->setObjectName(u"ToolBar1"_s);
-    auto *bar = new QHBoxLayout(ToolBar1);
-    bar->setContentsMargins(2, 0, 2, 0);
-    bar->setSpacing(0);
-    strip->addWidget(ToolBar1);
-
-    B_OK = speedButton(ToolBar1, u"B_OK"_s, korvo::standardIcon(QStyle::SP_DialogOkButton), {76, 25});
-    B_Cancela = speedButton(ToolBar1, u"B_Cancela"_s, korvo::standardIcon(QStyle::SP_DialogCancelButton),
-                            {76, 25});
-    bar->addStretch(1);
+    auto *strip = new korvo::ToolBarStrip(stripShape(), this);
+    Panel_ToolBar = strip;
+    Panel_TopToolBar = strip->topSpacer();
+    ToolBar1 = strip->toolBar();
+    Bevel_Panel = strip->bevel();
+    B_OK = strip->addButton(u"B_OK"_s, korvo::standardIcon(QStyle::SP_DialogOkButton));
+    B_Cancela = strip->addButton(u"B_Cancela"_s, korvo::standardIcon(QStyle::SP_DialogCancelButton));
     korvo::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OK1Click(); });
     korvo::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_Cancela1Click(); });
-
-    Bevel_Panel = new QFrame(this);
-    Bevel_Panel->setObjectName(u"Bevel_Panel"_s);
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-
-    layout()->addWidget(Panel_ToolBar);
-    layout()->addWidget(Bevel_Panel);
+    strip->addTo(qobject_cast<QBoxLayout *>(layout()));
 }
 
 void TF_FiltroGlobal2::createCriteriaPanel()
@@ -193,10 +167,12 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     auto *navigator = new QHBoxLayout(DBNavigator1);
     navigator->setContentsMargins(0, 0, 0, 0);
     navigator->setSpacing(0);
-    DBNavigator1Insert = speedButton(DBNavigator1, u"DBNavigator1Insert"_s, {}, {25, 18});
+    DBNavigator1Insert = korvo::speedButton(DBNavigator1, u"DBNavigator1Insert"_s, {}, navigatorLook);
     DBNavigator1Insert->setText(u"+"_s);
-    DBNavigator1Delete = speedButton(DBNavigator1, u"DBNavigator1Delete"_s, {}, {25, 18});
+    navigator->addWidget(DBNavigator1Insert);
+    DBNavigator1Delete = korvo::speedButton(DBNavigator1, u"DBNavigator1Delete"_s, {}, navigatorLook);
     DBNavigator1Delete->setText(u"\u2212"_s);
+    navigator->addWidget(DBNavigator1Delete);
     top->addWidget(DBNavigator1);
 
     // The titles stand over the field, operator and value columns of the rows.
@@ -220,14 +196,12 @@ void TF_FiltroGlobal2::createCriteriaPanel()
 
     // A new row goes at the end and takes the focus; the current one goes
     // without asking.
-    connect(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
-        korvo::guarded([this] {
-            if (!Q_Criterio->isActive())
-                Q_Criterio->open();
-            Q_Criterio->append();
-            if (auto *panel = DBCtrlGrid1->currentPanel())
-                panel->DBComboBox3->setFocus(Qt::OtherFocusReason);
-        });
+    korvo::connectGuarded(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
+        if (!Q_Criterio->isActive())
+            Q_Criterio->open();
+        Q_Criterio->append();
+        if (auto *panel = DBCtrlGrid1->currentPanel())
+            panel->DBComboBox3->setFocus(Qt::OtherFocusReason);
     });
     korvo::connectGuarded(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
         if (Q_Criterio->isActive() && !Q_Criterio->isEmpty())

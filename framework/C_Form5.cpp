@@ -3,6 +3,7 @@
 #include "framework/KeyPreview.h"
 #include "platform/app/Guard.h"
 #include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/StandardIcons.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -16,14 +17,12 @@
 
 namespace {
 
-QAction *exitCommand(QWidget *window)
+QAction *exitCommand(TF_Single_Form5 *window)
 {
-    auto *action = new QAction(QStringLiteral("&Sair"), window);
-    action->setObjectName(QStringLiteral("Sair1"));
-    action->setShortcut(QKeySequence(Qt::Key_Escape));
-    action->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(action);
-    return action;
+    return korvo::addCommand(window,
+                             {.name = QStringLiteral("Sair1"), .text = QStringLiteral("&Sair"),
+                              .shortcuts = {QKeySequence(Qt::Key_Escape)}},
+                             [window] { window->B_SairClick(); });
 }
 
 } // namespace
@@ -58,7 +57,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu3->exec(mapToGlobal(pos)); });
-    korvo::connectGuarded(Sair1, &QAction::triggered, this, [this] { B_SairClick(); });
 
     m_keyPreview->setActive(true);
     m_translation->setObjectName(QStringLiteral("siLang_F_Single_Form5"));

@@ -37,7 +37,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent)
     // The strip and the heir's controls stay at the top when none of them
     // grows; a growing control (a grid) still takes the height left.
     m_layout->setAlignment(Qt::AlignTop);
-    m_layout->addWidget(Panel_ToolBar);
+    Panel_ToolBar->addTo(m_layout);
 }
 
 TF_Global_Form5::~TF_Global_Form5() = default;

@@ -217,12 +217,10 @@ CriteriaRowPanel *CriteriaRowsEditor::addPanel()
     const QList<QComboBox *> combos{panel->DBComboBox3, panel->DBComboBox1, panel->DBComboBox2};
     for (int c = 0; c < combos.size(); ++c) {
         QComboBox *combo = combos.at(c);
-        connect(combo, &QComboBox::activated, this, [this, row, c, combo] {
-            korvo::guarded([&] {
-                write(row, columns().at(c), combo->currentText());
-                if (combo == m_panels.value(row)->DBComboBox2)
-                    Q_EMIT operatorChanged();
-            });
+        korvo::connectGuarded(combo, &QComboBox::activated, this, [this, row, c, combo] {
+            write(row, columns().at(c), combo->currentText());
+            if (combo == m_panels.value(row)->DBComboBox2)
+                Q_EMIT operatorChanged();
         });
     }
     const QList<QLineEdit *> edits{panel->DBEdit1, panel->DBEdit2};

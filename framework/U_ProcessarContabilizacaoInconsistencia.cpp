@@ -3,11 +3,11 @@
 #include "data/U_FuncoesBanco.h"
 #include "framework/RelatorioInconsistencias.h"
 #include "platform/app/Application.h"
-#include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/i18n/WindowTranslation.h"
 #include "platform/report/ReportPrintable.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridFooter.h"
 #include "platform/ui/GridTableView.h"
@@ -22,11 +22,10 @@
 
 namespace {
 
-QAction *printCommand(QWidget *window)
+QAction *printCommand(TF_ProcessarContabilizacaoInconsistencia *window)
 {
-    auto *action = new QAction(QStringLiteral("&Imprime"), window);
-    action->setObjectName(QStringLiteral("Imprime1"));
-    return action;
+    return korvo::addCommand(window, {.name = QStringLiteral("Imprime1"), .text = QStringLiteral("&Imprime")},
+                             [window] { window->B_ImprimeClick(); });
 }
 
 korvo::Query *inconsistencyQuery(QObject *owner)
@@ -82,7 +81,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(885, 560);
-    korvo::connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_ImprimeClick(); });
 
     createGrid();
     connect(Q_Inconsistencia, &korvo::Query::opened, this, [this] { updateFooter(); });

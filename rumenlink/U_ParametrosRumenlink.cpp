@@ -14,6 +14,7 @@
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SpeedButton.h"
 #include "rumenlink/MappingTabs.h"
 #include "rumenlink/RowSuggestions.h"
 #include "search/C_PesquisaGlobal5.h"
@@ -205,12 +206,8 @@ void TF_ParametrosRumenlink::buildMonitoringTab()
     DbeditFornecedor->setFixedWidth(90);
     DbeditFornecedor->installEventFilter(this);
     korvo::connectGuarded(DbeditFornecedor, &korvo::DBEdit::exited, this, [this] { DbeditFornecedorExit(); });
-    bFornecedor = new QToolButton(pnlMonitoramento);
-    bFornecedor->setObjectName(u"bFornecedor"_s);
-    bFornecedor->setAutoRaise(true);
-    bFornecedor->setFixedSize(20, 21);
-    bFornecedor->setIcon(korvo::ButtonEditKind::defaultIcon());
-    bFornecedor->setFocusPolicy(Qt::NoFocus);
+    bFornecedor = korvo::speedButton(pnlMonitoramento, u"bFornecedor"_s, korvo::ButtonEditKind::defaultIcon(),
+                                     {.caption = Qt::ToolButtonIconOnly, .fixedSize = QSize(20, 21)});
     korvo::connectGuarded(bFornecedor, &QToolButton::clicked, this, [this] { bFornecedorClick(); });
     DBText1 = new korvo::DBText(pnlMonitoramento);
     DBText1->setObjectName(u"DBText1"_s);

@@ -6,7 +6,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/StandardIcons.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolBarStrip.h"
 #include "search/SearchSql.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,15 +33,28 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
-    ToolBar1 = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
-    QWidget *buttons = toolBarOf(ToolBar1);
-    B_OK = addSpeedButton(buttons, QStringLiteral("B_OK"),
-                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
-                          korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(buttons, QStringLiteral("B_Cancela"),
-                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
-                               korvo::standardIcon(QStyle::SP_DialogCancelButton));
+    createToolBar();
+    createSearchPanel();
+    createGrid(QStringLiteral("DBGrid1"));
+    DBGrid1 = grid();
+    Query = query();
+    createMenus();
+    connectGrid();
 
+    setTabOrder(Word_Search, DBGrid1);
+    resize(426, 336);
+}
+
+void TF_PesquisaGlobal::createToolBar()
+{
+    const Strip strip = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
+    ToolBar1 = strip.panel;
+    B_OK = strip.ok;
+    B_Cancela = strip.cancel;
+}
+
+void TF_PesquisaGlobal::createSearchPanel()
+{
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *panel = new QGridLayout(Panel1);
@@ -67,14 +80,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Considera o final do campo para executar a pesquisa")));
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa = new QToolButton(Panel1);
-    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    B_Pesquisa = korvo::speedButton(Panel1, QStringLiteral("B_Pesquisa"), searchIcon());
     translated(B_Pesquisa, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")));
-    B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                         korvo::standardIcon(QStyle::SP_FileDialogContentsView)));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setAutoRaise(true);
-    B_Pesquisa->setFocusPolicy(Qt::NoFocus);
+    korvo::connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
 
     auto *modes = new QHBoxLayout;
     modes->setSpacing(4);
@@ -87,11 +95,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     panel->addWidget(Word_Search, 1, 0);
     panel->addWidget(B_Pesquisa, 1, 1);
     mainLayout()->addWidget(Panel1);
+}
 
-    createGrid(QStringLiteral("DBGrid1"));
-    DBGrid1 = grid();
-    Query = query();
-
+void TF_PesquisaGlobal::createMenus()
+{
     const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
@@ -106,16 +113,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     // the grid.
     setPopupMenu(DBGrid1, PopupMenu1);
     setPopupMenu(Panel1, PopupMenu2);
+}
 
-    onClicked(B_OK, [this] { B_OKClick(); });
-    onClicked(B_Cancela, [this] { B_CancelaClick(); });
-    onClicked(B_Pesquisa, [this] { B_PesquisaClick(); });
+void TF_PesquisaGlobal::connectGrid()
+{
     korvo::connectGuarded(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(); });
     korvo::connectGuarded(DBGrid1, &korvo::DataGrid::titleClicked, this,
                           [this](int column) { DBGrid1TitleClick(column); });
-
-    setTabOrder(Word_Search, DBGrid1);
-    resize(426, 336);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;

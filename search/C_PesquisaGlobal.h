@@ -70,6 +70,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void createToolBar();
+    void createSearchPanel();
+    void createMenus();
+    void connectGrid();
     void setSearchParameter();
 
     QVariantList Results;

@@ -3,7 +3,8 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/StandardIcons.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
 #include <QFrame>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,30 +49,39 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
-    Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    ToolBar2 = toolBarOf(Panel_ToolBar);
-    B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"),
-                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
-                          korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"),
-                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
-                               korvo::standardIcon(QStyle::SP_DialogCancelButton));
-
-    B_Pesquisa = new QToolButton(Panel1);
-    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    translated(B_Pesquisa, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")));
-    B_Pesquisa->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                         korvo::standardIcon(QStyle::SP_FileDialogContentsView)));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setAutoRaise(true);
-    B_Pesquisa->setFocusPolicy(Qt::NoFocus);
-    panelLayout()->addWidget(B_Pesquisa, 0, 3);
-
+    createToolBar();
+    createSearchButton();
     mainLayout()->addWidget(Panel1);
     createGrid(QStringLiteral("DBGrid1"));
     DBGrid1 = grid();
     Query = query();
+    createMenus();
+    connectEvents();
 
+    setTabOrder(Word_Search, DBGrid1);
+    resize(705, 440);
+}
+
+void TF_PesquisaGlobal2::createToolBar()
+{
+    const Strip strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
+    Panel_ToolBar = strip.panel;
+    ToolBar2 = strip.panel->toolBar();
+    B_OK = strip.ok;
+    B_Cancela = strip.cancel;
+}
+
+void TF_PesquisaGlobal2::createSearchButton()
+{
+    // This dialog searches from a button beside the text, not the strip.
+    B_Pesquisa = korvo::speedButton(Panel1, QStringLiteral("B_Pesquisa"), searchIcon());
+    translated(B_Pesquisa, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")));
+    korvo::connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
+    panelLayout()->addWidget(B_Pesquisa, 0, 3);
+}
+
+void TF_PesquisaGlobal2::createMenus()
+{
     const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
@@ -86,18 +95,15 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     setPopupMenu(this, PopupMenu1);
     setPopupMenu(DBGrid1, PopupMenu1);
     setPopupMenu(Panel1, PopupMenu2);
+}
 
-    onClicked(B_OK, [this] { B_OKClick(); });
-    onClicked(B_Cancela, [this] { B_CancelaClick(); });
-    onClicked(B_Pesquisa, [this] { B_PesquisaClick(); });
+void TF_PesquisaGlobal2::connectEvents()
+{
     Word_Search->installEventFilter(this);
     DBGrid1->installEventFilter(this);
     korvo::connectGuarded(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(); });
     korvo::connectGuarded(DBGrid1, &korvo::DataGrid::titleClicked, this,
                           [this](int column) { DBGrid1TitleClick(column); });
-
-    setTabOrder(Word_Search, DBGrid1);
-    resize(705, 440);
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;

@@ -59,6 +59,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createToolBar();
+    void createSearchButton();
+    void createMenus();
+    void connectEvents();
+
     bool m_centred = false;
 };
 

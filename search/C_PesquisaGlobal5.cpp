@@ -4,7 +4,7 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/StandardIcons.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,26 +26,33 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
-    Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    ToolBar2 = toolBarOf(Panel_ToolBar);
-    B_OK = addSpeedButton(ToolBar2, QStringLiteral("B_OK"),
-                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
-                          korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(ToolBar2, QStringLiteral("B_Cancela"),
-                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
-                               korvo::standardIcon(QStyle::SP_DialogCancelButton));
-    B_Localiza = addSpeedButton(ToolBar2, QStringLiteral("B_Localiza"),
-                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
-                                QIcon::fromTheme(QStringLiteral("edit-find"),
-                                                 korvo::standardIcon(QStyle::SP_FileDialogContentsView)),
-                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
-    B_Localiza->setEnabled(false);
-
+    createToolBar();
     mainLayout()->addWidget(Panel1);
     createGrid(QStringLiteral("DBGrid1"));
     DBGrid1 = grid();
     Query = query();
+    createMenus();
+    connectEvents();
 
+    setTabOrder(Word_Search, DBGrid1);
+    resize(540, 438);
+}
+
+void TF_PesquisaGlobal5::createToolBar()
+{
+    const Strip strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
+    Panel_ToolBar = strip.panel;
+    ToolBar2 = strip.panel->toolBar();
+    B_OK = strip.ok;
+    B_Cancela = strip.cancel;
+    B_Localiza = addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
+                                searchIcon(), [this] { B_LocalizaClick(); },
+                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
+    B_Localiza->setEnabled(false);
+}
+
+void TF_PesquisaGlobal5::createMenus()
+{
     const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
@@ -60,19 +66,16 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     setPopupMenu(this, PopupMenu1);
     setPopupMenu(DBGrid1, PopupMenu1);
     setPopupMenu(Word_Search, PopupMenu2);
+}
 
-    onClicked(B_OK, [this] { B_OKClick(); });
-    onClicked(B_Cancela, [this] { B_CancelaClick(); });
-    onClicked(B_Localiza, [this] { B_LocalizaClick(); });
+void TF_PesquisaGlobal5::connectEvents()
+{
     korvo::connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
     Word_Search->installEventFilter(this);
     korvo::connectGuarded(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(); });
     korvo::connectGuarded(DBGrid1, &korvo::DataGrid::titleClicked, this,
                           [this](int column) { DBGrid1TitleClick(column); });
     Query->afterOpen = [this](korvo::Query &) { QueryAfterOpen(); };
-
-    setTabOrder(Word_Search, DBGrid1);
-    resize(540, 438);
 }
 
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5()

@@ -63,6 +63,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createToolBar();
+    void createMenus();
+    void connectEvents();
 };
 
 extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;

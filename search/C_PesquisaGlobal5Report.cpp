@@ -11,7 +11,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SpeedButton.h"
 #include "platform/ui/StandardIcons.h"
+#include "platform/ui/ToolBarStrip.h"
 #include "search/SearchSql.h"
 
 #include <QAction>
@@ -73,22 +75,33 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
 
-    Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    QWidget *bar = toolBarOf(Panel_ToolBar);
-    B_OK = addSpeedButton(bar, QStringLiteral("B_OK"),
-                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
-                          korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = addSpeedButton(bar, QStringLiteral("B_Cancela"),
-                               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
-                               korvo::standardIcon(QStyle::SP_DialogCancelButton));
-    B_Localiza = addSpeedButton(bar, QStringLiteral("B_Localiza"),
-                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
-                                QIcon::fromTheme(QStringLiteral("edit-find"),
-                                                 korvo::standardIcon(QStyle::SP_FileDialogContentsView)),
-                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
-
+    createToolBar();
     mainLayout()->addWidget(Panel1);
+    createFlagFilter();
+    createList();
+    createMarkButtons();
+    createMenus();
+    korvo::connectGuarded(cxGrid1DBTableView1, &korvo::DataGrid::gridDoubleClicked, this,
+                          [this] { cxGrid1DBTableView1DblClick(); });
 
+    setTabOrder(Word_Search, cxGrid1DBTableView1);
+    resize(526, 380);
+    LimpaParametros();   // FormCreate
+}
+
+void TF_PesquisaGlobal5Report::createToolBar()
+{
+    const Strip strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
+    Panel_ToolBar = strip.panel;
+    B_OK = strip.ok;
+    B_Cancela = strip.cancel;
+    B_Localiza = addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
+                                searchIcon(), [this] { B_LocalizaClick(); },
+                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
+}
+
+void TF_PesquisaGlobal5Report::createFlagFilter()
+{
     pnlAtivo = new QFrame(this);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto *flags = new QHBoxLayout(pnlAtivo);
@@ -104,7 +117,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     flags->addWidget(chkInativos);
     flags->addStretch(1);
     mainLayout()->addWidget(pnlAtivo);
+    korvo::connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this] { chkAtivosClick(); });
+    korvo::connectGuarded(chkInativos, &QCheckBox::clicked, this, [this] { chkInativosClick(); });
+}
 
+void TF_PesquisaGlobal5Report::createList()
+{
     createGrid(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1 = grid();
     Query = query();
@@ -132,29 +150,37 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     };
     m_check = new korvo::CheckColumnDelegate([this](int row) { korvo::guarded([&] { setTick(row, !rowTicked(row)); }); },
                                              this);
+}
 
+void TF_PesquisaGlobal5Report::createMarkButtons()
+{
     pnlMultiplasSelecao = new QFrame(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto *marks = new QHBoxLayout(pnlMultiplasSelecao);
     marks->setContentsMargins(4, 2, 4, 2);
-    const auto markButton = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon) {
-        auto *button = new QToolButton(pnlMultiplasSelecao);
-        button->setObjectName(QString::fromLatin1(name));
+    // Glyphs only; unlike the strip's buttons they take the focus from Tab.
+    constexpr korvo::SpeedButtonLook look{.caption = Qt::ToolButtonIconOnly, .focus = Qt::TabFocus};
+    const auto markButton = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon,
+                                void (TF_PesquisaGlobal5Report::*handler)()) {
+        QToolButton *button = korvo::speedButton(pnlMultiplasSelecao, QString::fromLatin1(name),
+                                                 korvo::standardIcon(icon), look);
         translated(button, "toolTip", hint);
-        button->setIcon(korvo::standardIcon(icon));
-        button->setAutoRaise(true);
+        korvo::connectGuarded(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
         marks->addWidget(button);
         return button;
     };
-    b_SelecionarTodos = markButton("b_SelecionarTodos",
-                                   QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Selecionar Todos")), QStyle::SP_DialogApplyButton);
-    b_DesmarcarTodos = markButton("b_DesmarcarTodos",
-                                  QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Desmarcar Todos")), QStyle::SP_DialogResetButton);
-    b_InverterSelecao = markButton("b_InverterSelecao",
-                                   QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Inverter Seleção")), QStyle::SP_BrowserReload);
+    b_SelecionarTodos = markButton("b_SelecionarTodos", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Selecionar Todos")),
+                                   QStyle::SP_DialogApplyButton, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
+    b_DesmarcarTodos = markButton("b_DesmarcarTodos", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Desmarcar Todos")),
+                                  QStyle::SP_DialogResetButton, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
+    b_InverterSelecao = markButton("b_InverterSelecao", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Inverter Seleção")),
+                                   QStyle::SP_BrowserReload, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
     marks->addStretch(1);
     mainLayout()->addWidget(pnlMultiplasSelecao);
+}
 
+void TF_PesquisaGlobal5Report::createMenus()
+{
     const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")), [this] { Pesquisar1Click(); },
                                          [this] { OK1Click(); }, [this] { Cancela1Click(); });
     PopupMenu1 = list.menu;
@@ -166,21 +192,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     setPopupMenu(this, PopupMenu1);
     setPopupMenu(cxGrid1DBTableView1, PopupMenu1);
     setPopupMenu(Word_Search, PopupMenu2);
-
-    onClicked(B_OK, [this] { B_OKClick(); });
-    onClicked(B_Cancela, [this] { B_CancelaClick(); });
-    onClicked(B_Localiza, [this] { B_LocalizaClick(); });
-    onClicked(b_SelecionarTodos, [this] { b_SelecionarTodosClick(); });
-    onClicked(b_DesmarcarTodos, [this] { b_DesmarcarTodosClick(); });
-    onClicked(b_InverterSelecao, [this] { b_InverterSelecaoClick(); });
-    korvo::connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this] { chkAtivosClick(); });
-    korvo::connectGuarded(chkInativos, &QCheckBox::clicked, this, [this] { chkInativosClick(); });
-    korvo::connectGuarded(cxGrid1DBTableView1, &korvo::DataGrid::gridDoubleClicked, this,
-                          [this] { cxGrid1DBTableView1DblClick(); });
-
-    setTabOrder(Word_Search, cxGrid1DBTableView1);
-    resize(526, 380);
-    LimpaParametros();   // FormCreate
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()

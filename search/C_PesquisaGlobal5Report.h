@@ -92,6 +92,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void createToolBar();
+    void createFlagFilter();
+    void createList();
+    void createMarkButtons();
+    void createMenus();
     void MontaConsulta(bool open = true);
     void LimpaParametros();
     void hideFlagColumn();

@@ -4,15 +4,16 @@
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/i18n/WindowTranslation.h"
-#include "platform/ui/Colours.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StandardIcons.h"
+#include "platform/ui/ToolBarStrip.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -36,14 +37,8 @@ SearchDialog::SearchDialog(QWidget *parent)
         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Escape)},
         {QKeySequence(Qt::Key_F3), QKeySequence(Qt::Key_F3)},
     };
-    for (const auto &[pressed, meaning] : keys) {
-        auto *action = new QAction(this);
-        action->setShortcut(pressed);
-        action->setShortcutContext(Qt::WindowShortcut);
-        const QKeySequence key = meaning;
-        connect(action, &QAction::triggered, this, [this, key] { routeKey(key); });
-        addAction(action);
-    }
+    for (const auto &[pressed, meaning] : keys)
+        korvo::addCommand(this, {.shortcuts = {pressed}}, [this, key = meaning] { routeKey(key); });
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -95,52 +90,42 @@ QMenu *SearchDialog::popupMenuOf(QWidget *widget) const
     return m_popups.value(widget);
 }
 
-QWidget *SearchDialog::createToolBarStrip(const QString &panelName, const QString &toolBarName)
+SearchDialog::Strip SearchDialog::createToolBarStrip(const QString &panelName, const QString &toolBarName)
 {
-    auto *panel = new QWidget(this);
-    panel->setObjectName(panelName);
-    korvo::paintWhite(panel);
-
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(2, 2, 2, 2);
-    auto *bar = new QWidget(panel);
-    bar->setObjectName(toolBarName);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(2);
-    barLayout->addStretch(1);
-    panelLayout->addWidget(bar);
-
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-
-    m_layout->addWidget(panel);
-    m_layout->addWidget(rule);
-    return panel;
+    // The search dialogs' strip: no gap above the row, the rule below the
+    // white panel, the captions beside their glyphs.
+    m_strip = new korvo::ToolBarStrip({.name = panelName,
+                                       .toolBarName = toolBarName,
+                                       .ruleName = {},
+                                       .topGap = 0,
+                                       .margins = QMargins(2, 2, 2, 2),
+                                       .spacing = 2,
+                                       .ruleOnStrip = false,
+                                       .buttons = {}},
+                                      this);
+    m_strip->addTo(m_layout);
+    QToolButton *ok = addSpeedButton(QStringLiteral("B_OK"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
+                                     korvo::standardIcon(QStyle::SP_DialogOkButton), [this] { B_OKClick(); });
+    QToolButton *cancel = addSpeedButton(QStringLiteral("B_Cancela"),
+                                         QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
+                                         korvo::standardIcon(QStyle::SP_DialogCancelButton), [this] { B_CancelaClick(); });
+    return {m_strip, ok, cancel};
 }
 
-QWidget *SearchDialog::toolBarOf(QWidget *strip) const
+QToolButton *SearchDialog::addSpeedButton(const QString &name, const QString &text, const QIcon &icon,
+                                          std::function<void()> handler, const QString &hint)
 {
-    const auto children = strip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    return children.isEmpty() ? nullptr : children.first();
-}
-
-QToolButton *SearchDialog::addSpeedButton(QWidget *bar, const QString &name, const QString &text,
-                                          const QIcon &icon, const QString &hint)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(name);
+    QToolButton *button = m_strip->addButton(name, icon);
     translated(button, "text", text);
-    button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);   // speed buttons never take the focus
     if (!hint.isEmpty())
         translated(button, "toolTip", hint);
-    auto *layout = static_cast<QHBoxLayout *>(bar->layout());
-    layout->insertWidget(layout->count() - 1, button);
+    korvo::connectGuarded(button, &QToolButton::clicked, this, std::move(handler));
     return button;
+}
+
+QIcon SearchDialog::searchIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("edit-find"), korvo::standardIcon(QStyle::SP_FileDialogContentsView));
 }
 
 void SearchDialog::createGrid(const QString &gridName, const QString &queryName)
@@ -166,13 +151,11 @@ QMenu *SearchDialog::createPopupMenu(const QString &name)
 QAction *SearchDialog::addMenuItem(QMenu *menu, const QString &name, const QString &text,
                                    const QKeySequence &shortcut, std::function<void()> handler)
 {
-    auto *action = menu->addAction(QString());
+    // The window routes the keys (routeKey): on the menu alone they would
+    // only act while it is open.
+    QAction *action = korvo::addCommand(menu, {.name = name, .shortcuts = {shortcut}, .context = Qt::WidgetShortcut},
+                                        std::move(handler));
     translated(action, "text", text);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this,
-            [handler = std::move(handler)] { korvo::guarded(handler); });
     return action;
 }
 
@@ -230,7 +213,7 @@ void SearchDialog::setPopupMenu(QWidget *widget, QMenu *menu)
     m_popups.insert(widget, menu);
     if (widget == this)
         return;
-    if (auto *grid = qobject_cast<korvo::DataGrid *>(widget)) {
+    if (auto *grid = qobject_cast<korvo::GridView *>(widget)) {
         grid->setPopupMenu(menu);
         return;
     }
@@ -238,12 +221,6 @@ void SearchDialog::setPopupMenu(QWidget *widget, QMenu *menu)
     connect(widget, &QWidget::customContextMenuRequested, this, [widget, menu](const QPoint &pos) {
         menu->exec(widget->mapToGlobal(pos));
     });
-}
-
-void SearchDialog::onClicked(QAbstractButton *button, std::function<void()> handler)
-{
-    connect(button, &QAbstractButton::clicked, this,
-            [handler = std::move(handler)] { korvo::guarded(handler); });
 }
 
 int SearchDialog::runModal()

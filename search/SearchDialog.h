@@ -6,7 +6,6 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QMenu;
 class QToolButton;
 class QVBoxLayout;
@@ -14,6 +13,7 @@ class QVBoxLayout;
 namespace korvo {
 class DataGrid;
 class Query;
+class ToolBarStrip;
 class WindowTranslation;
 }
 
@@ -63,11 +63,21 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Builds the strip: a white panel holding a flat button row.
-    QWidget *createToolBarStrip(const QString &panelName, const QString &toolBarName);
-    QToolButton *addSpeedButton(QWidget *bar, const QString &name, const QString &text,
-                                const QIcon &icon, const QString &hint = {});
-    QWidget *toolBarOf(QWidget *strip) const;
+    // Builds the window's strip under the given names: a white panel
+    // holding a flat button row that starts with "OK" and "Cancela".
+    struct Strip
+    {
+        korvo::ToolBarStrip *panel;
+        QToolButton *ok;
+        QToolButton *cancel;
+    };
+    Strip createToolBarStrip(const QString &panelName, const QString &toolBarName);
+    // A flat button at the end of the strip's row that runs handler when
+    // clicked.
+    QToolButton *addSpeedButton(const QString &name, const QString &text, const QIcon &icon,
+                                std::function<void()> handler, const QString &hint = {});
+    // The search buttons' glyph.
+    static QIcon searchIcon();
 
     // Creates the query on "Data_Base" and the grid bound to it.
     void createGrid(const QString &gridName, const QString &queryName = QStringLiteral("Query"));
@@ -89,9 +99,6 @@ protected:
     ListMenu createListMenu(const QString &searchText, std::function<void()> search,
                             std::function<void()> ok, std::function<void()> cancel);
 
-    // Runs a handler so that nothing it throws crosses Qt's event loop.
-    void onClicked(QAbstractButton *button, std::function<void()> handler);
-
     // Shows the window modally and returns the modal result.
     int runModal();
 
@@ -110,6 +117,7 @@ private:
 
     QVBoxLayout *m_layout = nullptr;
     korvo::WindowTranslation *m_translation = nullptr;
+    korvo::ToolBarStrip *m_strip = nullptr;
     korvo::DataGrid *m_grid = nullptr;
     korvo::Query *m_query = nullptr;
     QHash<QWidget *, QMenu *> m_popups;

@@ -1,7 +1,7 @@
 #include "platform/report/PreviewSaveButton.h"
 
-#include "platform/app/Guard.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StandardIcons.h"
 
@@ -44,17 +44,15 @@ QString defaultPdfName(const QString &title)
 
 QAction *addPreviewSaveButton(QPrintPreviewDialog &dialog, Report &report)
 {
-    auto *save = new QAction(standardIcon(QStyle::SP_DialogSaveButton), QCoreApplication::translate("PreviewSaveButton", "Salvar"), &dialog);
-    save->setObjectName(QStringLiteral("SaveReport"));
-    save->setToolTip(QCoreApplication::translate("PreviewSaveButton", "Salvar o relatório em um arquivo PDF"));
-    save->setShortcut(QKeySequence::Save);
-    QObject::connect(save, &QAction::triggered, &dialog,
-                     [&dialog, &report] { guarded([&] { saveReport(dialog, report); }); });
     // Beside the print button, which ends Qt's tool bar.
-    if (auto *bar = dialog.findChild<QToolBar *>())
-        bar->addAction(save);
-    else
-        dialog.addAction(save);
+    auto *bar = dialog.findChild<QToolBar *>();
+    QAction *save = addCommand(bar ? static_cast<QWidget *>(bar) : &dialog,
+                               {.name = QStringLiteral("SaveReport"),
+                                .text = QCoreApplication::translate("PreviewSaveButton", "Salvar"),
+                                .shortcuts = {QKeySequence(QKeySequence::Save)}},
+                               [&dialog, &report] { saveReport(dialog, report); });
+    save->setIcon(standardIcon(QStyle::SP_DialogSaveButton));
+    save->setToolTip(QCoreApplication::translate("PreviewSaveButton", "Salvar o relatório em um arquivo PDF"));
     return save;
 }
 

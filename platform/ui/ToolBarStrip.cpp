@@ -3,11 +3,10 @@
 #include "platform/ui/Colours.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korvo {
 
@@ -50,63 +49,60 @@ private:
 } // namespace
 
 ToolBarStrip::ToolBarStrip(QWidget *parent)
-    : QWidget(parent)
+    : ToolBarStrip(Shape{}, parent)
 {
-    setObjectName(QStringLiteral("Panel_ToolBar"));
+}
+
+ToolBarStrip::ToolBarStrip(const Shape &shape, QWidget *parent)
+    : QWidget(parent), m_look(shape.buttons), m_ruleOnStrip(shape.ruleOnStrip)
+{
+    setObjectName(shape.name);
     paintWhite(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // never squeezed by the client area
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(shape.margins);
     layout->setSpacing(0);
 
-    m_topSpacer = new QWidget(this);
-    m_topSpacer->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    m_topSpacer->setFixedHeight(5);
-    paintWhite(m_topSpacer);
-    layout->addWidget(m_topSpacer);
+    if (shape.topGap > 0) {
+        m_topSpacer = new QWidget(this);
+        m_topSpacer->setObjectName(QStringLiteral("Panel_TopToolBar"));
+        m_topSpacer->setFixedHeight(shape.topGap);
+        paintWhite(m_topSpacer);
+        layout->addWidget(m_topSpacer);
+    }
 
     m_toolBar = new QWidget(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setObjectName(shape.toolBarName);
     paintWhite(m_toolBar);
-    m_toolBar->setMinimumHeight(buttonHeight);
+    if (m_look.minimumSize.isValid())
+        m_toolBar->setMinimumHeight(m_look.minimumSize.height());
     m_row = new QHBoxLayout(m_toolBar);
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(0);
+    m_row->setContentsMargins(shape.rowMargins);
+    m_row->setSpacing(shape.spacing);
     m_row->addStretch(1);
     layout->addWidget(m_toolBar);
 
-    m_bevel = new QFrame(this);
-    m_bevel->setObjectName(QStringLiteral("Bevel_Panel"));
+    m_bevel = new QFrame(this);   // addTo moves a rule that stands below onto the window
+    m_bevel->setObjectName(shape.ruleName);
     m_bevel->setFrameShape(QFrame::HLine);
     m_bevel->setFrameShadow(QFrame::Sunken);
     m_bevel->setFixedHeight(3);
-    layout->addWidget(m_bevel);
+    if (m_ruleOnStrip)
+        layout->addWidget(m_bevel);
 }
 
-QColor ToolBarStrip::captionColour()
+void ToolBarStrip::addTo(QBoxLayout *layout)
 {
-    return colours::navy;
+    layout->addWidget(this);
+    if (!m_ruleOnStrip)
+        layout->addWidget(m_bevel);
 }
 
 QToolButton *ToolBarStrip::addButton(const QString &name, QAction *command, const QIcon &glyph,
                                      const QString &hint, bool showHint)
 {
-    auto *button = new QToolButton(m_toolBar);
-    button->setObjectName(name);
-    button->setIcon(glyph);
-    button->setIconSize(QSize(16, 16));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);   // speed buttons never take the focus
-    button->setMinimumSize(buttonWidth, buttonHeight);
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    QPalette navy = button->palette();
-    navy.setColor(QPalette::ButtonText, captionColour());
-    navy.setColor(QPalette::WindowText, captionColour());
-    button->setPalette(navy);
+    QToolButton *button = addButton(name, glyph);
     button->setStatusTip(hint);
     if (showHint)
         button->setToolTip(hint);
@@ -115,6 +111,12 @@ QToolButton *ToolBarStrip::addButton(const QString &name, QAction *command, cons
     connect(command, &QAction::changed, button, [button, command] { follow(button, command); });
     connect(button, &QToolButton::clicked, command, &QAction::trigger);
     new CommandFollowsButton(button, command);
+    return button;
+}
+
+QToolButton *ToolBarStrip::addButton(const QString &name, const QIcon &glyph)
+{
+    QToolButton *button = speedButton(m_toolBar, name, glyph, m_look);
     addWidget(button);
     return button;
 }
