@@ -7,6 +7,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -138,16 +139,19 @@ QStringList foldedWords(const QString &text)
 {
     // The trade's words first: its forms may hold filler words and lone
     // letters ("dente de leite", "F1", the x of "Angus x Nelore").
-    const QStringList read = Thesaurus::trade().read(foldedTokens(text));
-    QStringList words;
-    words.reserve(read.size());
-    for (const QString &word : read) {
+    QStringList words = Thesaurus::trade().read(foldedTokens(text));
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QString &word = words[i];
         // A lone letter ("M. Interno", "Tipo C") is too short to read.
-        if (isFiller(word) || (word.size() == 1 && !word.front().isDigit()))
+        if (isFiller(word) || (word.size() == 1 && !word.front().isDigit())
+            || std::find(words.cbegin(), words.cbegin() + kept, word) != words.cbegin() + kept)
             continue;
-        if (!words.contains(word))
-            words << word;
+        if (kept != i)
+            words[kept] = std::move(word);
+        ++kept;
     }
+    words.resize(kept);
     return words;
 }
 

@@ -104,9 +104,11 @@ Ranking Suggester::rank(const QString &description) const
 {
     const QStringList words = foldedWords(description);
     m_scratch->rowWords = size_t(words.size());
-    for (const QString &word : words) {
-        if (Thesaurus::trade().isExclusive(word))
-            m_scratch->exclusive << word;
+    if (const Thesaurus &thesaurus = Thesaurus::trade(); thesaurus.hasExclusive()) {
+        for (const QString &word : words) {
+            if (thesaurus.isExclusive(word))
+                m_scratch->exclusive << word;
+        }
     }
     for (size_t i = 0; i < m_scratch->rowWords; ++i) {
         matchWord(words, i);

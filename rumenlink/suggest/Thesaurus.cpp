@@ -80,104 +80,94 @@ void Thesaurus::index(const QString &name)
 {
     // A word or a form belongs to one line: two would make the reading
     // depend on the order of the lines.
+    std::vector<std::pair<QString, int>> singles;
     const auto claim = [&](const QString &word, int e) {
-        const int before = m_single.value(word, e);
-        if (before != e)
-            fail(name, m_entries.at(e).line, u"%1 is written in line %2 too"_s.arg(word).arg(m_entries.at(before).line));
-        m_single.insert(word, e);
+        Lookup &lookup = m_lookup[word];
+        if (lookup.entry >= 0 && lookup.entry != e)
+            fail(name, m_entries.at(e).line,
+                 u"%1 is written in line %2 too"_s.arg(word).arg(m_entries.at(lookup.entry).line));
+        lookup.entry = e;
+        lookup.rank = 3;
+        singles.push_back({word, e});
     };
     for (int e = 0; e < m_entries.size(); ++e) {
         const Entry &entry = m_entries.at(e);
         if (entry.readAs.size() == 1)
             claim(entry.readAs.front(), e);
         if (entry.exclusive)
-            m_exclusive.unite(QSet<QString>(entry.readAs.cbegin(), entry.readAs.cend()));
+            m_exclusive << entry.readAs;
         for (int f = 0; f < entry.written.size(); ++f) {
             const QStringList &words = entry.written.at(f);
             if (words.size() == 1) {
                 claim(words.front(), e);
                 continue;
             }
-            for (const Form &other : m_phrases.value(words.front())) {
+            for (const Form &other : m_lookup.value(words.front()).phrases) {
                 if (m_entries.at(other.entry).written.at(other.form) == words)
                     fail(name, entry.line, u"%1 is written in line %2 too"_s.arg(words.join(u' '))
                                                .arg(m_entries.at(other.entry).line));
             }
-            m_phrases[words.front()] << Form{e, f};
+            m_lookup[words.front()].phrases << Form{e, f};
+            if (words.front().size() >= 3)
+                m_lookup[words.front() + u's'].phrases << Form{e, f};
         }
     }
-    for (QList<Form> &forms : m_phrases) {
-        std::stable_sort(forms.begin(), forms.end(), [this](const Form &a, const Form &b) {
+    // Looked up once here rather than for every word read: the plural of
+    // each word, then its abbreviations, each where nothing surer is.
+    const auto reach = [&](const QString &word, int e, int rank) {
+        Lookup &lookup = m_lookup[word];
+        if (lookup.rank > rank)
+            return;
+        if (lookup.rank == rank && lookup.entry != e)
+            lookup.entry = -1;   // two lines alike: stays as written
+        else
+            lookup = {e, rank, lookup.phrases};
+    };
+    for (const auto &[word, e] : singles) {
+        if (word.size() >= 3)
+            reach(word + u's', e, 2);
+    }
+    for (const auto &[word, e] : singles) {
+        if (word.front().isDigit())
+            continue;
+        for (qsizetype n = abbreviationLength; n < word.size(); ++n)
+            reach(word.left(n), e, 1);
+    }
+    for (Lookup &lookup : m_lookup) {
+        std::stable_sort(lookup.phrases.begin(), lookup.phrases.end(), [this](const Form &a, const Form &b) {
             return m_entries.at(a.entry).written.at(a.form).size() > m_entries.at(b.entry).written.at(b.form).size();
         });
     }
-    for (auto it = m_single.cbegin(); it != m_single.cend(); ++it)
-        m_sorted.append({it.key(), it.value()});
-    std::sort(m_sorted.begin(), m_sorted.end());
 }
 
-int Thesaurus::singleWord(const QString &word) const
+int Thesaurus::readAt(const QStringList &words, qsizetype at, qsizetype &taken) const
 {
-    const auto found = m_single.constFind(word);
-    if (found != m_single.cend())
-        return *found;
-    if (word.size() > 3 && word.endsWith(u's'))
-        return m_single.value(word.chopped(1), -1);
-    return -1;
-}
-
-// A word only the forms of one entry begin with ("acab" for acabamento).
-int Thesaurus::abbreviated(const QString &word) const
-{
-    if (word.size() < abbreviationLength || word.front().isDigit())
+    taken = 1;
+    const auto found = m_lookup.constFind(words.at(at));
+    if (found == m_lookup.cend())
         return -1;
-    auto it = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), word,
-                               [](const std::pair<QString, int> &a, const QString &w) { return a.first < w; });
-    int entry = -1;
-    for (; it != m_sorted.cend() && it->first.startsWith(word); ++it) {
-        if (entry >= 0 && it->second != entry)
-            return -1;
-        entry = it->second;
-    }
-    return entry;
-}
-
-Thesaurus::Form Thesaurus::longestAt(const QStringList &words, qsizetype at, qsizetype &taken) const
-{
-    const QString &first = words.at(at);
-    for (const QString &key : {first, first.endsWith(u's') ? first.chopped(1) : QString()}) {
-        const auto phrases = key.isEmpty() ? m_phrases.cend() : m_phrases.constFind(key);
-        if (phrases == m_phrases.cend())
-            continue;
-        for (const Form &form : *phrases) {
-            // Filler words may be left out of a form or added to it.
-            const QStringList &want = m_entries.at(form.entry).written.at(form.form);
-            qsizetype i = 1, j = at + 1;
-            while (i < want.size()) {
-                if (j < words.size() && sameWord(words.at(j), want.at(i))) {
-                    ++i;
-                    ++j;
-                } else if (j < words.size() && isFiller(words.at(j))) {
-                    ++j;
-                } else if (isFiller(want.at(i))) {
-                    ++i;
-                } else {
-                    break;
-                }
-            }
-            if (i == want.size() && sameWord(first, want.front())) {
-                taken = j - at;
-                return form;
+    for (const Form &form : found->phrases) {
+        // Filler words may be left out of a form or added to it.
+        const QStringList &want = m_entries.at(form.entry).written.at(form.form);
+        qsizetype i = 1, j = at + 1;
+        while (i < want.size()) {
+            if (j < words.size() && sameWord(words.at(j), want.at(i))) {
+                ++i;
+                ++j;
+            } else if (j < words.size() && isFiller(words.at(j))) {
+                ++j;
+            } else if (isFiller(want.at(i))) {
+                ++i;
+            } else {
+                break;
             }
         }
+        if (i == want.size()) {
+            taken = j - at;
+            return form.entry;
+        }
     }
-    taken = 1;
-    if (isFiller(first))
-        return {-1, -1};
-    int entry = singleWord(first);
-    if (entry < 0)
-        entry = abbreviated(first);
-    return {entry, -1};
+    return isFiller(words.at(at)) ? -1 : found->entry;
 }
 
 QStringList Thesaurus::read(const QStringList &words) const
@@ -186,9 +176,9 @@ QStringList Thesaurus::read(const QStringList &words) const
     out.reserve(words.size());
     for (qsizetype at = 0; at < words.size();) {
         qsizetype taken = 1;
-        const Form form = longestAt(words, at, taken);
-        if (form.entry >= 0)
-            out << m_entries.at(form.entry).readAs;
+        const int entry = readAt(words, at, taken);
+        if (entry >= 0)
+            out << m_entries.at(entry).readAs;
         else
             out << words.at(at);
         at += taken;

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +37,7 @@ public:
 
     // Whether a row that says word is linked only to a code that says it.
     bool isExclusive(const QString &word) const { return m_exclusive.contains(word); }
+    bool hasExclusive() const { return !m_exclusive.isEmpty(); }
 
     const QList<Entry> &entries() const { return m_entries; }
 
@@ -48,21 +48,25 @@ private:
     struct Form
     {
         int entry;
-        int form;   // in the entry's written, or -1 for a one-word readAs
+        int form;   // in the entry's written
+    };
+    // What a folded word leads to: the entry it is read as (as written,
+    // with an s more or abbreviated), and the forms of two words or more
+    // it begins, longest first.
+    struct Lookup
+    {
+        int entry = -1;
+        int rank = 0;   // how it was reached: 3 as written, 2 with an s more, 1 abbreviated
+        QList<Form> phrases;
     };
 
     void index(const QString &name);
-    // The form that begins at words[at] and is longest, and how many of
-    // the words it takes; entry -1 for none.
-    Form longestAt(const QStringList &words, qsizetype at, qsizetype &taken) const;
-    int singleWord(const QString &word) const;
-    int abbreviated(const QString &word) const;
+    // The entry read at words[at] and how many words it takes; -1 for none.
+    int readAt(const QStringList &words, qsizetype at, qsizetype &taken) const;
 
     QList<Entry> m_entries;
-    QHash<QString, int> m_single;               // one-word forms and readAs: the entry
-    QHash<QString, QList<Form>> m_phrases;      // forms of two words or more, by the first, longest first
-    QList<std::pair<QString, int>> m_sorted;    // m_single sorted, for abbreviations
-    QSet<QString> m_exclusive;
+    QHash<QString, Lookup> m_lookup;
+    QStringList m_exclusive;   // a word or two: compared faster than hashed
 };
 
 } // namespace suggest
