@@ -214,8 +214,8 @@ bool Suggester::admits(int code) const
                        [&](const QString &word) { return m_index->describes(code, word); });
 }
 
-// "Gir x Holandês": the second code is named in full by words the best one
-// leaves unexplained; the row mixes two codes.
+// The second code is named in full by words the best one leaves
+// unexplained: the row is two codes side by side.
 bool Suggester::isMixture(const Ranking &ranking) const
 {
     Scratch &s = *m_scratch;

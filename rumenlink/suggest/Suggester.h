@@ -50,7 +50,7 @@ struct Ranking
 // word of its own ("Exportação UE") lifts its score 60% of the way to 1.
 //
 // A row that names a second code in full with words the best code does not
-// explain ("Nelore Mocho Angus") mixes two codes: no suggestion. A row that
+// explain mixes two codes: no suggestion. A row that
 // says a kind the thesaurus marks exclusive (a cross: "Angus x Nelore",
 // "Meio sangue Angus") competes only among the codes that say it too.
 //
