@@ -115,7 +115,14 @@ const QList<CodeIndex::WordMatch> &CodeIndex::similar(const QString &word) const
     // keeping them, as a catalogue's numbers rarely repeat.
     if (word.front().isDigit()) {
         static const QList<WordMatch> none;
-        const int id = wordId(word);
+        int id = wordId(word);
+        // 04 is 4.
+        if (id < 0 && word.front() == u'0') {
+            qsizetype zeros = 0;
+            while (zeros + 1 < word.size() && word.at(zeros) == u'0')
+                ++zeros;
+            id = wordId(word.mid(zeros));
+        }
         return id < 0 ? none : m_equal.at(id);
     }
     auto found = m_similar.constFind(word);

@@ -1,11 +1,13 @@
 #include "rumenlink/suggest/FoldedWords.h"
 
-#include <QHash>
+#include "rumenlink/suggest/Thesaurus.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -23,16 +25,6 @@ const QSet<QString> &fillers()
                                         u"da"_s, u"do"_s,  u"das"_s, u"dos"_s, u"em"_s,  u"no"_s,
                                         u"na"_s, u"nos"_s, u"nas"_s, u"ao"_s,  u"aos"_s, u"com"_s,
                                         u"para"_s, u"p"_s, u"por"_s, u"ou"_s,  u"po"_s,  u"poi"_s};
-    return words;
-}
-
-const QHash<QString, QString> &numberWords()
-{
-    static const QHash<QString, QString> words = {
-        {u"zero"_s, u"0"_s},  {u"um"_s, u"1"_s},     {u"uma"_s, u"1"_s},   {u"dois"_s, u"2"_s},
-        {u"duas"_s, u"2"_s},  {u"tres"_s, u"3"_s},   {u"quatro"_s, u"4"_s}, {u"cinco"_s, u"5"_s},
-        {u"seis"_s, u"6"_s},  {u"sete"_s, u"7"_s},   {u"oito"_s, u"8"_s},  {u"nove"_s, u"9"_s},
-        {u"dez"_s, u"10"_s}};
     return words;
 }
 
@@ -105,6 +97,12 @@ QStringList split(const QString &s)
     const auto at = [&](qsizetype i) { return i >= 0 && i < s.size() ? s.at(i) : QChar(); };
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
+        // The cross sign between two breeds is a word: "Gir × Holandês".
+        if (c == u'\u00d7') {
+            flush();
+            words << u"x"_s;
+            continue;
+        }
         if (isWordChar(c)) {
             if (!word.isEmpty() && word.back().isDigit() != c.isDigit())
                 flush();
@@ -127,19 +125,33 @@ QStringList split(const QString &s)
 
 } // namespace
 
+bool isFiller(const QString &word)
+{
+    return fillers().contains(word);
+}
+
+QStringList foldedTokens(const QString &text)
+{
+    return split(plain(text));
+}
+
 QStringList foldedWords(const QString &text)
 {
-    const QStringList raws = split(plain(text));
-    QStringList words;
-    words.reserve(raws.size());
-    for (const QString &raw : raws) {
+    // The trade's words first: its forms may hold filler words and lone
+    // letters ("dente de leite", "F1", the x of "Angus x Nelore").
+    QStringList words = Thesaurus::trade().read(foldedTokens(text));
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QString &word = words[i];
         // A lone letter ("M. Interno", "Tipo C") is too short to read.
-        if (fillers().contains(raw) || (raw.size() == 1 && !raw.front().isDigit()))
+        if (isFiller(word) || (word.size() == 1 && !word.front().isDigit())
+            || std::find(words.cbegin(), words.cbegin() + kept, word) != words.cbegin() + kept)
             continue;
-        const QString word = numberWords().value(raw, raw);
-        if (!words.contains(word))
-            words << word;
+        if (kept != i)
+            words[kept] = std::move(word);
+        ++kept;
     }
+    words.resize(kept);
     return words;
 }
 

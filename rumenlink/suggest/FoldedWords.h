@@ -6,13 +6,21 @@
 namespace suggest {
 
 // A description as a user reads it: lower case, accents dropped, y as i,
-// split into
-// words at punctuation and where letters meet digits ("10mm" is 10 and mm),
-// filler words and lone letters left out ("de", "da", "P.O.", the M of
-// "M. Interno"), number words as digits ("dois" is 2). A hyphen between letters joins ("Sub-convexa" is subconvexa), and
-// letters written with dots read as one word ("P.O." is po). Each word once,
-// in the order first written.
+// split into words at punctuation and where letters meet digits ("10mm" is
+// 10 and mm), the trade's words read as one (thesaurus.txt: "Boi" is macho
+// castrado, "dois" is 2), filler words and lone letters left out ("de",
+// "da", "P.O.", the M of "M. Interno"). A hyphen between letters joins
+// ("Sub-convexa" is subconvexa), letters written with dots read as one word
+// ("P.O." is po), and the cross sign is the word x. Each word once, in the
+// order first written.
 QStringList foldedWords(const QString &text);
+
+// The words of text before anything is left out or read as another:
+// folded and split as above.
+QStringList foldedTokens(const QString &text);
+
+// Whether a folded word is a filler ("de", "da", "po").
+bool isFiller(const QString &word);
 
 // The words of a code table's description, each marked whether it belongs
 // to the explanation after the name: after a spaced dash or an opening

@@ -2,6 +2,7 @@
 
 #include "rumenlink/suggest/CodeIndex.h"
 #include "rumenlink/suggest/FoldedWords.h"
+#include "rumenlink/suggest/Thesaurus.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,6 +19,7 @@ struct Suggester::Scratch
     std::vector<char> written;       // per touched code: its code is in the row
     std::vector<float> rowBest;      // per touched code and row word: the best match
     std::vector<double> codeCover;   // per touched code
+    QStringList exclusive;           // the row's words a code must say too
     size_t rowWords = 0;
     size_t bestPlace = 0;
     size_t secondPlace = 0;
@@ -54,6 +56,7 @@ struct Suggester::Scratch
         touched.clear();
         written.clear();
         rowBest.clear();
+        exclusive.clear();
     }
 };
 
@@ -101,6 +104,12 @@ Ranking Suggester::rank(const QString &description) const
 {
     const QStringList words = foldedWords(description);
     m_scratch->rowWords = size_t(words.size());
+    if (const Thesaurus &thesaurus = Thesaurus::trade(); thesaurus.hasExclusive()) {
+        for (const QString &word : words) {
+            if (thesaurus.isExclusive(word))
+                m_scratch->exclusive << word;
+        }
+    }
     for (size_t i = 0; i < m_scratch->rowWords; ++i) {
         matchWord(words, i);
         matchJoined(words, i);
@@ -167,6 +176,10 @@ Ranking Suggester::scoreTouched() const
             covered += double(m_index->slotWeight(slot)) * double(s.slotBest[size_t(slot)]);
             s.slotBest[size_t(slot)] = 0.0f;
         }
+        if (!admits(code)) {
+            s.codeCover[place] = 0;
+            continue;
+        }
         const double weight = m_index->codeWeight(code);
         s.codeCover[place] = weight > 0 ? covered / weight : 0.0;
         double explained = 0;
@@ -193,8 +206,16 @@ Ranking Suggester::scoreTouched() const
     return ranking;
 }
 
-// "Gir x Holandês": the second code is named in full by words the best one
-// leaves unexplained; the row mixes two codes.
+// A row that says a cross ("Angus x Nelore") is no pure breed, however well
+// a breed's name is covered: only the codes that say it too compete.
+bool Suggester::admits(int code) const
+{
+    return std::all_of(m_scratch->exclusive.cbegin(), m_scratch->exclusive.cend(),
+                       [&](const QString &word) { return m_index->describes(code, word); });
+}
+
+// The second code is named in full by words the best one leaves
+// unexplained: the row is two codes side by side.
 bool Suggester::isMixture(const Ranking &ranking) const
 {
     Scratch &s = *m_scratch;

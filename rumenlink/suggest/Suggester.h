@@ -50,7 +50,9 @@ struct Ranking
 // word of its own ("Exportação UE") lifts its score 60% of the way to 1.
 //
 // A row that names a second code in full with words the best code does not
-// explain ("Gir x Holandês") mixes two codes: no suggestion.
+// explain mixes two codes: no suggestion. A row that
+// says a kind the thesaurus marks exclusive (a cross: "Angus x Nelore",
+// "Meio sangue Angus") competes only among the codes that say it too.
 //
 // Only the codes that share a word (or a trigram of one) with the row are
 // scored, through the code table's index; the cost of a row does not grow
@@ -91,6 +93,7 @@ private:
     void matchJoined(const QStringList &words, size_t i) const;
     void matchWrittenCode(const QStringList &words, size_t i) const;
     Ranking scoreTouched() const;
+    bool admits(int code) const;
     bool isMixture(const Ranking &ranking) const;
 
     TraceCodes m_codes;

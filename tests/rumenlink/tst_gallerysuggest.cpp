@@ -4,6 +4,9 @@
 #include "hostdb/HostDb.h"
 #include "tests/ToolRun.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +30,17 @@ private Q_SLOTS:
         hostdb::CreateOptions options;
         options.demo = true;
         hostdb::createDatabase(m_dir.filePath(u"db"_s), options);
+        // A species of no counterpart: every unlinked row of the demo has one.
+        hostdb::registerDriver();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(hostdb::driverName(), u"fixture"_s);
+            db.setDatabaseName(m_dir.filePath(u"db"_s));
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(u"INSERT INTO KORVO_PEC.ESPECIE_GADO VALUES (6, 'Ovino', 1, NULL)"_s),
+                     qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(u"fixture"_s);
     }
 
     // Linked rows (and one whose link points to a code that is gone) are
@@ -38,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("Qualidade") << 1 << QStringList{u"4\t4"_s, u"5\t5"_s};
         QTest::newRow("Raça") << 2 << QStringList{u"03\tBRA"_s, u"04\tSEN"_s};
         QTest::newRow("Idade") << 4 << QStringList{u"D4\t4"_s, u"D6\t6"_s, u"D8\t8"_s};
-        QTest::newRow("Espécie, active rows") << 5 << QStringList{u"3\tNO"_s, u"4\t"_s};
+        QTest::newRow("Espécie, active rows") << 5 << QStringList{u"3\tNO"_s, u"4\tMI"_s, u"6\t"_s};
         QTest::newRow("Motivo Entrada DIF") << 7 << QStringList{u"AI\t02"_s, u"CC\t03"_s, u"MC\t04"_s};
     }
 

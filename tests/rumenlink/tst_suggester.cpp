@@ -5,6 +5,7 @@
 #include "rumenlink/suggest/FoldedWords.h"
 #include "rumenlink/suggest/SuggestionCases.h"
 #include "rumenlink/suggest/Suggester.h"
+#include "rumenlink/suggest/Thesaurus.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,9 @@ suggest::TraceCodes codesOf(const QString &text)
 
 const QString breeds = u"NEL=Nelore;NELM=Nelore Mocho;ANG=Angus;RANG=Red Angus;TAB=Tabapuã;SEN=Senepol"_s;
 const QString finishes = u"1=Magra;2=Escassa;3=Mediana;4=Uniforme;5=Excessiva"_s;
+const QString categories = u"MI=Macho inteiro;MC=Macho castrado;FE=Fêmea;NO=Novilha;NP=Novilho precoce;"
+                           "VD=Vaca de descarte;BZ=Bezerro"_s;
+const QString maturities = u"0=Dentes de leite;2=Dois dentes;4=Quatro dentes;6=Seis dentes;8=Oito dentes"_s;
 
 } // namespace
 
@@ -41,15 +45,28 @@ private Q_SLOTS:
         QTest::newRow("case and accents") << u"TABAPUÃ Côncava"_s << u"tabapua concava"_s;
         QTest::newRow("filler and pedigree marks") << u"Nelore P.O. de origem"_s << u"nelore origem"_s;
         QTest::newRow("dotted letters are one word") << u"Reinspeção S.I.F."_s << u"reinspecao sif"_s;
-        QTest::newRow("an abbreviation's dot splits") << u"Cruz.Industrial"_s << u"cruz industrial"_s;
+        QTest::newRow("an abbreviation's dot splits") << u"Merc.Interno"_s << u"merc interno"_s;
         QTest::newRow("a lone letter goes") << u"M. Interno, tipo C"_s << u"interno tipo"_s;
         QTest::newRow("y as i") << u"Gyr"_s << u"gir"_s;
         QTest::newRow("hyphen between letters joins") << u"Sub-convexa"_s << u"subconvexa"_s;
         QTest::newRow("spaced hyphen splits") << u"Escassa - 1 a 3 mm"_s << u"escassa 1 3 mm"_s;
-        QTest::newRow("letters and digits apart") << u"6 a 10mm, DL4"_s << u"6 10 mm dl 4"_s;
+        QTest::newRow("letters and digits apart") << u"6 a 10mm, LT4"_s << u"6 10 mm lt 4"_s;
         QTest::newRow("number words as digits") << u"Dois dentes"_s << u"2 dentes"_s;
         QTest::newRow("each word once") << u"Abate - abate normal"_s << u"abate normal"_s;
         QTest::newRow("only filler") << u"de da P.O."_s << QString();
+        // The trade's words, read as one on both sides.
+        QTest::newRow("a word read as two") << u"Boi gordo"_s << u"macho castrado gordo"_s;
+        QTest::newRow("a phrase read as its code's words") << u"Boca cheia"_s << u"8 dentes"_s;
+        QTest::newRow("filler inside a phrase or not") << u"Dente leite / dentes de leite"_s << u"0 dentes"_s;
+        QTest::newRow("a plural") << u"Bois e vacas"_s << u"macho castrado femea"_s;
+        QTest::newRow("an abbreviation of the trade's word") << u"Acab. escasso"_s << u"gordura escassa"_s;
+        QTest::newRow("the cross sign and the x") << u"Gir × Holandês, Angus x Nelore"_s
+                                                   << u"gir cruzamento holandesa angus nelore"_s;
+        QTest::newRow("lone letters of a form are kept for it") << u"F1 Angus"_s << u"cruzamento angus"_s;
+        QTest::newRow("longest form first") << u"Meio sangue"_s << u"cruzamento"_s;
+        QTest::newRow("a synonym of one catalogue only as its phrase")
+            << u"Retorno à origem, Nelore de origem"_s << u"retorno propriedade nelore origem"_s;
+        QTest::newRow("Spanish") << u"Dos dientes, boca llena"_s << u"2 dentes 8"_s;
     }
 
     void descriptionsAreReadAsAUserReadsThem()
@@ -96,14 +113,34 @@ private Q_SLOTS:
         QTest::newRow("nothing alike") << u"Búfalo"_s << breeds << QString();
         QTest::newRow("two equally good") << u"Angus x Nelore"_s << breeds << QString();
         QTest::newRow("a mixture of two codes")
-            << u"Gir x Holandês"_s << u"GIR=Gir;HOL=Holandesa;GIRO=Girolando"_s << QString();
+            << u"Gir e Holandês"_s << u"GIR=Gir;HOL=Holandesa;GIRO=Girolando"_s << QString();
         QTest::newRow("two codes read alike") << u"Nelore"_s << u"NEL=Nelore;NE=NELORE P.O."_s << QString();
         QTest::newRow("shared by two codes alike") << u"Gordura"_s
                                                    << u"1=Magra;2=Gordura escassa;3=Gordura mediana"_s << QString();
-        QTest::newRow("half of each: a guess") << u"Mercado externo"_s
-                                               << u"MI=Mercado interno;EXG=Exportação geral"_s << QString();
+        QTest::newRow("half of each: a guess") << u"Abate sanitário"_s
+                                               << u"01=Abate normal;09=Sequestro sanitário"_s << QString();
         QTest::newRow("numbers are equal or different") << u"Safra 2024"_s << u"A=Safra 2025;B=Desmama"_s
                                                         << QString();
+        QTest::newRow("a number with a leading zero") << u"04 dentes"_s << maturities << u"4"_s;
+        // The thesaurus of the trade.
+        QTest::newRow("by meaning: a word") << u"Boi"_s << categories << u"MC"_s;
+        QTest::newRow("by meaning: the general code") << u"Vaca"_s << categories << u"FE"_s;
+        QTest::newRow("by meaning: the specific code") << u"Vacas descarte"_s << categories << u"VD"_s;
+        QTest::newRow("by meaning: a phrase") << u"Boca cheia"_s << maturities << u"8"_s;
+        QTest::newRow("by meaning: a phrase read as a word") << u"Mercado externo"_s
+                                                 << u"MI=Mercado interno;EXG=Exportação geral"_s << u"EXG"_s;
+        QTest::newRow("a synonym shared by two codes alike")
+            << u"Acabamento"_s << u"2=Gordura escassa;3=Gordura mediana"_s << QString();
+        QTest::newRow("two synonyms of two codes") << u"Dois dentes de leite"_s << maturities << QString();
+        QTest::newRow("a cross is no pure breed")
+            << u"Meio sangue Angus"_s << breeds + u";CRU=Cruzamento Industrial"_s << u"CRU"_s;
+        QTest::newRow("two breeds crossed")
+            << u"Angus x Nelore"_s << breeds + u";CRU=Cruzamento Industrial"_s << u"CRU"_s;
+        QTest::newRow("a cross with no code for crosses") << u"Meio sangue Angus"_s << breeds << QString();
+        QTest::newRow("a known cross read as its breed")
+            << u"Gir x Holandês"_s << u"GIR=Gir;HOL=Holandesa;GIRO=Girolando;CRU=Cruzamento Industrial"_s
+            << u"GIRO"_s;
+        QTest::newRow("a colour as the breed tables write it") << u"Angus Vermelho"_s << breeds << u"RANG"_s;
         QTest::newRow("empty") << QString() << breeds << QString();
         QTest::newRow("only filler") << u"de P.O."_s << breeds << QString();
     }
@@ -150,6 +187,50 @@ private Q_SLOTS:
         QCOMPARE(got, (QStringList{u"02=ANG"_s, u"03="_s, u"05=RANG"_s}));
     }
 
+    // Every line of the trade's table: each form reads as its line says,
+    // and what it reads as is read as itself, so no form is claimed by two
+    // lines and no line leads into another.
+    void everyLineOfTheThesaurusReads()
+    {
+        const suggest::Thesaurus &thesaurus = suggest::Thesaurus::trade();
+        QVERIFY(thesaurus.entries().size() >= 40);
+        for (const suggest::Thesaurus::Entry &entry : thesaurus.entries()) {
+            const QString readAs = entry.readAs.join(u' ');
+            QVERIFY2(suggest::foldedWords(readAs) == entry.readAs,
+                     qPrintable(u"line %1: %2 is read as %3"_s.arg(entry.line).arg(readAs,
+                                                                                suggest::foldedWords(readAs).join(u' '))));
+            for (const QStringList &form : entry.written) {
+                const QStringList read = suggest::foldedWords(form.join(u' '));
+                QVERIFY2(read == entry.readAs, qPrintable(u"line %1: %2 is read as %3, not %4"_s.arg(entry.line)
+                                                              .arg(form.join(u' '), read.join(u' '), readAs)));
+            }
+        }
+        QVERIFY(thesaurus.isExclusive(u"cruzamento"_s));
+        QVERIFY(!thesaurus.isExclusive(u"femea"_s));
+    }
+
+    void aWrongThesaurusLineIsNamed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no =") << u"# words\nboi = macho castrado\nvaca fêmea\n"_s << u"t:3: no ="_s;
+        QTest::newRow("empty form") << u"fêmea = vaca, , cow\n"_s << u"t:1: an empty form"_s;
+        QTest::newRow("nothing to read as") << u" = de\n"_s << u"t:1: nothing to read"_s;
+        QTest::newRow("a form twice") << u"fêmea = vaca\nnovilha = vaca\n"_s << u"t:2: vaca is written"_s;
+    }
+
+    void aWrongThesaurusLineIsNamed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        try {
+            suggest::Thesaurus::parse(text, u"t"_s);
+            QFAIL("a wrong table was read");
+        } catch (const std::runtime_error &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(error), e.what());
+        }
+    }
+
     // The figures of docs/rumenlink.md: the targets are held at the
     // shipped thresholds, and without abstaining they are not.
     void measuredOnTheCaseTable()
@@ -163,10 +244,11 @@ private Q_SLOTS:
         QVERIFY(m.rows >= 200);
         QVERIFY(m.rows - m.withCounterpart >= 30);
         QVERIFY2(m.precision() >= 0.98, qPrintable(m.wrong.join(u'\n')));
-        // Rows linked by meaning alone (Boi for "Macho castrado") are out of
-        // reach of a reader of words; the target holds for the others.
-        QVERIFY2(m.wordCoverage() >= 0.90, qPrintable(m.missed.join(u'\n')));
-        QVERIFY2(m.coverage() >= 0.84, qPrintable(m.missed.join(u'\n')));
+        // Over every row with a counterpart, those linked by meaning alone
+        // (Boi for "Macho castrado") too: the thesaurus reads them.
+        QVERIFY2(m.coverage() >= 0.97, qPrintable(m.missed.join(u'\n')));
+        QVERIFY2(m.wordCoverage() >= 0.97, qPrintable(m.missed.join(u'\n')));
+        QVERIFY2(m.rightByMeaning >= m.byMeaning - 1, qPrintable(m.missed.join(u'\n')));
 
         const suggest::CaseMeasure always = suggest::measureCases(catalogues, {0.0, 0.0});
         QVERIFY2(always.precision() < 0.98, qPrintable(QString::number(always.precision())));
