@@ -11,6 +11,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
@@ -611,22 +612,19 @@ void TF_ParametrosRumenlink::buildSuggestionCommands(int index)
     Tab &tab = m_tabs[index];
     korvo::GridTableView *view = tab.view;
     // On the grid only: in an open editor Ctrl+Enter still finishes the edit.
-    const auto command = [&](const QString &name, const QList<QKeySequence> &keys, void (TF_ParametrosRumenlink::*run)()) {
-        auto *action = new QAction(view);
-        action->setObjectName(name);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        view->addAction(action);
-        connect(action, &QAction::triggered, this, [this, run] { korvo::guarded([&] { (this->*run)(); }); });
-        return action;
-    };
-    tab.acceptOne = command(u"acceptSuggestion"_s,
-                            {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                            &TF_ParametrosRumenlink::acceptSuggestion);
-    tab.acceptAll = command(u"acceptAllSuggestions"_s,
-                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
-                            &TF_ParametrosRumenlink::acceptAllSuggestions);
+    tab.acceptOne = korvo::addCommand(
+        view,
+        {.name = u"acceptSuggestion"_s,
+         .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+         .context = Qt::WidgetShortcut},
+        [this] { acceptSuggestion(); });
+    tab.acceptAll = korvo::addCommand(
+        view,
+        {.name = u"acceptAllSuggestions"_s,
+         .shortcuts = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
+         .context = Qt::WidgetShortcut},
+        [this] { acceptAllSuggestions(); });
     auto *menu = new QMenu(view);
     menu->setObjectName(u"suggestionMenu"_s);
     menu->addAction(tab.acceptOne);
