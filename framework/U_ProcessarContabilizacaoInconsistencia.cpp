@@ -60,8 +60,7 @@ QString columnName(const ColumnEntry &column)
 
 QString shortDate(const QDateTime &moment)
 {
-    const korvo::Application *app = korvo::Application::instance();
-    return app ? app->formatDate(moment.date()) : moment.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return korvo::Application::textOf(moment.date());
 }
 
 } // namespace

@@ -167,20 +167,22 @@ QDate Application::parseDate(const QString &text) const
     return QDate::fromString(text.trimmed(), m_shortDateFormat);
 }
 
-QString Application::textOf(const QVariant &value)
+QString Application::textOf(const QVariant &value, const ValueFormat &format)
 {
     if (value.isNull())
         return {};
     const Application *app = instance();
-    const QString dateFormat = app ? app->m_shortDateFormat : QStringLiteral("dd/MM/yyyy");
+    const QString dateFormat = !format.date.isEmpty() ? format.date
+        : app                                         ? app->m_shortDateFormat
+                                                      : QStringLiteral("dd/MM/yyyy");
     switch (value.metaType().id()) {
     case QMetaType::QDate:
         return value.toDate().toString(dateFormat);
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         QString text = moment.date().toString(dateFormat);
-        if (moment.time() != QTime(0, 0))
-            text += u' ' + moment.time().toString(QStringLiteral("hh:mm:ss"));
+        if (format.timeAtMidnight || moment.time() != QTime(0, 0))
+            text += u' ' + moment.time().toString(format.time);
         return text;
     }
     case QMetaType::Double:

@@ -16,6 +16,16 @@ class QWidget;
 
 namespace korvo {
 
+// How a value is written as text. The default is the module's own way,
+// which every grid, listing and control uses; a caller that must write
+// otherwise names what differs and says why.
+struct ValueFormat
+{
+    QString date = {};           // Qt notation; empty: the module's short date format
+    QString time = QStringLiteral("hh:mm:ss");
+    bool timeAtMidnight = false; // a moment's time also when it is 00:00:00
+};
+
 // The module's application object.
 //
 // One per loaded module. It owns the module's windows and data module
@@ -72,8 +82,9 @@ public:
     // the short date format, followed by the time when it is not midnight;
     // a number in the module's number format (decimal point, no grouping,
     // never an exponent); Null as the empty text. Uses the live instance's
-    // formats, or the defaults when there is none.
-    static QString textOf(const QVariant &value);
+    // formats, or the defaults when there is none, unless format says
+    // otherwise.
+    static QString textOf(const QVariant &value, const ValueFormat &format = {});
     // A number in the module's number format (blanks around it allowed);
     // nullopt for anything else.
     static std::optional<double> numberOf(const QString &text);

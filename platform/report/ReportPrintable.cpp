@@ -215,16 +215,15 @@ ReportSysData::ReportSysData(ReportBand *band, Data data)
 
 QString ReportSysData::text(const ReportContext &context) const
 {
-    // The date as every value of the module is written; the stamp always
-    // carries its time, also at midnight.
-    const QString time = context.issued.toString(QStringLiteral("HH:mm:ss"));
+    // Written as every value of the module; the stamp's time is there also
+    // at midnight, when a printed page would otherwise lose it.
     switch (m_data) {
     case Data::Date:
         return Application::textOf(context.issued.date());
     case Data::Time:
-        return time;
+        return context.issued.toString(QStringLiteral("HH:mm:ss"));
     case Data::DateTime:
-        return Application::textOf(context.issued.date()) + u' ' + time;
+        return Application::textOf(context.issued, {.timeAtMidnight = true});
     case Data::PageNumber:
         return QString::number(context.page);
     }

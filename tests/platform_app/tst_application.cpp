@@ -227,6 +227,30 @@ private Q_SLOTS:
         QCOMPARE(Application::textOf(value), text);
     }
 
+    // A caller that writes otherwise names only what differs.
+    void valuesInANamedFormat_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("timeAtMidnight");
+        QTest::addColumn<QString>("text");
+        const QVariant midnight(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        QTest::newRow("stamp at midnight") << midnight << QString() << true << "05/03/2024 00:00:00";
+        QTest::newRow("own date format") << midnight << "yyyy-MM-dd" << false << "2024-03-05";
+        QTest::newRow("a date has no time") << QVariant(QDate(2024, 3, 5)) << QString() << true << "05/03/2024";
+        QTest::newRow("numbers as ever") << QVariant(1e15) << "yyyy" << true << "1000000000000000";
+    }
+
+    void valuesInANamedFormat()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, date);
+        QFETCH(bool, timeAtMidnight);
+        QFETCH(QString, text);
+        Application app;
+        QCOMPARE(Application::textOf(value, {.date = date, .timeAtMidnight = timeAtMidnight}), text);
+    }
+
     void numbersInTheModulesFormat_data()
     {
         QTest::addColumn<QString>("text");
