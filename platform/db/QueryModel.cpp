@@ -107,7 +107,11 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
         return Application::textOf(m_query->rowValue(index.row(), index.column()));
     case Qt::TextAlignmentRole:
         if (isNumericType(m_query->rowValue(index.row(), index.column()).metaType()))
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            // As an int, which views read as the alignment: the flags type
+            // would be registered with Qt from this library, and a host that
+            // unloads the module and loads it again would find Qt's type
+            // registry pointing into the copy that is gone.
+            return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
         return {};

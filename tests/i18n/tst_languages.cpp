@@ -143,7 +143,7 @@ private Q_SLOTS:
         korvo::QueryModel model(&query);
         const QModelIndex cell = model.index(0, 0);
         QCOMPARE(model.data(cell, Qt::DisplayRole).toString(), shown);
-        const auto alignment = model.data(cell, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const auto alignment = Qt::Alignment(model.data(cell, Qt::TextAlignmentRole).toInt());
         QCOMPARE(bool(alignment & Qt::AlignRight), right);
         QCOMPARE(model.data(cell, Qt::EditRole), query.rowValue(0, 0));
     }
