@@ -47,10 +47,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
 
 void TF_PesquisaGlobal::createToolBar()
 {
-    const Strip strip = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
-    ToolBar1 = strip.panel;
-    B_OK = strip.ok;
-    B_Cancela = strip.cancel;
+    ToolBar1 = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
 }
 
 void TF_PesquisaGlobal::createSearchPanel()

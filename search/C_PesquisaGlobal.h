@@ -48,8 +48,6 @@ public:
     bool WordSearch = false;
 
     QWidget *ToolBar1 = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QFrame *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
     QRadioButton *RadioButton1 = nullptr;

@@ -64,11 +64,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
 
 void TF_PesquisaGlobal2::createToolBar()
 {
-    const Strip strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    Panel_ToolBar = strip.panel;
-    ToolBar2 = strip.panel->toolBar();
-    B_OK = strip.ok;
-    B_Cancela = strip.cancel;
+    korvo::ToolBarStrip *strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
+    Panel_ToolBar = strip;
+    ToolBar2 = strip->toolBar();
 }
 
 void TF_PesquisaGlobal2::createSearchButton()

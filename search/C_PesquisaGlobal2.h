@@ -42,8 +42,6 @@ public:
 
     QWidget *Panel_ToolBar = nullptr;
     QWidget *ToolBar2 = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QToolButton *B_Pesquisa = nullptr;
     korvo::DataGrid *DBGrid1 = nullptr;
     korvo::Query *Query = nullptr;

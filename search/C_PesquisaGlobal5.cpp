@@ -40,11 +40,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
 
 void TF_PesquisaGlobal5::createToolBar()
 {
-    const Strip strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    Panel_ToolBar = strip.panel;
-    ToolBar2 = strip.panel->toolBar();
-    B_OK = strip.ok;
-    B_Cancela = strip.cancel;
+    korvo::ToolBarStrip *strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
+    Panel_ToolBar = strip;
+    ToolBar2 = strip->toolBar();
     B_Localiza = addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
                                 searchIcon(), [this] { B_LocalizaClick(); },
                                 QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));

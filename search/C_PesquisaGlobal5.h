@@ -48,8 +48,6 @@ public:
 
     QWidget *Panel_ToolBar = nullptr;
     QWidget *ToolBar2 = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QToolButton *B_Localiza = nullptr;
     korvo::DataGrid *DBGrid1 = nullptr;
     korvo::Query *Query = nullptr;

@@ -91,10 +91,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
 
 void TF_PesquisaGlobal5Report::createToolBar()
 {
-    const Strip strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    Panel_ToolBar = strip.panel;
-    B_OK = strip.ok;
-    B_Cancela = strip.cancel;
+    Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
     B_Localiza = addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
                                 searchIcon(), [this] { B_LocalizaClick(); },
                                 QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));

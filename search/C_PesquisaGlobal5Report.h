@@ -67,8 +67,6 @@ public:
     static QString noSituationMessage();
 
     QWidget *Panel_ToolBar = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QToolButton *B_Localiza = nullptr;
     QWidget *pnlAtivo = nullptr;
     QCheckBox *chkAtivos = nullptr;

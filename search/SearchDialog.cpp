@@ -90,7 +90,7 @@ QMenu *SearchDialog::popupMenuOf(QWidget *widget) const
     return m_popups.value(widget);
 }
 
-SearchDialog::Strip SearchDialog::createToolBarStrip(const QString &panelName, const QString &toolBarName)
+korvo::ToolBarStrip *SearchDialog::createToolBarStrip(const QString &panelName, const QString &toolBarName)
 {
     // The search dialogs' strip: no gap above the row, the rule below the
     // white panel, the captions beside their glyphs.
@@ -104,12 +104,12 @@ SearchDialog::Strip SearchDialog::createToolBarStrip(const QString &panelName, c
                                        .buttons = {}},
                                       this);
     m_strip->addTo(m_layout);
-    QToolButton *ok = addSpeedButton(QStringLiteral("B_OK"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
+    B_OK = addSpeedButton(QStringLiteral("B_OK"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
                                      korvo::standardIcon(QStyle::SP_DialogOkButton), [this] { B_OKClick(); });
-    QToolButton *cancel = addSpeedButton(QStringLiteral("B_Cancela"),
+    B_Cancela = addSpeedButton(QStringLiteral("B_Cancela"),
                                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
                                          korvo::standardIcon(QStyle::SP_DialogCancelButton), [this] { B_CancelaClick(); });
-    return {m_strip, ok, cancel};
+    return m_strip;
 }
 
 QToolButton *SearchDialog::addSpeedButton(const QString &name, const QString &text, const QIcon &icon,

@@ -48,6 +48,10 @@ public:
     void B_OKClick();
     void B_CancelaClick();
     void DBGrid1DblClick();
+
+    // The strip's first two buttons, every dialog's (createToolBarStrip).
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
     void OK1Click();
     void Cancela1Click();
 
@@ -64,14 +68,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Builds the window's strip under the given names: a white panel
-    // holding a flat button row that starts with "OK" and "Cancela".
-    struct Strip
-    {
-        korvo::ToolBarStrip *panel;
-        QToolButton *ok;
-        QToolButton *cancel;
-    };
-    Strip createToolBarStrip(const QString &panelName, const QString &toolBarName);
+    // holding a flat button row that starts with B_OK and B_Cancela.
+    korvo::ToolBarStrip *createToolBarStrip(const QString &panelName, const QString &toolBarName);
     // A flat button at the end of the strip's row that runs handler when
     // clicked.
     QToolButton *addSpeedButton(const QString &name, const QString &text, const QIcon &icon,
