@@ -122,7 +122,10 @@ QSqlResult *HostDriver::createResult() const
 bool HostDriver::beginTransaction()
 {
     OracleError error;
-    if (!m_session || !execScript(m_session->db(), "BEGIN", &error)) {
+    // Oracle's row locks (SELECT ... FOR UPDATE) are the write lock of every
+    // schema here, taken at the start so that a read-then-write transaction
+    // never finds its snapshot overtaken by another session's commit.
+    if (!m_session || !execScript(m_session->db(), "BEGIN IMMEDIATE", &error)) {
         setLastError(sqlError(error, QSqlError::TransactionError));
         return false;
     }

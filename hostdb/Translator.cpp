@@ -4,6 +4,7 @@
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Emitter.h"
 #include "hostdb/translate/Forms.h"
+#include "hostdb/translate/Locking.h"
 #include "hostdb/translate/Operators.h"
 #include "hostdb/translate/Routines.h"
 #include "hostdb/translate/Selects.h"
@@ -36,6 +37,9 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const ColumnKinds &k
     const bool data = !checked && !nodes.isEmpty()
         && (nodes[0].group || nodes[0].isWord("SELECT") || nodes[0].isWord("INSERT")
             || nodes[0].isWord("UPDATE") || nodes[0].isWord("DELETE") || nodes[0].isWord("WITH"));
+    if (data && (nodes[0].group || nodes[0].isWord("SELECT") || nodes[0].isWord("WITH"))
+        && !dropRowLockClause(nodes, error))
+        return {};
     if (data && !checkDialect(nodes, error))
         return {};
     // The schema's own statements keep SQLite's forms: they must read the

@@ -23,8 +23,8 @@ struct MappingTab
     QString descriptionColumn;
     QString rumenlinkColumn;
     QString rumenlinkDescriptionColumn;
-    const char *rumenlinkDescriptionCaption;
-    QString message;           // the validator's refusal
+    const char *rumenlinkDescriptionCaption;   // translated in the tab page's context
+    const char *message;       // the validator's refusal, as the tab page translates it
 
     QString queryName() const { return u"Q_" + name; }
     QString modifySql() const;          // the update object's only statement

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/C_EntryGrid5.h"
-#include "rumenlink/RowSuggestions.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -10,15 +9,15 @@
 #include <functional>
 #include <memory>
 
+class MappingTabPage;
+class MonitoringTab;
 class QLabel;
 class QTabWidget;
 class QToolButton;
-struct MappingTab;
 
 namespace korvo {
 class DBEdit;
 class DBText;
-class GridTableView;
 class Query;
 class UpdateSql;
 class WindowTranslation;
@@ -37,8 +36,10 @@ class WindowTranslation;
 // screen. A tab's queries exist with the window, its grid from the tab's
 // first visit on.
 //
-// A link the database refuses is not lost: its row keeps the change, marked
-// as not saved, and every later post, tab change or close tries again.
+// The window keeps the page control and the show, tab-change and close
+// flow; each mapping tab is a MappingTabPage (its grid, the save and retry of
+// its rows, the check against another clerk's change, its suggestions), the
+// supplier is the MonitoringTab. The handler names stay as thin calls.
 class TF_ParametrosRumenlink : public TF_EntryGrid5
 {
     Q_OBJECT
@@ -125,66 +126,19 @@ public Q_SLOTS:
 protected:
     // Esc closes this window (through FormClose), as it always has.
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Tab
-    {
-        const MappingTab *mapping = nullptr;
-        QWidget *page = nullptr;
-        korvo::GridTableView *view = nullptr;
-        korvo::Query *query = nullptr;
-        int unlinked = -1;
-        bool countDue = false;   // count once the grid has painted
-        std::shared_ptr<RowSuggestions> suggestions = {};   // made after the first paint of a visit
-        int suggested = -1;
-        QAction *acceptOne = nullptr;
-        QAction *acceptAll = nullptr;
-    };
-
-    void buildMappingTab(const MappingTab &mapping);
-    void buildGrid(int tab);
-    void retranslateGrid(int tab);
-    void buildMonitoringTab();
     void retranslateUi();
-
-    void validate(int tab, const QVariant &Valor, QString &ErrorText, bool &Error);
-    void pick(int tab);
-    void afterPost(int tab);
-    void openTab(int tab);
-    void focusCurrentTab();
+    MappingTabPage *page(int tab) const;
+    MappingTabPage *currentPage() const;
     // A tab change away from a code the validator refuses: back to that
     // tab, the message shown there, and true.
     bool keepsRefusedEdit(int previous, int current);
-    void countUnlinked(int tab);
-    void buildSuggestionCommands(int tab);
-    void retranslateSuggestionCommands(const Tab &tab);
-    void prepareSuggestions(int tab);
-    void countSuggested(int tab);
-    QVariant placeholder(int tab, int row, int role, bool code);
-    int currentMappingTab() const;
-    void writeSuggestions(const Tab &tab, const QList<RowSuggestions::Pending> &rows);
-    void showUnlinked(int tab);
-    // Finishes the grid's edit and posts the tab's row, or tries its kept
-    // changes again; a failure is kept in firstError and the rest go on.
-    void saveTab(Tab &tab, std::exception_ptr &firstError);
-
-    // What one pass over a tab's kept changes did.
-    struct SavedRows
-    {
-        QList<int> rows;        // written now
-        QStringList refused;    // the refused rows reported, as the user reads them
-        std::exception_ptr error;
-        // The first refusal, naming every refused row reported.
-        void rethrow() const;
-    };
-    // Applies the tab's kept changes row by row, first (when >= 0) first;
-    // the refusals of the other rows are reported only with reportOthers.
-    SavedRows saveRows(Tab &tab, int first, bool reportOthers);
-    QString rowLabel(const Tab &tab, int row) const;
+    void focusCurrentTab();
     QStringList unsavedRows() const;
 
-    QList<Tab> m_tabs;
+    QList<MappingTabPage *> m_pages;
+    MonitoringTab *m_monitoring = nullptr;
     korvo::WindowTranslation *m_translation = nullptr;
     int m_shownTab = -1;   // the tab whose rows are on screen
     bool m_showing = false;

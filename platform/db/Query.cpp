@@ -265,6 +265,13 @@ QVariant Query::rowValue(int row, int column) const
     return d->rows.at(row - d->base).values.value(column);
 }
 
+QVariant Query::rowOldValue(int row, int column) const
+{
+    if (!d->active || row < d->base || row >= d->end() || column < 0 || column >= d->record.count())
+        return {};
+    return d->rows.at(row - d->base).old.value(column);
+}
+
 bool Query::isModified() const { return d->modified; }
 
 Query::UpdateStatus Query::updateStatus() const

@@ -93,6 +93,8 @@ public:
     // Value of any fetched row without moving (the edit buffer for the
     // current row while editing); null outside the fetched rows.
     QVariant rowValue(int row, int column) const;
+    // The value a fetched row had when read (or last written).
+    QVariant rowOldValue(int row, int column) const;
     bool isModified() const;                    // setValue since edit()/append()
     UpdateStatus updateStatus() const;          // of the current row
     UpdateStatus rowUpdateStatus(int row) const; // of any fetched row
@@ -134,6 +136,9 @@ public:
     // change stays pending and the error is thrown.
     void applyRowUpdate(int row);
     void cancelUpdates();
+    // The database now holds these values for a fetched row (another session
+    // wrote them): the row shows them as read, and its kept change is dropped.
+    void refreshRow(int row, const QVariantHash &stored);
 
     // Event handlers, bound by the owning window (AfterOpen, AfterPost, ...).
     std::function<void(Query &)> afterOpen;

@@ -99,4 +99,23 @@ void Query::cancelUpdates()
     d->scrolled();
 }
 
+void Query::refreshRow(int index, const QVariantHash &stored)
+{
+    d->checkActive();
+    if (index < d->base || index >= d->end())
+        return;
+    if (index == d->cur && (d->state == State::Edit || d->state == State::Insert))
+        cancel();
+    Row &row = d->rows[index - d->base];
+    row.values = row.old;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const int field = fieldIndex(it.key());
+        if (field >= 0)
+            row.values[field] = it.value();
+    }
+    row.old = row.values;
+    row.modified = false;
+    Q_EMIT rowChanged(index);
+}
+
 } // namespace korvo

@@ -1,7 +1,12 @@
 #include "platform/ui/DataControls.h"
 
 #include "platform/app/Guard.h"
+#include "platform/app/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ErrorMark.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 
 namespace korvo {
 
@@ -49,28 +54,61 @@ void DBEdit::refresh()
 
 bool DBEdit::writeBack()
 {
-    if (!m_typed || !m_query)
-        return true;
+    if (!m_typed || !m_query || m_checking)
+        return !m_typed;
+    const QScopedValueRollback checking(m_checking, true);
     Query *query = m_query;
-    const QString text = this->text();
+    QVariant value = text().isEmpty() ? QVariant() : QVariant(text());
+    if (onValidate) {
+        QString errorText;
+        bool error = false;
+        const bool ran = guarded([&] { onValidate(value, errorText, error); });
+        if (!ran || error) {
+            markRefused(this, true, errorText);
+            if (error)
+                handleException(std::make_exception_ptr(Error(errorText)));
+            return false;
+        }
+    }
+    markRefused(this, false, QString());
     m_typed = false;
     const bool written = guarded([&] {
         if (query->state() == Query::State::Browse)
             query->edit();
-        query->setValue(m_field, text.isEmpty() ? QVariant() : QVariant(text));
+        query->setValue(m_field, value);
     });
     // A text the field cannot take gives way to the stored value again, so
     // what shows beside it (a name read for it) still matches.
-    if (!written)
-        refresh();
+    refresh();
     return written;
+}
+
+void DBEdit::revert()
+{
+    m_typed = false;
+    markRefused(this, false, QString());
+    refresh();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    // A dialog or menu opened over the window takes the focus for a while
+    // only; the typing is checked when the user moves on, not before.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     if (writeBack())
         Q_EMIT exited();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_typed) {
+        revert();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 DBText::DBText(QWidget *parent)

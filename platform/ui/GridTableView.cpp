@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/ui/GridCellEditor.h"
+#include "platform/ui/ErrorMark.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridFooter.h"
 #include "platform/ui/StandardIcons.h"
@@ -354,7 +355,7 @@ bool GridTableView::validateAndSet(QWidget *editor, const QModelIndex &index)
         if (!ran || error) {
             m_refused = true;
             m_errorCell = index;
-            markEditor(editor, true, errorText);
+            markRefused(qobject_cast<QLineEdit *>(editor), true, errorText);
             viewport()->update();
             if (error) {
                 const QString text = errorText;
@@ -364,28 +365,10 @@ bool GridTableView::validateAndSet(QWidget *editor, const QModelIndex &index)
         }
     }
     m_errorCell = QPersistentModelIndex();
-    markEditor(editor, false, QString());
+    markRefused(qobject_cast<QLineEdit *>(editor), false, QString());
     model()->setData(index, value, Qt::EditRole);
     viewport()->update();
     return true;
-}
-
-void GridTableView::markEditor(QWidget *editor, bool refused, const QString &why)
-{
-    // The cell's mark lies under the open editor: the editor carries its own.
-    auto *line = qobject_cast<QLineEdit *>(editor);
-    if (!line)
-        return;
-    QAction *mark = line->findChild<QAction *>(QStringLiteral("errorMark"));
-    if (!refused) {
-        delete mark;
-        return;
-    }
-    if (!mark) {
-        mark = line->addAction(standardIcon(QStyle::SP_MessageBoxCritical), QLineEdit::LeadingPosition);
-        mark->setObjectName(QStringLiteral("errorMark"));
-    }
-    mark->setToolTip(why);
 }
 
 void GridTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

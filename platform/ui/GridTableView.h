@@ -101,7 +101,6 @@ private:
     friend class GridDelegate;
     bool validateAndSet(QWidget *editor, const QModelIndex &index);
     // Shows a refusal on the open editor itself, or takes it off.
-    void markEditor(QWidget *editor, bool refused, const QString &why);
     bool leaveEditFor(int row);
     void refreshEditor();
     void placeFooter();

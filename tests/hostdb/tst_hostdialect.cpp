@@ -146,6 +146,12 @@ void tst_HostDialect::answer_data()
     QTest::newRow("MINUS") << s("select id_raca from korvo_pec.raca minus select id_raca from korvo_pec.raca where id_raca > 1")
                            << QVariant(1);
     QTest::newRow("a trailing semicolon is tolerated") << s("select 7 from dual;") << QVariant(7);
+    QTest::newRow("FOR UPDATE") << s("select descricao from korvo_pec.raca where id_raca = 2 for update")
+                                << QVariant(s("Angus"));
+    QTest::newRow("FOR UPDATE OF a column, NOWAIT")
+        << s("select r.descricao from korvo_pec.raca r where r.id_raca = 2 for update of r.descricao nowait")
+        << QVariant(s("Angus"));
+    QTest::newRow("FOR UPDATE WAIT n") << s("select count(*) from korvo_pec.raca for update wait 5") << QVariant(6);
 }
 
 void tst_HostDialect::answer()
@@ -205,6 +211,12 @@ void tst_HostDialect::error_data()
     QTest::newRow("ISO text against a day-first mask") << s("select to_date('2020-02-01', 'DD/MM/YYYY') from dual") << 1843 << s("ORA-01843: ");
     QTest::newRow("letters where digits belong") << s("select to_date('aa/02/2020', 'DD/MM/YYYY') from dual") << 1858 << s("ORA-01858: ");
     QTest::newRow("text left over") << s("select to_date('01/02/2020 10', 'DD/MM/YYYY') from dual") << 1830 << s("ORA-01830: ");
+    QTest::newRow("FOR UPDATE SKIP LOCKED") << s("select id_raca from korvo_pec.raca for update skip locked") << 3001
+                                            << s("ORA-03001: unimplemented feature");
+    QTest::newRow("FOR UPDATE WAIT without its interval") << s("select id_raca from korvo_pec.raca for update wait")
+                                                          << 30005 << s("ORA-30005: ");
+    QTest::newRow("FOR UPDATE not at the end") << s("select id_raca from korvo_pec.raca for update order by 1") << 933
+                                               << s("ORA-00933: ");
 }
 
 void tst_HostDialect::error()

@@ -5,6 +5,8 @@
 #include "hostdb/HostDb.h"
 #include "hostdb/testing/TempHostDb.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QImage>
 #include <QSqlDriver>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void randomAccess();
     void resultCreatedByTheDriverWorksInAnyQuery();
     void connectionsSeeEachOthersChanges();
+    void aTransactionHoldsItsRowsUntilItEnds();
     void companyIsPerSession();
     void blockRunsInOrderAndStopsAtTheFirstError();
     void observerRecordsWhatWasSent();
@@ -363,6 +366,35 @@ void tst_HostDriver::resultCreatedByTheDriverWorksInAnyQuery()
     QCOMPARE(q.value(0).toInt(), 2);
     QCOMPARE(q.value(1).toString(), s("ok"));
     QCOMPARE(db.statements().size(), 1);
+}
+
+void tst_HostDriver::aTransactionHoldsItsRowsUntilItEnds()
+{
+    TempHostDb db;
+    const hostdb::Credentials c = db.credentials();
+    QSqlDatabase first = db.openConnection(s("first"), c.userName, c.password);
+    QSqlDatabase second = db.openConnection(s("second"), c.userName, c.password);
+    sqlite3_busy_timeout(static_cast<sqlite3 *>(second.driver()->handle().value<void *>()), 50);
+
+    // A read-then-write transaction: its FOR UPDATE rows stay as read.
+    QVERIFY(first.transaction());
+    QSqlQuery locked(first);
+    QVERIFY2(locked.exec(s("select id_tb_raca from korvo_pec.raca where id_raca = 3 for update")),
+             qPrintable(locked.lastError().text()));
+    QVERIFY(locked.next());
+    locked.finish();
+
+    // Meanwhile the other session waits, then is told the rows are busy.
+    QSqlQuery other(second);
+    QVERIFY(!other.exec(s("update korvo_pec.raca set id_tb_raca = 2 where id_raca = 3")));
+    QCOMPARE(other.lastError().nativeErrorCode(), s("54"));
+    QVERIFY(!second.transaction());
+    QVERIFY2(second.lastError().databaseText().startsWith(s("ORA-00054")), qPrintable(second.lastError().text()));
+
+    QVERIFY(locked.exec(s("update korvo_pec.raca set id_tb_raca = 4 where id_raca = 3")));
+    QVERIFY(first.commit());
+    QVERIFY2(other.exec(s("update korvo_pec.raca set id_tb_raca = 5 where id_raca = 4")), qPrintable(other.lastError().text()));
+    QCOMPARE(db.scalar(s("select id_tb_raca from korvo_pec.raca where id_raca = 3")).toInt(), 4);
 }
 
 void tst_HostDriver::connectionsSeeEachOthersChanges()

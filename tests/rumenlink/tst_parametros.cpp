@@ -24,6 +24,17 @@ namespace {
 
 const int tabCount = 7;
 
+// Each tab's refusal of an unknown code, as the clerk reads it in Portuguese.
+const QStringList refusals = {
+    u"Código Qualidade Rumenlink não localizado. Por favor verifique"_s,
+    u"Código Rumenlink para Raça não localizado. Verifique."_s,
+    u"Código Rumenlink para Tipificação não localizado. Verifique."_s,
+    u"Código Rumenlink para Idade não localizado. Verifique."_s,
+    u"Código Rumenlink para Espécie não localizado. Verifique."_s,
+    u"Código Rumenlink para Destino não localizado. Verifique."_s,
+    u"Código Rumenlink para Motivo Entrada DIF não localizado. Verifique."_s,
+};
+
 // Runs a statement straight on one schema file, outside the driver: what a
 // database administrator would do (a trigger refusing a value).
 void sqliteExec(const QString &file, const QString &sql)
@@ -114,7 +125,7 @@ private Q_SLOTS:
         const int row = h->view(tab)->focusedRowIndex();
         h->type(tab, QStringLiteral("ZZ9"));
         h->key(tab, Qt::Key_Return);
-        QCOMPARE(h->errors, QStringList{mappingTabs().at(tab).message});
+        QCOMPARE(h->errors, QStringList{refusals.at(tab)});
         QVERIFY(h->view(tab)->activeEditor());
         QCOMPARE(h->view(tab)->focusedRowIndex(), row);
         QVERIFY(h->view(tab)->errorCell().isValid());
@@ -123,7 +134,7 @@ private Q_SLOTS:
         // The mark shows on the open editor, which covers the cell's own.
         const auto *mark = h->view(tab)->activeEditor()->findChild<QAction *>(QStringLiteral("errorMark"));
         QVERIFY(mark && mark->isVisible());
-        QCOMPARE(mark->toolTip(), mappingTabs().at(tab).message);
+        QCOMPARE(mark->toolTip(), refusals.at(tab));
 
         // Corrected, the mark goes with the refusal.
         QWidget *editor = h->view(tab)->activeEditor();
@@ -293,7 +304,7 @@ private Q_SLOTS:
         h->focusCode(1, 3);
         const int row = h->view(1)->focusedRowIndex();
         QTest::keyClick(h->view(1), Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(h->errors, QStringList{mappingTabs().at(1).message});
+        QCOMPARE(h->errors, QStringList{refusals.at(1)});
         QVERIFY(h->view(1)->activeEditor());
         QCOMPARE(h->view(1)->focusedRowIndex(), row);
         QVERIFY(h->link(1, 3).isNull());
@@ -415,7 +426,7 @@ private Q_SLOTS:
         h->key(tab, Qt::Key_Delete);
         QTest::keyClick(h->view(tab)->activeEditor(), Qt::Key_Space);
         h->key(tab, Qt::Key_Return);
-        QCOMPARE(h->errors, QStringList{mappingTabs().at(tab).message});
+        QCOMPARE(h->errors, QStringList{refusals.at(tab)});
         bool lookedUp = false;
         for (const auto &s : h->host.statements())
             lookedUp |= s.text.contains(QStringLiteral("CODIGO = :1")) && s.binds.value(QStringLiteral("1")) == QVariant(QStringLiteral(" "));
@@ -629,7 +640,7 @@ private Q_SLOTS:
         });
         h->focusCode(1, 1);
         h->key(1, Qt::Key_F3);
-        QCOMPARE(h->boxes, QStringList{mappingTabs().at(1).message});
+        QCOMPARE(h->boxes, QStringList{refusals.at(1)});
         QCOMPARE(h->shownCode(1, 1), QStringLiteral("NEL"));
         h->key(1, Qt::Key_Down);
         QCOMPARE(h->link(1, 1).toInt(), 1);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// Why the database did not take a save, in the clerk's words: the reasons a
+// site meets (busy, read-only, no right to write, connection lost) are said
+// plainly; any other refusal has no words of its own (empty) and is shown
+// with the database's text.
+class SaveFailure
+{
+    Q_DECLARE_TR_FUNCTIONS(SaveFailure)
+
+public:
+    static QString reason(const QString &databaseText);
+};
