@@ -142,9 +142,8 @@ bool MonitoringTab::finishEdit()
 
 void MonitoringTab::validate(QVariant &value, QString &errorText, bool &error)
 {
-    // Without a parameters row the choice is refused where its name is read.
-    if (value.isNull() || Q_Fornecedor->state() == korvo::Query::State::Insert)
-        return;
+    if (value.isNull())
+        return;   // no supplier
     bool number = false;
     const QString text = value.toString().trimmed();
     text.toLongLong(&number);
@@ -153,12 +152,14 @@ void MonitoringTab::validate(QVariant &value, QString &errorText, bool &error)
         error = true;
         return;
     }
+    value = text;
+    // Without a parameters row the choice is refused where its name is read.
+    if (Q_Fornecedor->state() == korvo::Query::State::Insert)
+        return;
     if (supplierName(text).isNull()) {
         errorText = tr("Fornecedor %1 não localizado. Verifique.").arg(text);
         error = true;
-        return;
     }
-    value = text;
 }
 
 void MonitoringTab::pick()

@@ -1,5 +1,7 @@
 #include "platform/db/AttachedDriver.h"
 
+#include <QSqlError>
+
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <QVariant>
@@ -46,9 +48,20 @@ QSqlResult *AttachedDriver::createResult() const
     return m_host ? m_host->createResult() : nullptr;
 }
 
-bool AttachedDriver::beginTransaction() { return host() && m_host->beginTransaction(); }
-bool AttachedDriver::commitTransaction() { return host() && m_host->commitTransaction(); }
-bool AttachedDriver::rollbackTransaction() { return host() && m_host->rollbackTransaction(); }
+// The host's driver keeps the reason of a refusal: it is this driver's too.
+bool AttachedDriver::beginTransaction() { return forward(&QSqlDriver::beginTransaction); }
+bool AttachedDriver::commitTransaction() { return forward(&QSqlDriver::commitTransaction); }
+bool AttachedDriver::rollbackTransaction() { return forward(&QSqlDriver::rollbackTransaction); }
+
+bool AttachedDriver::forward(bool (QSqlDriver::*step)())
+{
+    if (!host())
+        return false;
+    if ((m_host->*step)())
+        return true;
+    setLastError(m_host->lastError());
+    return false;
+}
 
 QStringList AttachedDriver::tables(QSql::TableType type) const
 {

@@ -44,6 +44,8 @@ public:
     bool cancelQuery() override;
 
 private:
+    bool forward(bool (QSqlDriver::*step)());
+
     QPointer<QSqlDriver> m_host;
     bool m_released = false;
 };

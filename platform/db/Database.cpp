@@ -25,10 +25,13 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
-int connectionSerial()
+// Qt's connection names are process-wide, and a process may hold two
+// copies of the module (two host sessions): the counter's own address tells
+// the copies apart.
+QString connectionSerial()
 {
     static int serial = 0;
-    return ++serial;
+    return QStringLiteral("%1.%2").arg(quintptr(&serial), 0, 16).arg(++serial);
 }
 
 } // namespace
@@ -42,7 +45,7 @@ struct Database::Private
     QString attachedName;   // registered connection over the host's driver
     QString ownName;        // registered connection of the own login
     QList<Query *> queries;
-    int serial = connectionSerial();
+    QString serial = connectionSerial();
 };
 
 Database::Database(QObject *parent)

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace korvo {
 
@@ -97,8 +98,15 @@ void DBEdit::focusOutEvent(QFocusEvent *event)
     // only; the typing is checked when the user moves on, not before.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    if (writeBack())
+    if (writeBack()) {
         Q_EMIT exited();
+        return;
+    }
+    // A refused text keeps the box, as a refused cell keeps its editor.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && m_typed)
+            setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *event)

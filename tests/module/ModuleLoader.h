@@ -2,6 +2,7 @@
 
 // Loads the built module the way the host does, for the host-side tests.
 
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,13 +18,17 @@ struct ModuleLoader
     DBSyncFn DBSync = nullptr;
     ExFn Ex_F_ParametrosRumenlink = nullptr;
     LibExitFn LibExit = nullptr;
+    QString file = QString::fromLocal8Bit(path());
 
     static const char *path() { return KORVO_MODULE_FILE; }
 
-    // Empty when loaded with every export, else what went wrong.
-    QString load()
+    // Empty when loaded with every export, else what went wrong. A copy of
+    // the module under another file name is a second module, with its own
+    // state: a second host session in the same process.
+    QString load(const QString &copy = {})
     {
-        handle = dlopen(path(), RTLD_NOW | RTLD_LOCAL);
+        file = copy.isEmpty() ? QString::fromLocal8Bit(path()) : copy;
+        handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             return QString::fromLocal8Bit(dlerror());
         DBSync = reinterpret_cast<DBSyncFn>(dlsym(handle, "DBSync"));
@@ -40,7 +45,7 @@ struct ModuleLoader
         if (handle)
             dlclose(handle);
         handle = nullptr;
-        void *still = dlopen(path(), RTLD_NOW | RTLD_NOLOAD);
+        void *still = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_NOLOAD);
         if (still) {
             dlclose(still);
             return false;
