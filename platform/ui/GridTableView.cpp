@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/ui/GridCellEditor.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/ErrorMark.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridFooter.h"
@@ -58,8 +59,18 @@ public:
         m_view->validateAndSet(editor, index);
     }
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &given, const QModelIndex &index) const override
     {
+        // The current cell of an editable column stands out of its selected
+        // row: light, framed in the selection's colour, so the clerk sees
+        // where typing goes.
+        QStyleOptionViewItem option = given;
+        const bool current = index == m_view->currentIndex() && m_view->columnAt(index.column())
+            && m_view->columnAt(index.column())->editable;
+        if (current) {
+            option.state &= ~QStyle::State_Selected;
+            painter->fillRect(option.rect, Qt::white);
+        }
         const QString placeholder = placeholderOf(index, Qt::DisplayRole);
         if (placeholder.isEmpty()) {
             QStyledItemDelegate::paint(painter, option, index);
@@ -74,6 +85,12 @@ public:
             const QWidget *widget = option.widget;
             QStyle *style = widget ? widget->style() : QApplication::style();
             style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, widget);
+        }
+        if (current) {
+            painter->save();
+            painter->setPen(QPen(colours::selection, 2));
+            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            painter->restore();
         }
         QStyle::StandardPixmap mark;
         if (index == m_view->errorCell()) {

@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabBar>
 #include <QToolButton>
 
 #include <QAction>
@@ -143,6 +144,96 @@ private Q_SLOTS:
         QTest::keyClicks(editor, code);
         QVERIFY(h->view(tab)->finishEdit());
         QVERIFY(!h->view(tab)->errorCell().isValid());
+    }
+
+    // The code is the only cell a clerk edits: a click on any cell of a row,
+    // Ctrl+Home or Ctrl+End make that row's code cell current, so typing,
+    // F3 and Delete act on it.
+    void keysActOnTheRowsCodeCellWhereverTheClickWas()
+    {
+        const int tab = 1;
+        h->selectTab(tab);
+        korvo::GridTableView *v = h->view(tab);
+        const int code = v->modelColumn(v->column(mappingTabs().at(tab).rumenlinkColumn));
+        const int row = h->rowOf(tab, 3);
+        const QRect description = v->visualRect(v->model()->index(row, v->modelColumn(v->column(mappingTabs().at(tab).descriptionColumn))));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, description.center());
+        QCOMPARE(v->currentIndex(), v->model()->index(row, code));
+        h->type(tab, u"SEN"_s);
+        h->key(tab, Qt::Key_Return);
+        QCOMPARE(h->link(tab, 3).toInt(), 4);
+
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(v->currentIndex().column(), code);
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(v->currentIndex(), v->model()->index(0, code));
+        h->pickWith(u"ANG"_s);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, description.center());
+        QTest::keyClick(v, Qt::Key_F3);
+        QCOMPARE(h->searches, 1);
+        h->key(tab, Qt::Key_Down);   // leaving the row saves the pick
+        QCOMPARE(h->link(tab, 3).toInt(), 2);
+    }
+
+    // A code typed in another case is taken in its stored form when exactly
+    // one code matches; when two do, it is refused.
+    void aCodeInAnotherCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // empty: refused
+        QTest::newRow("lower case of one code") << u"no"_s << u"NO"_s;
+        QTest::newRow("mixed case of one code") << u"nO"_s << u"NO"_s;
+        QTest::newRow("two codes differ only in case") << u"xy"_s << QString();
+        QTest::newRow("exactly as stored wins over the others") << u"Xy"_s << u"Xy"_s;
+    }
+
+    void aCodeInAnotherCase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const int tab = 4;   // Espécie
+        h->host.exec(u"insert into korvo_pec.tb_categoria (id_tb_categoria, codigo, descricao) values (90, 'XY', 'Um')"_s);
+        h->host.exec(u"insert into korvo_pec.tb_categoria (id_tb_categoria, codigo, descricao) values (91, 'Xy', 'Dois')"_s);
+        h->selectTab(tab);
+        h->focusCode(tab, 3);
+        h->type(tab, typed);
+        h->key(tab, Qt::Key_Return);
+        if (stored.isEmpty()) {
+            QCOMPARE(h->errors, QStringList{refusals.at(tab)});
+            QVERIFY(h->link(tab, 3).isNull());
+            return;
+        }
+        QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
+        const QVariant target = h->host.scalar(u"select id_tb_categoria from korvo_pec.tb_categoria where codigo = :c"_s,
+                                               {{u"c"_s, stored}});
+        QCOMPARE(h->link(tab, 3), target);
+        QCOMPARE(h->shownCode(tab, 3), stored);
+    }
+
+    // After a tab change by the mouse, from anywhere, the keys go to the new
+    // tab's grid (or the supplier box).
+    void aTabClickGivesTheKeysToTheNewTab()
+    {
+        h->selectTab(7);
+        h->window->DbeditFornecedor->setFocus();
+        QTest::keyClick(h->window->DbeditFornecedor, Qt::Key_Tab);
+        QTabBar *bar = h->window->PageControl1->tabBar();
+        bar->setFocus();   // where Tab may leave the keys
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(h->window->PageControl1->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(h->view(1)));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(7).center());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(h->window->DbeditFornecedor));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        // The clerk's keys, wherever the focus is: down to row 03, a code.
+        const auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+        while (h->view(1)->focusedRowIndex() < h->rowOf(1, 3))
+            press(Qt::Key_Down);
+        for (const QChar c : u"SEN"_s)
+            press(c.unicode());
+        press(Qt::Key_Return);
+        QCOMPARE(h->link(1, 3).toInt(), 4);
     }
 
     // The footer counts the rows that show no code: no link, or a link to a
