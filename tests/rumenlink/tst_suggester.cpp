@@ -46,7 +46,7 @@ private Q_SLOTS:
         QTest::newRow("filler and pedigree marks") << u"Nelore P.O. de origem"_s << u"nelore origem"_s;
         QTest::newRow("dotted letters are one word") << u"Reinspeção S.I.F."_s << u"reinspecao sif"_s;
         QTest::newRow("an abbreviation's dot splits") << u"Merc.Interno"_s << u"merc interno"_s;
-        QTest::newRow("a lone letter goes") << u"M. Interno, tipo C"_s << u"interno tipo"_s;
+        QTest::newRow("a lone letter goes") << u"Tipo C, classe B."_s << u"tipo classe"_s;
         QTest::newRow("y as i") << u"Gyr"_s << u"gir"_s;
         QTest::newRow("hyphen between letters joins") << u"Sub-convexa"_s << u"subconvexa"_s;
         QTest::newRow("spaced hyphen splits") << u"Escassa - 1 a 3 mm"_s << u"escassa 1 3 mm"_s;
@@ -67,6 +67,16 @@ private Q_SLOTS:
         QTest::newRow("a synonym of one catalogue only as its phrase")
             << u"Retorno à origem, Nelore de origem"_s << u"retorno propriedade nelore origem"_s;
         QTest::newRow("Spanish") << u"Dos dientes, boca llena"_s << u"2 dentes 8"_s;
+        // How clerks type.
+        QTest::newRow("Spanish filler") << u"Vaca sin cría, la del corral y los toros"_s
+                                        << u"femea cria curral macho inteiro"_s;
+        QTest::newRow("S/ and C/") << u"S/ gordura, C/ lesão"_s << u"magra lesao"_s;
+        QTest::newRow("S/ in Spanish: a phrase's words in either language") << u"S/grasa"_s << u"magra"_s;
+        QTest::newRow("an initial with a dot begins a phrase") << u"M. interno, E. Unidos, B. cheia"_s
+                                                              << u"mercado interno estados unidos 8 dentes"_s;
+        QTest::newRow("an initial that begins no phrase goes") << u"M. Nelore"_s << u"nelore"_s;
+        QTest::newRow("the castration by its negation") << u"Macho não castrado, toro no castrado"_s
+                                                        << u"macho inteiro"_s;
     }
 
     void descriptionsAreReadAsAUserReadsThem()
