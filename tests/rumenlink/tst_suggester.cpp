@@ -29,6 +29,9 @@ const QString breeds = u"NEL=Nelore;NELM=Nelore Mocho;ANG=Angus;RANG=Red Angus;T
 const QString finishes = u"1=Magra;2=Escassa;3=Mediana;4=Uniforme;5=Excessiva"_s;
 const QString categories = u"MI=Macho inteiro;MC=Macho castrado;FE=Fêmea;NO=Novilha;NP=Novilho precoce;"
                            "VD=Vaca de descarte;BZ=Bezerro"_s;
+const QString fullFinishes = u"1=Magra - gordura ausente;2=Gordura escassa - 1 a 3 mm;"
+                             "3=Gordura mediana - acima de 3 até 6 mm;4=Gordura uniforme - acima de 6 até 10 mm;"
+                             "5=Gordura excessiva - acima de 10 mm"_s;
 const QString maturities = u"0=Dentes de leite;2=Dois dentes;4=Quatro dentes;6=Seis dentes;8=Oito dentes"_s;
 
 } // namespace
@@ -151,6 +154,35 @@ private Q_SLOTS:
             << u"Gir x Holandês"_s << u"GIR=Gir;HOL=Holandesa;GIRO=Girolando;CRU=Cruzamento Industrial"_s
             << u"GIRO"_s;
         QTest::newRow("a colour as the breed tables write it") << u"Angus Vermelho"_s << breeds << u"RANG"_s;
+        // How clerks type, and the words of each tab in both languages.
+        QTest::newRow("a Spanish filler is no code") << u"Sin raza definida"_s << breeds + u";SIN=Sindi"_s
+                                                     << QString();
+        QTest::newRow("three letters abbreviate nothing")
+            << u"Abate eme"_s << u"01=Abate normal;02=Abate de emergência"_s << QString();
+        QTest::newRow("three letters and a dot abbreviate") << u"Abate eme."_s
+                                                            << u"01=Abate normal;02=Abate de emergência"_s << u"02"_s;
+        QTest::newRow("S/") << u"S/ gordura"_s << u"1=Magra;2=Gordura escassa;3=Gordura mediana"_s << u"1"_s;
+        QTest::newRow("a number beside the words every code says") << u"Acabamento 3"_s << fullFinishes << u"3"_s;
+        QTest::newRow("a number alone") << u"4D"_s << maturities << u"4"_s;
+        QTest::newRow("a code's number before its name") << u"2 - ESCASSA"_s << fullFinishes << u"2"_s;
+        QTest::newRow("a number beside other words names nothing")
+            << u"Lote 3"_s << u"1=Lote leve;2=Lote pesado;3=Descarte"_s << QString();
+        QTest::newRow("the explanation as a name") << u"Ausente"_s << fullFinishes << u"1"_s;
+        QTest::newRow("the explanation alone") << u"1 a 3 mm"_s << fullFinishes << u"2"_s;
+        QTest::newRow("no misspelling crosses sex") << u"Novilha"_s << u"NP=Novilho precoce;BZ=Bezerro"_s << QString();
+        QTest::newRow("nor turns polled into male") << u"Mocho"_s << u"MA=Macho;FE=Fêmea"_s << QString();
+        QTest::newRow("a plural of a marked word") << u"Machos inteiros"_s << categories << u"MI"_s;
+        QTest::newRow("a calf of either sex") << u"Becerra"_s << categories << u"BZ"_s;
+        QTest::newRow("a market word in Spanish") << u"Exportación general"_s
+                                                  << u"MI=Mercado interno;EXG=Exportação geral;CN=China"_s << u"EXG"_s;
+        QTest::newRow("a country as another language abbreviates it")
+            << u"Exportação EUA"_s << u"US=Estados Unidos;CN=China;EXG=Exportação geral"_s << u"US"_s;
+        QTest::newRow("an initial begins a phrase of the trade")
+            << u"M. externo"_s << u"MI=Mercado interno;EXG=Exportação geral"_s << u"EXG"_s;
+        QTest::newRow("findings of the inspection in Spanish")
+            << u"Quiste hidatídico"_s << u"HI=Hidatidose;CI=Cisticercose;PN=Pneumonia"_s << u"HI"_s;
+        QTest::newRow("a finding whose first letter differs")
+            << u"Neumonía"_s << u"HI=Hidatidose;CI=Cisticercose;PN=Pneumonia"_s << u"PN"_s;
         QTest::newRow("empty") << QString() << breeds << QString();
         QTest::newRow("only filler") << u"de P.O."_s << breeds << QString();
     }
@@ -215,6 +247,13 @@ private Q_SLOTS:
                                                               .arg(form.join(u' '), read.join(u' '), readAs)));
             }
         }
+        // A word marked with a sex or a castration is a word as read.
+        QVERIFY(!thesaurus.categoryWords().isEmpty());
+        for (const QString &word : thesaurus.categoryWords())
+            QVERIFY2(suggest::foldedWords(word) == QStringList{word}, qPrintable(word));
+        QVERIFY(thesaurus.crossesCategory(u"novilha"_s, u"novilho"_s));
+        QVERIFY(thesaurus.crossesCategory(u"mocho"_s, u"macho"_s));
+        QVERIFY(!thesaurus.crossesCategory(u"machos"_s, u"macho"_s));
         QVERIFY(thesaurus.isExclusive(u"cruzamento"_s));
         QVERIFY(!thesaurus.isExclusive(u"femea"_s));
     }
@@ -227,6 +266,11 @@ private Q_SLOTS:
         QTest::newRow("empty form") << u"fêmea = vaca, , cow\n"_s << u"t:1: an empty form"_s;
         QTest::newRow("nothing to read as") << u" = de\n"_s << u"t:1: nothing to read"_s;
         QTest::newRow("a form twice") << u"fêmea = vaca\nnovilha = vaca\n"_s << u"t:2: vaca is written"_s;
+        QTest::newRow("a category without its kind") << u"@female = fêmea\n"_s << u"t:1: a category is"_s;
+        QTest::newRow("a category of two words") << u"@sex female = fêmea, vaca velha\n"_s
+                                                 << u"t:1: a category's word is one word"_s;
+        QTest::newRow("a word of two sexes") << u"@sex male = novilho\n@sex female = novilho\n"_s
+                                             << u"t:2: novilho has a sex"_s;
     }
 
     void aWrongThesaurusLineIsNamed()
