@@ -56,6 +56,26 @@ int editDistance(const QString &a, const QString &b)
     return previous[size_t(m)];
 }
 
+// The word itself, then what it may be the plural of, in Portuguese and
+// Spanish: lesões and leones, animais, papéis, jovens, corrales, bois.
+QStringList singulars(const QString &word)
+{
+    QStringList out{word};
+    const auto ending = [&](const char16_t *plural, const char16_t *singular) {
+        const QStringView p(plural);
+        if (word.size() >= p.size() + 3 && word.endsWith(p))
+            out << word.chopped(p.size()) + QStringView(singular);
+    };
+    ending(u"oes", u"ao");
+    ending(u"aes", u"ao");
+    ending(u"ais", u"al");
+    ending(u"eis", u"el");
+    ending(u"ns", u"m");
+    ending(u"es", u"");
+    ending(u"s", u"");
+    return out;
+}
+
 // A number without its leading zeros ("04" is 4); empty when word is not
 // a number.
 QString plainNumber(const QString &word)
@@ -178,10 +198,12 @@ const QList<CodeIndex::WordMatch> &CodeIndex::similar(const QString &word, bool 
 QList<CodeIndex::WordMatch> CodeIndex::findSimilar(const QString &word, bool cut) const
 {
     // A word the code table writes is that word, not a misspelling of
-    // another ("novilho" beside "novilha").
-    const int exact = m_wordIds.value(word, -1);
-    if (exact >= 0)
-        return {WordMatch{exact, 1.0f}};
+    // another ("novilho" beside "novilha"); so is its plural ("animais",
+    // "corrales").
+    for (const QString &singular : singulars(word)) {
+        if (const int exact = m_wordIds.value(singular, -1); exact >= 0)
+            return {WordMatch{exact, 1.0f}};
+    }
 
     // The candidates begin with the same letter and share trigrams: people
     // misspell the middle and the end of a word, rarely its first letter

@@ -157,13 +157,15 @@ void Suggester::matchJoined(const QStringList &words, size_t i) const
     }
 }
 
-// The code written as a word of the row, unless that word is also the
-// code's description ("Gir" for GIR): the same evidence once.
+// The code written as a word of the row, unless that word also reads as
+// a word of the code's description ("Gir" for GIR, "Nel." for NEL,
+// Nelore): the same evidence once.
 void Suggester::matchWrittenCode(const QStringList &words, size_t i) const
 {
     const QString &word = words.at(qsizetype(i));
     for (int code : m_index->codesWritten(word)) {
-        const bool lifts = !m_index->describes(code, word);
+        const int whole = m_scratch->touchedIndex[size_t(m_index->firstName(code))];
+        const bool lifts = !m_index->describes(code, word) && (whole < 0 || m_scratch->rowWord(size_t(whole), i) == 0);
         for (int name = m_index->firstName(code); name < m_index->endName(code); ++name) {
             const size_t place = m_scratch->touch(name);
             if (lifts)

@@ -161,6 +161,10 @@ private Q_SLOTS:
             << u"Abate eme"_s << u"01=Abate normal;02=Abate de emergência"_s << QString();
         QTest::newRow("three letters and a dot abbreviate") << u"Abate eme."_s
                                                             << u"01=Abate normal;02=Abate de emergência"_s << u"02"_s;
+        QTest::newRow("a plural as Portuguese makes it") << u"Novilhos jovens"_s
+                                                         << u"NJ=Novilho jovem;NP=Novilho precoce"_s << u"NJ"_s;
+        QTest::newRow("a code that abbreviates its name is that word once") << u"NEL. MOCHO"_s << breeds
+                                                                            << u"NELM"_s;
         QTest::newRow("S/") << u"S/ gordura"_s << u"1=Magra;2=Gordura escassa;3=Gordura mediana"_s << u"1"_s;
         QTest::newRow("a number beside the words every code says") << u"Acabamento 3"_s << fullFinishes << u"3"_s;
         QTest::newRow("a number alone") << u"4D"_s << maturities << u"4"_s;
