@@ -117,7 +117,13 @@ bool Thesaurus::crossesCategory(const QString &a, const QString &b) const
         if (own == m_categories.cend())
             return false;
         const auto found = categoriesOf(other);
-        const QHash<QString, QString> theirs = found == m_categories.cend() ? QHash<QString, QString>() : *found;
+        // A word of no category: another word of the trade ("mocho") is
+        // not this one misspelt, a word the table does not know may be.
+        if (found == m_categories.cend()) {
+            const auto known = m_lookup.constFind(other);
+            return known != m_lookup.cend() && known->entry >= 0 && known->rank >= 2;
+        }
+        const QHash<QString, QString> &theirs = *found;
         for (auto kind = own->cbegin(); kind != own->cend(); ++kind) {
             if (theirs.value(kind.key()) != kind.value())
                 return true;

@@ -41,9 +41,11 @@ public:
     Words read(const Words &words) const;
     QStringList read(const QStringList &words) const { return read(Words{words, 0}).list; }
 
-    // Whether two words are of different sexes or castrations, or only one
-    // of them says one ("novilha" and "novilho", "macho" and "mocho"): no
-    // misspelling turns one into the other.
+    // Whether two words are of different sexes or castrations, or one says
+    // one and the other is another word of the trade ("novilha" and
+    // "novilho", "macho" and "mocho"): no misspelling turns one into the
+    // other. A word the table does not know may be a misspelt one
+    // ("novilah").
     bool crossesCategory(const QString &a, const QString &b) const;
     // The words the table marks with a sex or a castration.
     QStringList categoryWords() const { return m_categories.keys(); }

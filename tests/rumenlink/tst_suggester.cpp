@@ -174,6 +174,8 @@ private Q_SLOTS:
         QTest::newRow("the explanation as a name") << u"Ausente"_s << fullFinishes << u"1"_s;
         QTest::newRow("the explanation alone") << u"1 a 3 mm"_s << fullFinishes << u"2"_s;
         QTest::newRow("no misspelling crosses sex") << u"Novilha"_s << u"NP=Novilho precoce;BZ=Bezerro"_s << QString();
+        QTest::newRow("a misspelt category word is still read") << u"Novilah"_s
+                                                                << u"NO=Novilha;NP=Novilho precoce"_s << u"NO"_s;
         QTest::newRow("nor turns polled into male") << u"Mocho"_s << u"MA=Macho;FE=Fêmea"_s << QString();
         QTest::newRow("a plural of a marked word") << u"Machos inteiros"_s << categories << u"MI"_s;
         QTest::newRow("a calf of either sex") << u"Becerra"_s << categories << u"BZ"_s;
@@ -258,6 +260,7 @@ private Q_SLOTS:
         QVERIFY(thesaurus.crossesCategory(u"novilha"_s, u"novilho"_s));
         QVERIFY(thesaurus.crossesCategory(u"mocho"_s, u"macho"_s));
         QVERIFY(!thesaurus.crossesCategory(u"machos"_s, u"macho"_s));
+        QVERIFY(!thesaurus.crossesCategory(u"novilah"_s, u"novilha"_s));
         QVERIFY(thesaurus.isExclusive(u"cruzamento"_s));
         QVERIFY(!thesaurus.isExclusive(u"femea"_s));
     }
