@@ -315,6 +315,26 @@ private Q_SLOTS:
         QVERIFY2(always.precision() < 0.98, qPrintable(QString::number(always.precision())));
     }
 
+    // The other tables' figures, reported beside the training one and held
+    // to nothing: the held-out table is not a target to tune on.
+    void reportedOnTheOtherTables_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("heldout (training)") << u"suggestion-cases-heldout.txt"_s;
+        QTest::newRow("fresh (training)") << u"suggestion-cases-fresh.txt"_s;
+        QTest::newRow("blind (held out)") << u"suggestion-cases-blind.txt"_s;
+    }
+
+    void reportedOnTheOtherTables()
+    {
+        QFETCH(QString, file);
+        const auto catalogues = suggest::readCases(QStringLiteral(KORVO_SUGGEST_CASES_DIR) + u'/' + file);
+        const suggest::CaseMeasure m = suggest::measureCases(catalogues, {});
+        QVERIFY(m.withCounterpart > 0);
+        qInfo("%s: %d rows, %d with a counterpart, %d suggestions, %d right: precision %.1f%%, coverage %.1f%%",
+              qPrintable(file), m.rows, m.withCounterpart, m.made, m.right, 100 * m.precision(), 100 * m.coverage());
+    }
+
     void aWrongCaseTableIsNamedWithItsLine()
     {
         QTemporaryDir dir;
