@@ -18,13 +18,18 @@ namespace suggest {
 namespace {
 
 // Words that carry no meaning for matching: articles, prepositions and the
-// pedigree marks clerks add to breeds ("P.O.", "P.O.I.").
+// pedigree marks clerks add to breeds ("P.O.", "P.O.I."), in Portuguese and
+// in Spanish. Never read as the start of a longer word ("con" is no
+// abbreviation of convexa).
 const QSet<QString> &fillers()
 {
     static const QSet<QString> words = {u"a"_s,  u"o"_s,   u"as"_s,  u"os"_s,  u"e"_s,   u"de"_s,
                                         u"da"_s, u"do"_s,  u"das"_s, u"dos"_s, u"em"_s,  u"no"_s,
                                         u"na"_s, u"nos"_s, u"nas"_s, u"ao"_s,  u"aos"_s, u"com"_s,
-                                        u"para"_s, u"p"_s, u"por"_s, u"ou"_s,  u"po"_s,  u"poi"_s};
+                                        u"para"_s, u"p"_s, u"por"_s, u"ou"_s,  u"po"_s,  u"poi"_s,
+                                        // Spanish; its y is read as i.
+                                        u"el"_s, u"la"_s,  u"los"_s, u"las"_s, u"del"_s, u"al"_s,
+                                        u"en"_s, u"con"_s, u"sin"_s, u"i"_s};
     return words;
 }
 
@@ -82,30 +87,32 @@ bool isWordChar(QChar c) { return c.unicode() < 128 ? std::isalnum(c.unicode()) 
 bool isLetter(QChar c) { return c.unicode() < 128 ? std::isalpha(c.unicode()) != 0 : c.isLetter(); }
 
 // The raw words of folded text, split as foldedWords() describes.
-QStringList split(const QString &s)
+Words split(const QString &s)
 {
-    QStringList words;
-    words.reserve(8);
+    Words words;
+    words.list.reserve(8);
     QVarLengthArray<QChar, 64> word;
     bool dotted = false;   // word so far is single letters written with dots
-    const auto flush = [&] {
+    const auto at = [&](qsizetype i) { return i >= 0 && i < s.size() ? s.at(i) : QChar(); };
+    // The word ends before s[i]: cut short when a dot follows its letters,
+    // unless they were written with dots ("P.O.").
+    const auto flush = [&](qsizetype i) {
         if (!word.isEmpty())
-            words << QString(word.constData(), word.size());
+            words.append(QString(word.constData(), word.size()), at(i) == u'.' && !dotted && isLetter(word.back()));
         word.clear();
         dotted = false;
     };
-    const auto at = [&](qsizetype i) { return i >= 0 && i < s.size() ? s.at(i) : QChar(); };
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
         // The cross sign between two breeds is a word: "Gir × Holandês".
         if (c == u'\u00d7') {
-            flush();
-            words << u"x"_s;
+            flush(i);
+            words.append(u"x"_s, false);
             continue;
         }
         if (isWordChar(c)) {
             if (!word.isEmpty() && word.back().isDigit() != c.isDigit())
-                flush();
+                flush(i);
             word.append(c);
             continue;
         }
@@ -117,9 +124,17 @@ QStringList split(const QString &s)
             dotted = true;
             continue;
         }
-        flush();
+        // The clerk's S/ and C/ ("S/ gordura", "C/ lesão"): sem and com, sin
+        // and con.
+        if (c == u'/' && word.size() == 1 && !dotted && !at(i + 1).isDigit()
+            && (word.front() == u's' || word.front() == u'c')) {
+            words.append(word.front() == u's' ? u"sem"_s : u"com"_s, false);
+            word.clear();
+            continue;
+        }
+        flush(i);
     }
-    flush();
+    flush(s.size());
     return words;
 }
 
@@ -130,29 +145,36 @@ bool isFiller(const QString &word)
     return fillers().contains(word);
 }
 
-QStringList foldedTokens(const QString &text)
+Words splitWords(const QString &text)
 {
     return split(plain(text));
 }
 
-QStringList foldedWords(const QString &text)
+QStringList foldedTokens(const QString &text)
+{
+    return splitWords(text).list;
+}
+
+Words readWords(const QString &text)
 {
     // The trade's words first: its forms may hold filler words and lone
     // letters ("dente de leite", "F1", the x of "Angus x Nelore").
-    QStringList words = Thesaurus::trade().read(foldedTokens(text));
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        QString &word = words[i];
+    const Words read = Thesaurus::trade().read(splitWords(text));
+    Words out;
+    out.list.reserve(read.list.size());
+    for (qsizetype i = 0; i < read.list.size(); ++i) {
+        const QString &word = read.list.at(i);
         // A lone letter ("M. Interno", "Tipo C") is too short to read.
-        if (isFiller(word) || (word.size() == 1 && !word.front().isDigit())
-            || std::find(words.cbegin(), words.cbegin() + kept, word) != words.cbegin() + kept)
+        if (isFiller(word) || (word.size() == 1 && !word.front().isDigit()) || out.list.contains(word))
             continue;
-        if (kept != i)
-            words[kept] = std::move(word);
-        ++kept;
+        out.append(word, read.isCut(i));
     }
-    words.resize(kept);
-    return words;
+    return out;
+}
+
+QStringList foldedWords(const QString &text)
+{
+    return readWords(text).list;
 }
 
 QList<DescribedWord> describedWords(const QString &text)
@@ -175,7 +197,7 @@ QList<DescribedWord> describedWords(const QString &text)
 
 QString foldedCode(const QString &code)
 {
-    return split(plain(code)).join(QString());
+    return split(plain(code)).list.join(QString());
 }
 
 } // namespace suggest

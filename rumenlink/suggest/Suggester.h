@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rumenlink/suggest/FoldedWords.h"
 #include "rumenlink/suggest/TraceCode.h"
 
 #include <QList>
@@ -45,9 +46,13 @@ struct Ranking
 // A code scores by how much of its description the row's words cover
 // (weighted by how rare each word is among the codes) and, less, by how
 // much of the row its words explain; so "Nelore Mocho" wins over "Nelore"
-// when the row says "mocho" and loses when it does not. Words match when
-// equal, a few letters off or abbreviated. A code written in the row as a
-// word of its own ("Exportação UE") lifts its score 60% of the way to 1.
+// when the row says "mocho" and loses when it does not. A description that
+// explains itself after a dash or in brackets is scored twice, whole and
+// by its explanation alone, and the better kept. Words match when equal, a
+// few letters off or abbreviated. A code written in the row as a word of
+// its own ("Exportação UE") lifts its score 60% of the way to 1. A bare
+// number that is a code's own number speaks for it; beside only words
+// every code says ("Acabamento 3" among the finish codes) it names it.
 //
 // A row that names a second code in full with words the best code does not
 // explain mixes two codes: no suggestion. A row that
@@ -89,10 +94,13 @@ private:
 
     // The steps of rank(): each row word against the code words, two words
     // joined, the code itself; then the touched codes scored.
-    void matchWord(const QStringList &words, size_t i) const;
+    void matchWord(const Words &words, size_t i) const;
     void matchJoined(const QStringList &words, size_t i) const;
     void matchWrittenCode(const QStringList &words, size_t i) const;
+    void matchNumber(const QStringList &words, size_t i) const;
+    int namedByNumber(const QStringList &words) const;
     Ranking scoreTouched() const;
+    void rankName(Ranking &ranking, int code, double score, size_t place) const;
     bool admits(int code) const;
     bool isMixture(const Ranking &ranking) const;
 

@@ -53,6 +53,10 @@ Thesaurus Thesaurus::parse(const QString &text, const QString &name)
         QString line = lines.at(n).trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
+        if (line.startsWith(u'@')) {
+            t.parseCategory(line.mid(1), int(n + 1), name);
+            continue;
+        }
         Entry entry;
         entry.line = int(n + 1);
         entry.exclusive = line.startsWith(u'!');
@@ -74,6 +78,65 @@ Thesaurus Thesaurus::parse(const QString &text, const QString &name)
     }
     t.index(name);
     return t;
+}
+
+// "@sex female = fêmea, novilha": the kind of category, its value, and
+// the words that say it, one word each.
+void Thesaurus::parseCategory(const QString &line, int number, const QString &name)
+{
+    const qsizetype equal = line.indexOf(u'=');
+    if (equal < 0)
+        fail(name, number, u"no = between a category and its words"_s);
+    const QStringList kind = foldedTokens(line.left(equal));
+    if (kind.size() != 2)
+        fail(name, number, u"a category is a kind and a value (@sex female)"_s);
+    for (const QString &written : line.mid(equal + 1).split(u',')) {
+        const QStringList words = foldedTokens(written);
+        if (words.size() != 1)
+            fail(name, number, u"a category's word is one word: %1"_s.arg(written.trimmed()));
+        QString &value = m_categories[words.front()][kind.front()];
+        if (!value.isEmpty())
+            fail(name, number, u"%1 has a %2 already"_s.arg(words.front(), kind.front()));
+        value = kind.back();
+    }
+}
+
+bool Thesaurus::crossesCategory(const QString &a, const QString &b) const
+{
+    if (m_categories.isEmpty())
+        return false;
+    // A marked word with an s more is the same word ("machos").
+    const auto categoriesOf = [this](const QString &word) {
+        auto found = m_categories.constFind(word);
+        if (found == m_categories.cend() && word.size() > 3 && word.endsWith(u's'))
+            found = m_categories.constFind(word.chopped(1));
+        return found;
+    };
+    const auto differ = [&](const QString &one, const QString &other) {
+        const auto own = categoriesOf(one);
+        if (own == m_categories.cend())
+            return false;
+        const auto found = categoriesOf(other);
+        // A word of no category: another word of the trade ("mocho") is
+        // not this one misspelt, a word the table does not know may be.
+        if (found == m_categories.cend()) {
+            const auto known = m_lookup.constFind(other);
+            return known != m_lookup.cend() && known->entry >= 0 && known->rank >= 2;
+        }
+        const QHash<QString, QString> &theirs = *found;
+        for (auto kind = own->cbegin(); kind != own->cend(); ++kind) {
+            if (theirs.value(kind.key()) != kind.value())
+                return true;
+        }
+        return false;
+    };
+    return differ(a, b) || differ(b, a);
+}
+
+const QStringList &Thesaurus::wordsOf(const Form &form) const
+{
+    const Entry &entry = m_entries.at(form.entry);
+    return form.form < 0 ? entry.readAs : entry.written.at(form.form);
 }
 
 void Thesaurus::index(const QString &name)
@@ -133,54 +196,106 @@ void Thesaurus::index(const QString &name)
         for (qsizetype n = abbreviationLength; n < word.size(); ++n)
             reach(word.left(n), e, 1);
     }
-    for (Lookup &lookup : m_lookup) {
-        std::stable_sort(lookup.phrases.begin(), lookup.phrases.end(), [this](const Form &a, const Form &b) {
-            return m_entries.at(a.entry).written.at(a.form).size() > m_entries.at(b.entry).written.at(b.form).size();
-        });
+    // A letter cut with a dot may begin any phrase, the read-as words too
+    // ("M. interno" is mercado interno).
+    for (int e = 0; e < m_entries.size(); ++e) {
+        const Entry &entry = m_entries.at(e);
+        for (int f = -1; f < entry.written.size(); ++f) {
+            const QStringList &words = wordsOf(Form{e, f});
+            if (words.size() >= 2 && words.front().front().isLetter() && !isFiller(words.front()))
+                m_initials[words.front().front()] << Form{e, f};
+        }
     }
+    const auto longestFirst = [this](QList<Form> &forms) {
+        std::stable_sort(forms.begin(), forms.end(),
+                         [this](const Form &a, const Form &b) { return wordsOf(a).size() > wordsOf(b).size(); });
+    };
+    for (Lookup &lookup : m_lookup)
+        longestFirst(lookup.phrases);
+    for (QList<Form> &forms : m_initials)
+        longestFirst(forms);
 }
 
-int Thesaurus::readAt(const QStringList &words, qsizetype at, qsizetype &taken) const
+bool Thesaurus::standsFor(const QString &written, const QString &form) const
+{
+    if (sameWord(written, form))
+        return true;
+    // Only the surer readings: as written or with an s more.
+    const auto one = m_lookup.constFind(written);
+    if (one == m_lookup.cend() || one->entry < 0 || one->rank < 2 || isFiller(written))
+        return false;
+    const auto other = m_lookup.constFind(form);
+    return other != m_lookup.cend() && other->entry == one->entry && other->rank == 3;
+}
+
+qsizetype Thesaurus::matchPhrase(const QStringList &want, const QStringList &words, qsizetype at) const
+{
+    // Filler words may be left out of a form or added to it.
+    qsizetype i = 1, j = at + 1;
+    while (i < want.size()) {
+        if (j < words.size() && standsFor(words.at(j), want.at(i))) {
+            ++i;
+            ++j;
+        } else if (j < words.size() && isFiller(words.at(j))) {
+            ++j;
+        } else if (isFiller(want.at(i))) {
+            ++i;
+        } else {
+            return 0;
+        }
+    }
+    return j - at;
+}
+
+int Thesaurus::readAt(const Words &words, qsizetype at, qsizetype &taken) const
 {
     taken = 1;
-    const auto found = m_lookup.constFind(words.at(at));
+    const QString &word = words.list.at(at);
+    if (word.size() == 1 && words.isCut(at) && word.front().isLetter()) {
+        // An initial: the longest phrase it may begin, if only one line's.
+        int found = -1;
+        qsizetype length = 0;
+        for (const Form &form : m_initials.value(word.front())) {
+            const QStringList &want = wordsOf(form);
+            if (found >= 0 && want.size() < length)
+                break;
+            if (const qsizetype n = matchPhrase(want, words.list, at); n > 0) {
+                if (found >= 0 && found != form.entry) {
+                    taken = 1;
+                    return -1;
+                }
+                found = form.entry;
+                length = want.size();
+                taken = n;
+            }
+        }
+        return found;
+    }
+    const auto found = m_lookup.constFind(word);
     if (found == m_lookup.cend())
         return -1;
     for (const Form &form : found->phrases) {
-        // Filler words may be left out of a form or added to it.
-        const QStringList &want = m_entries.at(form.entry).written.at(form.form);
-        qsizetype i = 1, j = at + 1;
-        while (i < want.size()) {
-            if (j < words.size() && sameWord(words.at(j), want.at(i))) {
-                ++i;
-                ++j;
-            } else if (j < words.size() && isFiller(words.at(j))) {
-                ++j;
-            } else if (isFiller(want.at(i))) {
-                ++i;
-            } else {
-                break;
-            }
-        }
-        if (i == want.size()) {
-            taken = j - at;
+        if (const qsizetype n = matchPhrase(wordsOf(form), words.list, at); n > 0) {
+            taken = n;
             return form.entry;
         }
     }
-    return isFiller(words.at(at)) ? -1 : found->entry;
+    return isFiller(word) ? -1 : found->entry;
 }
 
-QStringList Thesaurus::read(const QStringList &words) const
+Words Thesaurus::read(const Words &words) const
 {
-    QStringList out;
-    out.reserve(words.size());
-    for (qsizetype at = 0; at < words.size();) {
+    Words out;
+    out.list.reserve(words.list.size());
+    for (qsizetype at = 0; at < words.list.size();) {
         qsizetype taken = 1;
         const int entry = readAt(words, at, taken);
-        if (entry >= 0)
-            out << m_entries.at(entry).readAs;
-        else
-            out << words.at(at);
+        if (entry >= 0) {
+            for (const QString &word : m_entries.at(entry).readAs)
+                out.append(word, false);
+        } else {
+            out.append(words.list.at(at), words.isCut(at));
+        }
         at += taken;
     }
     return out;

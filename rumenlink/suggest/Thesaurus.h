@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rumenlink/suggest/FoldedWords.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -32,8 +34,21 @@ public:
     static Thesaurus parse(const QString &text, const QString &name);
 
     // Words as split from a description, filler words still in place,
-    // with every written form replaced by what it reads as.
-    QStringList read(const QStringList &words) const;
+    // with every written form replaced by what it reads as. A form's words
+    // may be written as any word read as them ("sem grasa" is "sem
+    // gordura"), and a letter cut with a dot may begin one ("M. interno"
+    // is mercado interno).
+    Words read(const Words &words) const;
+    QStringList read(const QStringList &words) const { return read(Words{words, 0}).list; }
+
+    // Whether two words are of different sexes or castrations, or one says
+    // one and the other is another word of the trade ("novilha" and
+    // "novilho", "macho" and "mocho"): no misspelling turns one into the
+    // other. A word the table does not know may be a misspelt one
+    // ("novilah").
+    bool crossesCategory(const QString &a, const QString &b) const;
+    // The words the table marks with a sex or a castration.
+    QStringList categoryWords() const { return m_categories.keys(); }
 
     // Whether a row that says word is linked only to a code that says it.
     bool isExclusive(const QString &word) const { return m_exclusive.contains(word); }
@@ -48,7 +63,7 @@ private:
     struct Form
     {
         int entry;
-        int form;   // in the entry's written
+        int form;   // in the entry's written; -1 for its read-as words
     };
     // What a folded word leads to: the entry it is read as (as written,
     // with an s more or abbreviated), and the forms of two words or more
@@ -61,12 +76,22 @@ private:
     };
 
     void index(const QString &name);
+    void parseCategory(const QString &line, int number, const QString &name);
+    const QStringList &wordsOf(const Form &form) const;
     // The entry read at words[at] and how many words it takes; -1 for none.
-    int readAt(const QStringList &words, qsizetype at, qsizetype &taken) const;
+    int readAt(const Words &words, qsizetype at, qsizetype &taken) const;
+    // How many words of words from at the phrase takes, or 0.
+    qsizetype matchPhrase(const QStringList &want, const QStringList &words, qsizetype at) const;
+    // A written word stands for a form's word: the same, with an s more,
+    // or read as the same line.
+    bool standsFor(const QString &written, const QString &form) const;
 
     QList<Entry> m_entries;
     QHash<QString, Lookup> m_lookup;
+    QHash<QChar, QList<Form>> m_initials;   // phrases by their first letter
     QStringList m_exclusive;   // a word or two: compared faster than hashed
+    // Per marked word, per kind of category (sex, castration): its value.
+    QHash<QString, QHash<QString, QString>> m_categories;
 };
 
 } // namespace suggest

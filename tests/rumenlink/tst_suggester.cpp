@@ -29,6 +29,9 @@ const QString breeds = u"NEL=Nelore;NELM=Nelore Mocho;ANG=Angus;RANG=Red Angus;T
 const QString finishes = u"1=Magra;2=Escassa;3=Mediana;4=Uniforme;5=Excessiva"_s;
 const QString categories = u"MI=Macho inteiro;MC=Macho castrado;FE=Fêmea;NO=Novilha;NP=Novilho precoce;"
                            "VD=Vaca de descarte;BZ=Bezerro"_s;
+const QString fullFinishes = u"1=Magra - gordura ausente;2=Gordura escassa - 1 a 3 mm;"
+                             "3=Gordura mediana - acima de 3 até 6 mm;4=Gordura uniforme - acima de 6 até 10 mm;"
+                             "5=Gordura excessiva - acima de 10 mm"_s;
 const QString maturities = u"0=Dentes de leite;2=Dois dentes;4=Quatro dentes;6=Seis dentes;8=Oito dentes"_s;
 
 } // namespace
@@ -46,7 +49,7 @@ private Q_SLOTS:
         QTest::newRow("filler and pedigree marks") << u"Nelore P.O. de origem"_s << u"nelore origem"_s;
         QTest::newRow("dotted letters are one word") << u"Reinspeção S.I.F."_s << u"reinspecao sif"_s;
         QTest::newRow("an abbreviation's dot splits") << u"Merc.Interno"_s << u"merc interno"_s;
-        QTest::newRow("a lone letter goes") << u"M. Interno, tipo C"_s << u"interno tipo"_s;
+        QTest::newRow("a lone letter goes") << u"Tipo C, classe B."_s << u"tipo classe"_s;
         QTest::newRow("y as i") << u"Gyr"_s << u"gir"_s;
         QTest::newRow("hyphen between letters joins") << u"Sub-convexa"_s << u"subconvexa"_s;
         QTest::newRow("spaced hyphen splits") << u"Escassa - 1 a 3 mm"_s << u"escassa 1 3 mm"_s;
@@ -67,6 +70,16 @@ private Q_SLOTS:
         QTest::newRow("a synonym of one catalogue only as its phrase")
             << u"Retorno à origem, Nelore de origem"_s << u"retorno propriedade nelore origem"_s;
         QTest::newRow("Spanish") << u"Dos dientes, boca llena"_s << u"2 dentes 8"_s;
+        // How clerks type.
+        QTest::newRow("Spanish filler") << u"Vaca sin cría, la del corral y los toros"_s
+                                        << u"femea cria curral macho inteiro"_s;
+        QTest::newRow("S/ and C/") << u"S/ gordura, C/ lesão"_s << u"magra lesao"_s;
+        QTest::newRow("S/ in Spanish: a phrase's words in either language") << u"S/grasa"_s << u"magra"_s;
+        QTest::newRow("an initial with a dot begins a phrase") << u"M. interno, E. Unidos, B. cheia"_s
+                                                              << u"mercado interno estados unidos 8 dentes"_s;
+        QTest::newRow("an initial that begins no phrase goes") << u"M. Nelore"_s << u"nelore"_s;
+        QTest::newRow("the castration by its negation") << u"Macho não castrado, toro no castrado"_s
+                                                        << u"macho inteiro"_s;
     }
 
     void descriptionsAreReadAsAUserReadsThem()
@@ -141,6 +154,41 @@ private Q_SLOTS:
             << u"Gir x Holandês"_s << u"GIR=Gir;HOL=Holandesa;GIRO=Girolando;CRU=Cruzamento Industrial"_s
             << u"GIRO"_s;
         QTest::newRow("a colour as the breed tables write it") << u"Angus Vermelho"_s << breeds << u"RANG"_s;
+        // How clerks type, and the words of each tab in both languages.
+        QTest::newRow("a Spanish filler is no code") << u"Sin raza definida"_s << breeds + u";SIN=Sindi"_s
+                                                     << QString();
+        QTest::newRow("three letters abbreviate nothing")
+            << u"Abate eme"_s << u"01=Abate normal;02=Abate de emergência"_s << QString();
+        QTest::newRow("three letters and a dot abbreviate") << u"Abate eme."_s
+                                                            << u"01=Abate normal;02=Abate de emergência"_s << u"02"_s;
+        QTest::newRow("a plural as Portuguese makes it") << u"Novilhos jovens"_s
+                                                         << u"NJ=Novilho jovem;NP=Novilho precoce"_s << u"NJ"_s;
+        QTest::newRow("a code that abbreviates its name is that word once") << u"NEL. MOCHO"_s << breeds
+                                                                            << u"NELM"_s;
+        QTest::newRow("S/") << u"S/ gordura"_s << u"1=Magra;2=Gordura escassa;3=Gordura mediana"_s << u"1"_s;
+        QTest::newRow("a number beside the words every code says") << u"Acabamento 3"_s << fullFinishes << u"3"_s;
+        QTest::newRow("a number alone") << u"4D"_s << maturities << u"4"_s;
+        QTest::newRow("a code's number before its name") << u"2 - ESCASSA"_s << fullFinishes << u"2"_s;
+        QTest::newRow("a number beside other words names nothing")
+            << u"Lote 3"_s << u"1=Lote leve;2=Lote pesado;3=Descarte"_s << QString();
+        QTest::newRow("the explanation as a name") << u"Ausente"_s << fullFinishes << u"1"_s;
+        QTest::newRow("the explanation alone") << u"1 a 3 mm"_s << fullFinishes << u"2"_s;
+        QTest::newRow("no misspelling crosses sex") << u"Novilha"_s << u"NP=Novilho precoce;BZ=Bezerro"_s << QString();
+        QTest::newRow("a misspelt category word is still read") << u"Novilah"_s
+                                                                << u"NO=Novilha;NP=Novilho precoce"_s << u"NO"_s;
+        QTest::newRow("nor turns polled into male") << u"Mocho"_s << u"MA=Macho;FE=Fêmea"_s << QString();
+        QTest::newRow("a plural of a marked word") << u"Machos inteiros"_s << categories << u"MI"_s;
+        QTest::newRow("a calf of either sex") << u"Becerra"_s << categories << u"BZ"_s;
+        QTest::newRow("a market word in Spanish") << u"Exportación general"_s
+                                                  << u"MI=Mercado interno;EXG=Exportação geral;CN=China"_s << u"EXG"_s;
+        QTest::newRow("a country as another language abbreviates it")
+            << u"Exportação EUA"_s << u"US=Estados Unidos;CN=China;EXG=Exportação geral"_s << u"US"_s;
+        QTest::newRow("an initial begins a phrase of the trade")
+            << u"M. externo"_s << u"MI=Mercado interno;EXG=Exportação geral"_s << u"EXG"_s;
+        QTest::newRow("findings of the inspection in Spanish")
+            << u"Quiste hidatídico"_s << u"HI=Hidatidose;CI=Cisticercose;PN=Pneumonia"_s << u"HI"_s;
+        QTest::newRow("a finding whose first letter differs")
+            << u"Neumonía"_s << u"HI=Hidatidose;CI=Cisticercose;PN=Pneumonia"_s << u"PN"_s;
         QTest::newRow("empty") << QString() << breeds << QString();
         QTest::newRow("only filler") << u"de P.O."_s << breeds << QString();
     }
@@ -205,6 +253,14 @@ private Q_SLOTS:
                                                               .arg(form.join(u' '), read.join(u' '), readAs)));
             }
         }
+        // A word marked with a sex or a castration is a word as read.
+        QVERIFY(!thesaurus.categoryWords().isEmpty());
+        for (const QString &word : thesaurus.categoryWords())
+            QVERIFY2(suggest::foldedWords(word) == QStringList{word}, qPrintable(word));
+        QVERIFY(thesaurus.crossesCategory(u"novilha"_s, u"novilho"_s));
+        QVERIFY(thesaurus.crossesCategory(u"mocho"_s, u"macho"_s));
+        QVERIFY(!thesaurus.crossesCategory(u"machos"_s, u"macho"_s));
+        QVERIFY(!thesaurus.crossesCategory(u"novilah"_s, u"novilha"_s));
         QVERIFY(thesaurus.isExclusive(u"cruzamento"_s));
         QVERIFY(!thesaurus.isExclusive(u"femea"_s));
     }
@@ -217,6 +273,11 @@ private Q_SLOTS:
         QTest::newRow("empty form") << u"fêmea = vaca, , cow\n"_s << u"t:1: an empty form"_s;
         QTest::newRow("nothing to read as") << u" = de\n"_s << u"t:1: nothing to read"_s;
         QTest::newRow("a form twice") << u"fêmea = vaca\nnovilha = vaca\n"_s << u"t:2: vaca is written"_s;
+        QTest::newRow("a category without its kind") << u"@female = fêmea\n"_s << u"t:1: a category is"_s;
+        QTest::newRow("a category of two words") << u"@sex female = fêmea, vaca velha\n"_s
+                                                 << u"t:1: a category's word is one word"_s;
+        QTest::newRow("a word of two sexes") << u"@sex male = novilho\n@sex female = novilho\n"_s
+                                             << u"t:2: novilho has a sex"_s;
     }
 
     void aWrongThesaurusLineIsNamed()
@@ -252,6 +313,26 @@ private Q_SLOTS:
 
         const suggest::CaseMeasure always = suggest::measureCases(catalogues, {0.0, 0.0});
         QVERIFY2(always.precision() < 0.98, qPrintable(QString::number(always.precision())));
+    }
+
+    // The other tables' figures, reported beside the training one and held
+    // to nothing: the held-out table is not a target to tune on.
+    void reportedOnTheOtherTables_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("heldout (training)") << u"suggestion-cases-heldout.txt"_s;
+        QTest::newRow("fresh (training)") << u"suggestion-cases-fresh.txt"_s;
+        QTest::newRow("blind (held out)") << u"suggestion-cases-blind.txt"_s;
+    }
+
+    void reportedOnTheOtherTables()
+    {
+        QFETCH(QString, file);
+        const auto catalogues = suggest::readCases(QStringLiteral(KORVO_SUGGEST_CASES_DIR) + u'/' + file);
+        const suggest::CaseMeasure m = suggest::measureCases(catalogues, {});
+        QVERIFY(m.withCounterpart > 0);
+        qInfo("%s: %d rows, %d with a counterpart, %d suggestions, %d right: precision %.1f%%, coverage %.1f%%",
+              qPrintable(file), m.rows, m.withCounterpart, m.made, m.right, 100 * m.precision(), 100 * m.coverage());
     }
 
     void aWrongCaseTableIsNamedWithItsLine()
