@@ -104,6 +104,7 @@ void MappingTabPage::buildGrid()
     view->viewport()->installEventFilter(this);
     m_view = view;
     keepCodeCellCurrent();
+    buildCommands();
     if (m_suggestionsShown) {
         code->placeholder = [this](int row, int role) { return placeholder(row, role, true); };
         view->column(m_mapping.rumenlinkDescriptionColumn)->placeholder = [this](int row, int role) {
@@ -287,12 +288,15 @@ bool MappingTabPage::writeRow(int row)
                                                                     m_mapping.keyColumn),
         .params = {{u"key"_s, key}}};
     QVariant expected = m_query->rowOldValue(row, link);
+    const QVariant written = m_query->rowValue(row, link);
     // Asked again if the row changes once more while the clerk decides.
     for (;;) {
         const checkedwrite::Outcome outcome =
             checkedwrite::writeIfUnchanged(check, expected, [&] { m_query->applyRowUpdate(row); });
-        if (outcome.kind == checkedwrite::Outcome::Written)
+        if (outcome.kind == checkedwrite::Outcome::Written) {
+            m_undoSteps.append({{key, expected, written}});
             return true;
+        }
         if (!settleConflict(row, outcome.stored, outcome.kind == checkedwrite::Outcome::Gone))
             return false;
         expected = outcome.stored;
@@ -491,32 +495,43 @@ bool MappingTabPage::eventFilter(QObject *watched, QEvent *event)
 
 // --- suggested links ---------------------------------------------------------------
 
-void MappingTabPage::buildSuggestionCommands()
+void MappingTabPage::buildCommands()
 {
     korvo::GridTableView *view = m_view;
-    // On the grid only: in an open editor Ctrl+Enter still finishes the edit.
-    m_acceptOne = korvo::addCommand(
-        view,
-        {.name = u"acceptSuggestion"_s,
-         .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-         .context = Qt::WidgetShortcut},
-        [this] { acceptSuggestion(); });
-    m_acceptAll = korvo::addCommand(
-        view,
-        {.name = u"acceptAllSuggestions"_s,
-         .shortcuts = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
-                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
-         .context = Qt::WidgetShortcut},
-        [this] { acceptAllSuggestions(); });
+    // On the grid only: in an open editor Ctrl+Z undoes typing and
+    // Ctrl+Enter finishes the edit.
+    m_undo = korvo::addCommand(
+        view, {.name = u"undoLink"_s, .shortcuts = {QKeySequence::Undo}, .context = Qt::WidgetShortcut},
+        [this] { undoLastChange(); });
     auto *menu = new QMenu(view);
     menu->setObjectName(u"suggestionMenu"_s);
-    menu->addAction(m_acceptOne);
-    menu->addAction(m_acceptAll);
+    menu->addAction(m_undo);
+    if (m_suggestionsShown) {
+        m_acceptOne = korvo::addCommand(
+            view,
+            {.name = u"acceptSuggestion"_s,
+             .shortcuts = {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+             .context = Qt::WidgetShortcut},
+            [this] { acceptSuggestion(); });
+        m_acceptAll = korvo::addCommand(
+            view,
+            {.name = u"acceptAllSuggestions"_s,
+             .shortcuts = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
+             .context = Qt::WidgetShortcut},
+            [this] { acceptAllSuggestions(); });
+        menu->addSeparator();
+        menu->addAction(m_acceptOne);
+        menu->addAction(m_acceptAll);
+    }
     menu->addSeparator();
     // The window's own menu stays reachable from the grid.
     if (auto *exit = window()->findChild<QAction *>(u"Sair1"_s))
         menu->addAction(exit);
     connect(menu, &QMenu::aboutToShow, this, [this] {
+        m_undo->setEnabled(!m_undoSteps.isEmpty());
+        if (!m_acceptOne)
+            return;
         const int row = m_view->focusedRowIndex();
         m_acceptOne->setEnabled(m_suggestions && row >= 0 && row < m_query->fetchedCount()
                                 && !m_suggestions->forRow(*m_query, row).isNone());
@@ -528,6 +543,8 @@ void MappingTabPage::buildSuggestionCommands()
 
 void MappingTabPage::retranslateSuggestionCommands()
 {
+    if (m_undo)
+        m_undo->setText(tr("Desfazer a última alteração de vínculo"));
     if (!m_acceptOne)
         return;
     m_acceptOne->setText(tr("Aceitar a sugestão"));
@@ -538,10 +555,6 @@ void MappingTabPage::prepareSuggestions()
 {
     m_suggestions = std::make_shared<RowSuggestions>(m_mapping);
     m_view->viewport()->update();
-    // The commands too wait for the first paint: they have nothing to
-    // accept before.
-    if (!m_acceptOne)
-        buildSuggestionCommands();
     // Counting reads the whole catalogue: after the suggestions have painted.
     QMetaObject::invokeMethod(
         this,
@@ -645,6 +658,7 @@ int MappingTabPage::writeSuggestions(const QList<RowSuggestions::Pending> &rows)
     update.setDatabaseName(u"Data_Base"_s);
     update.setSqlText(m_mapping.modifySql());
     int skipped = 0;
+    QList<LinkChange> step;
     for (const RowSuggestions::Pending &row : rows) {
         try {
             stored.setParam(u"key"_s, row.key);
@@ -658,6 +672,7 @@ int MappingTabPage::writeSuggestions(const QList<RowSuggestions::Pending> &rows)
             update.setParam(m_mapping.linkColumn, row.link);
             update.setParam(u"old_"_s + m_mapping.keyColumn, row.key);
             update.execSql();
+            step.append({row.key, QVariant(), row.link});
         } catch (korvo::Error &e) {
             const QString why = SaveFailure::reason(e.message());
             e.setContext((why.isEmpty() ? tr("Nenhuma sugestão foi gravada; o banco de dados recusou o vínculo de:")
@@ -667,5 +682,71 @@ int MappingTabPage::writeSuggestions(const QList<RowSuggestions::Pending> &rows)
         }
     }
     transaction.commit();
+    if (!step.isEmpty())
+        m_undoSteps.append(step);
     return skipped;
+}
+
+// --- undo -------------------------------------------------------------------------
+
+void MappingTabPage::undoLastChange()
+{
+    if (m_undoSteps.isEmpty() || !m_view)
+        return;
+    // What was typed is saved first: it is the newest change.
+    std::exception_ptr failed;
+    save(failed);
+    if (failed)
+        std::rethrow_exception(failed);
+    if (m_undoSteps.isEmpty())
+        return;
+    korvo::HourglassCursor hourglass;
+    const QList<LinkChange> step = m_undoSteps.takeLast();
+    int kept = 0;
+    try {
+        // One step lands whole or not at all, as it was written.
+        korvo::Transaction transaction(u"Data_Base"_s);
+        for (const LinkChange &change : step)
+            kept += int(!undoChange(change));
+        transaction.commit();
+    } catch (korvo::Error &e) {
+        m_undoSteps.append(step);   // still there to undo
+        const QString why = SaveFailure::reason(e.message());
+        e.setContext(why.isEmpty() ? tr("A alteração não foi desfeita no banco de dados:")
+                                   : tr("A alteração não foi desfeita no banco de dados: %1").arg(why));
+        throw;
+    }
+    const int row = m_view->focusedRowIndex();
+    m_query->close();
+    visit();
+    m_view->setFocusedRowIndex(row);
+    countUnlinked();
+    if (kept > 0)
+        korvo::MessageBox::information(
+            window(), tr("%1 vínculos foram alterados por outro usuário depois desta alteração; o vínculo dele "
+                         "foi mantido.")
+                          .arg(QLocale().toString(kept)));
+}
+
+bool MappingTabPage::undoChange(const LinkChange &change)
+{
+    korvo::Query stored;
+    stored.setDatabaseName(u"Data_Base"_s);
+    stored.setSqlText(u"SELECT %1 FROM %2 WHERE %3 = :key FOR UPDATE"_s.arg(m_mapping.linkColumn, m_mapping.catalogue,
+                                                                           m_mapping.keyColumn));
+    stored.setParam(u"key"_s, change.key);
+    stored.open();
+    if (stored.isEmpty())
+        return false;   // the row is gone: nothing to take back
+    // Changed since by another clerk: theirs stays.
+    if (!checkedwrite::sameValue(stored.value(0), change.after))
+        return false;
+    stored.close();
+    korvo::Query update;
+    update.setDatabaseName(u"Data_Base"_s);
+    update.setSqlText(m_mapping.modifySql());
+    update.setParam(m_mapping.linkColumn, change.before);
+    update.setParam(u"old_"_s + m_mapping.keyColumn, change.key);
+    update.execSql();
+    return true;
 }

@@ -75,6 +75,14 @@ public:
     void acceptSuggestion();
     void acceptAllSuggestions();
 
+    // Ctrl+Z: takes back the last link change of the tab written from this
+    // window (a typed or picked code, an unlink, one accepted suggestion, or
+    // a whole accept-all as one step), through the same checked write; again
+    // and again, as long as the window is open. A refused undo stays undoable.
+    void undoLastChange();
+    QAction *undoAction() const { return m_undo; }
+    int undoSteps() const { return int(m_undoSteps.size()); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -98,13 +106,21 @@ private:
     // One row through the check that no other clerk changed it; false when
     // the row's change was given up for the stored link.
     bool writeRow(int row);
+    // One link as the database holds it, changed from before to after.
+    struct LinkChange
+    {
+        QVariant key;
+        QVariant before;
+        QVariant after;
+    };
+    bool undoChange(const LinkChange &change);
     bool settleConflict(int row, const QVariant &stored, bool gone);
     QVariantHash storedLink(const QVariant &link) const;
     QString rowLabel(int row) const;
 
     void countUnlinked();
     void showUnlinked();
-    void buildSuggestionCommands();
+    void buildCommands();
     void retranslateSuggestionCommands();
     void prepareSuggestions();
     void countSuggested();
@@ -122,4 +138,6 @@ private:
     int m_suggested = -1;
     QAction *m_acceptOne = nullptr;
     QAction *m_acceptAll = nullptr;
+    QAction *m_undo = nullptr;
+    QList<QList<LinkChange>> m_undoSteps;   // the newest last
 };

@@ -174,6 +174,22 @@ Save your link over the stored one? No keeps the stored link.</translation>
         <source>Código Rumenlink para Motivo Entrada DIF não localizado. Verifique.</source>
         <translation>Rumenlink code for DIF Entry Reason not found. Please check.</translation>
     </message>
+    <message>
+        <source>Desfazer a última alteração de vínculo</source>
+        <translation>Undo the last link change</translation>
+    </message>
+    <message>
+        <source>A alteração não foi desfeita no banco de dados:</source>
+        <translation>The change was not undone in the database:</translation>
+    </message>
+    <message>
+        <source>A alteração não foi desfeita no banco de dados: %1</source>
+        <translation>The change was not undone in the database: %1</translation>
+    </message>
+    <message>
+        <source>%1 vínculos foram alterados por outro usuário depois desta alteração; o vínculo dele foi mantido.</source>
+        <translation>%1 links were changed by another user after this change; their link was kept.</translation>
+    </message>
 </context>
 <context>
     <name>MonitoringTab</name>

@@ -174,6 +174,22 @@ El suyo: %3
         <source>Código Rumenlink para Motivo Entrada DIF não localizado. Verifique.</source>
         <translation>Código Rumenlink para Motivo de Entrada DIF no encontrado. Verifique.</translation>
     </message>
+    <message>
+        <source>Desfazer a última alteração de vínculo</source>
+        <translation>Deshacer el último cambio de vínculo</translation>
+    </message>
+    <message>
+        <source>A alteração não foi desfeita no banco de dados:</source>
+        <translation>El cambio no se deshizo en la base de datos:</translation>
+    </message>
+    <message>
+        <source>A alteração não foi desfeita no banco de dados: %1</source>
+        <translation>El cambio no se deshizo en la base de datos: %1</translation>
+    </message>
+    <message>
+        <source>%1 vínculos foram alterados por outro usuário depois desta alteração; o vínculo dele foi mantido.</source>
+        <translation>%1 vínculos fueron cambiados por otro usuario después de este cambio; se mantuvo su vínculo.</translation>
+    </message>
 </context>
 <context>
     <name>MonitoringTab</name>

@@ -248,11 +248,16 @@ void switchToBreed(benchmark::State &state, Until until)
         else
             window->PageControl1->repaint();   // on screen already: paints before it returns
         state.PauseTiming();
-        if (window->findChildren<korvo::GridTableView *>().size() != 2
-            || window->findChildren<korvo::GridTableView *>().last()->model()->rowCount() < 20)
-            state.SkipWithError("the breed tab's first rows were not read");
+        // The breed grid by its name: the window's children are its pages'
+        // now, in no order a check may count on.
+        auto *breedGrid = window->findChild<korvo::GridTableView *>(QStringLiteral("cxGridRacaDBTV"));
+        const bool read = breedGrid && breedGrid->model()->rowCount() >= 20;
         window->done(0);
         window.reset();
+        if (!read) {
+            state.SkipWithError("the breed tab's first rows were not read");
+            break;   // the timer stays paused: nothing more is measured
+        }
         state.ResumeTiming();
     }
     f.detach();

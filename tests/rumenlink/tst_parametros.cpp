@@ -236,6 +236,58 @@ private Q_SLOTS:
         QCOMPARE(h->link(1, 3).toInt(), 4);
     }
 
+    // Ctrl+Z takes back the tab's link changes one step at a time, newest
+    // first: an accept-all whole, an unlink, a typed code; a row another
+    // clerk changed since keeps their link, and the clerk is told.
+    void ctrlZTakesBackTheLinkChangesOneStepAtATime()
+    {
+        const int tab = 1;
+        const auto links = [&] {
+            QMap<int, QVariant> all;
+            for (int key = 1; key <= 6; ++key)
+                all.insert(key, h->link(tab, key));
+            return all;
+        };
+        h->selectTab(tab);
+        QVERIFY(h->waitForSuggestions(tab));
+        const QMap<int, QVariant> atStart = links();
+
+        h->focusCode(tab, 3);
+        h->type(tab, u"SEN"_s);
+        h->key(tab, Qt::Key_Return);
+        QCOMPARE(h->link(tab, 3).toInt(), 4);
+        h->focusCode(tab, 1);
+        h->key(tab, Qt::Key_Delete);
+        h->key(tab, Qt::Key_Return);
+        QVERIFY(h->link(tab, 1).isNull());
+        const QMap<int, QVariant> beforeAll = links();
+        h->questionAnswer = QMessageBox::Yes;
+        QTest::keyClick(h->view(tab), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(links() != beforeAll, "accept-all linked nothing");
+        QCOMPARE(h->window->findChild<QAction *>(u"undoLink"_s)->shortcut(), QKeySequence(QKeySequence::Undo));
+
+        h->view(tab)->setFocus();
+        QTest::keyClick(h->view(tab), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(links(), beforeAll);
+        QTest::keyClick(h->view(tab), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h->link(tab, 1), atStart.value(1));
+
+        // Another clerk links row 03 again: that link stays.
+        h->host.exec(u"update korvo_pec.raca set id_tb_raca = 8 where id_raca = 3"_s);
+        h->boxes.clear();
+        QTest::keyClick(h->view(tab), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h->link(tab, 3).toInt(), 8);
+        QCOMPARE(h->boxes.size(), 1);
+        QVERIFY2(h->boxes.last().contains(u"outro usuário"_s), qPrintable(h->boxes.last()));
+        QCOMPARE(h->shownCode(tab, 3), u"HER"_s);   // the tab read again
+
+        // Nothing more to take back.
+        h->host.clearStatements();
+        QTest::keyClick(h->view(tab), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(countOf(h->sent(), u"UPDATE"_s), 0);
+        QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
+    }
+
     // The footer counts the rows that show no code: no link, or a link to a
     // code row that is gone (the breed 06 of the small data set).
     void footerCountsEveryRowShowingNoCode()
@@ -484,7 +536,10 @@ private Q_SLOTS:
         QCOMPARE(h->window->suggestedCount(1), -1);
         QCOMPARE(h->view(1)->footerText(), QStringLiteral("3 sem vínculo"));
         QVERIFY(!h->view(1)->column(mappingTabs().at(1).rumenlinkColumn)->placeholder);
-        QVERIFY(!h->view(1)->popupMenu());
+        // The grid's menu offers undo only: no suggestion to accept.
+        QVERIFY(h->view(1)->popupMenu());
+        QVERIFY(!h->window->acceptSuggestionAction(1));
+        QVERIFY(!h->window->acceptAllSuggestionsAction(1));
         h->focusCode(1, 3);
         QTest::keyClick(h->view(1), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(h->link(1, 3).isNull());
