@@ -16,6 +16,7 @@
 #include "rumenlink/CheckedWrite.h"
 #include "rumenlink/MappingTabs.h"
 #include "rumenlink/SaveFailure.h"
+#include "rumenlink/SuggestionCounter.h"
 #include "search/C_PesquisaGlobal5.h"
 
 #include <QAction>
@@ -150,6 +151,7 @@ void MappingTabPage::visit()
     if (!m_query->isActive())
         m_query->open();
     // Rows are read again on each visit: so are their suggestions.
+    delete m_counter;
     m_suggestions.reset();
     m_suggested = -1;
     // Counted once the first rows are on screen, so a large catalogue does
@@ -164,6 +166,7 @@ void MappingTabPage::visit()
 
 void MappingTabPage::leave()
 {
+    delete m_counter;
     // A tab whose changes the database refused keeps them (and its rows).
     if (!m_query->updatesPending())
         m_query->close();
@@ -234,6 +237,8 @@ void MappingTabPage::afterPost()
     // posted row is reported; the older ones, still marked, are tried again
     // quietly.
     const SavedRows saved = saveRows(posted, false);
+    if (!saved.rows.isEmpty())
+        forgetSuggestedCount();
     if (saved.rows == QList<int>{posted} && m_unlinked >= 0) {
         m_unlinked += int(isBlank) - int(wasBlank);
         if (m_suggestions && m_suggested >= 0 && !m_suggestions->forDescription(*m_query, posted).isNone())
@@ -555,7 +560,7 @@ void MappingTabPage::prepareSuggestions()
 {
     m_suggestions = std::make_shared<RowSuggestions>(m_mapping);
     m_view->viewport()->update();
-    // Counting reads the whole catalogue: after the suggestions have painted.
+    // The footer's count after the suggestions have painted, in slices.
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -567,10 +572,21 @@ void MappingTabPage::prepareSuggestions()
 
 void MappingTabPage::countSuggested()
 {
-    if (!m_suggestions)
+    delete m_counter;
+    m_suggested = -1;
+    if (!m_suggestions || !m_query->isActive())
         return;
-    m_suggested = int(m_suggestions->readPending().size());
-    showUnlinked();
+    m_counter = new SuggestionCounter(m_mapping, m_suggestions, this);
+    connect(m_counter, &SuggestionCounter::counted, this, [this](int count) {
+        m_suggested = count;
+        showUnlinked();
+    });
+    m_counter->start();
+}
+
+void MappingTabPage::forgetSuggestedCount()
+{
+    SuggestionCounter::forget(m_mapping);
 }
 
 QVariant MappingTabPage::placeholder(int row, int role, bool code)
@@ -632,6 +648,7 @@ void MappingTabPage::acceptAllSuggestions()
     if (answer != QMessageBox::Yes)
         return;
     const int skipped = writeSuggestions(pending);
+    forgetSuggestedCount();
     const int row = m_view->focusedRowIndex();
     m_query->close();
     visit();
@@ -702,6 +719,7 @@ void MappingTabPage::undoLastChange()
         return;
     korvo::HourglassCursor hourglass;
     const QList<LinkChange> step = m_undoSteps.takeLast();
+    forgetSuggestedCount();
     int kept = 0;
     try {
         // One step lands whole or not at all, as it was written.

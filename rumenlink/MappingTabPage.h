@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAction;
+class SuggestionCounter;
 struct MappingTab;
 
 namespace korvo {
@@ -124,6 +125,7 @@ private:
     void retranslateSuggestionCommands();
     void prepareSuggestions();
     void countSuggested();
+    void forgetSuggestedCount();
     QVariant placeholder(int row, int role, bool code);
     int writeSuggestions(const QList<RowSuggestions::Pending> &rows);
 
@@ -136,6 +138,7 @@ private:
     bool m_countDue = false;   // count once the grid has painted
     std::shared_ptr<RowSuggestions> m_suggestions;   // made after the first paint of a visit
     int m_suggested = -1;
+    QPointer<SuggestionCounter> m_counter;   // while the footer's suggestions are counted
     QAction *m_acceptOne = nullptr;
     QAction *m_acceptAll = nullptr;
     QAction *m_undo = nullptr;

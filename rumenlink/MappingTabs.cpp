@@ -156,6 +156,7 @@ const QList<MappingTab> &mappingTabs()
          .traceAlias = u"tm"_s,
          .codeField = u"CODIGO_MOTIVO_ENTRADA_DIF"_s,
          .descriptionField = u"DESCRICAO_MOTIVO"_s,
+         .descriptionSource = u"descricao_motivo_entrada_dif"_s,
          .codeColumn = u"cxGridMotivoEntradaDIFDBTVCODIGO_MOTIVO"_s,
          .descriptionColumn = u"cxGridMotivoEntradaDIFDBTVDESCRICAO_MOTIVO"_s,
          .rumenlinkColumn = u"cxGridMotivoEntradaDIFDBTVCODIGO_RUMENLINK_MOTIVO"_s,

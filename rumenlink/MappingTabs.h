@@ -19,6 +19,7 @@ struct MappingTab
     QString traceAlias;        // its alias in the search statement
     QString codeField;         // column 1
     QString descriptionField;  // column 2
+    QString descriptionSource = QStringLiteral("descricao");   // its column in the catalogue
     QString codeColumn;        // component names of the four columns
     QString descriptionColumn;
     QString rumenlinkColumn;

@@ -25,6 +25,8 @@ public:
     suggest::Suggestion forRow(const korvo::Query &query, int row);
     // The code its description suggests, whatever its link.
     suggest::Suggestion forDescription(const korvo::Query &query, int row);
+    // The code a description suggests, kept for no row.
+    suggest::Suggestion suggestText(const QString &description) const { return m_suggester.suggest(description); }
     // A code's description as the code table writes it.
     QString descriptionOf(const QString &code) const { return m_descriptions.value(code); }
 

@@ -288,6 +288,32 @@ private Q_SLOTS:
         QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
     }
 
+    // The footer's suggestion count is read in slices between events and
+    // remembered per tab: a visit to an unchanged tab does not read its rows
+    // again; a change by another session is counted anew.
+    void theSuggestedCountIsRememberedUntilTheTabChanges()
+    {
+        h->selectTab(1);
+        QVERIFY(h->waitForSuggestions(1));
+        const int first = h->window->suggestedCount(1);
+        QVERIFY(first > 0);
+        h->selectTab(2);
+        h->host.clearStatements();
+        h->selectTab(1);
+        QVERIFY(h->waitForSuggestions(1));
+        QCOMPARE(h->window->suggestedCount(1), first);
+        QCOMPARE(countOf(h->sent(), u"SELECT c.descricao FROM"_s), 0);
+
+        // Another session links a suggested row (04 Senepol).
+        QVERIFY(!h->suggestion(1, 4).isEmpty());
+        h->host.exec(u"update korvo_pec.raca set id_tb_raca = 8 where id_raca = 4"_s);
+        h->selectTab(2);
+        h->selectTab(1);
+        QVERIFY(h->waitForSuggestions(1));
+        QCOMPARE(h->window->suggestedCount(1), first - 1);
+        QCOMPARE(countOf(h->sent(), u"SELECT c.descricao FROM"_s), 1);
+    }
+
     // The footer counts the rows that show no code: no link, or a link to a
     // code row that is gone (the breed 06 of the small data set).
     void footerCountsEveryRowShowingNoCode()
