@@ -75,6 +75,9 @@ void MappingTabPage::buildGrid()
     gridLayout->addWidget(view);
     layout()->addWidget(grid);
     grid->show();   // the page may be on screen already
+    // Laid out now, not at the next turn of the event loop: the grid reads
+    // the rows its height shows when the query is set.
+    layout()->activate();
     view->setQuery(m_query);
 
     const auto add = [&](const QString &name, const QString &field, bool isCode) {
@@ -150,6 +153,7 @@ void MappingTabPage::visit()
         buildGrid();
     if (!m_query->isActive())
         m_query->open();
+    m_view->fillViewport();   // its first paint has the rows
     // Rows are read again on each visit: so are their suggestions.
     delete m_counter;
     m_suggestions.reset();

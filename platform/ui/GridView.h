@@ -22,6 +22,10 @@ class GridView : public QTableView
     Q_OBJECT
 
 public:
+    // Reads rows until the last one read is below the visible part of the
+    // grid. Only a grid on screen reads: a grid on a hidden page reads when
+    // it shows. A window calls it to paint a query it just opened with rows.
+    void fillViewport();
     explicit GridView(QWidget *parent = nullptr);
     ~GridView() override;
 
@@ -98,10 +102,6 @@ protected:
     // ... the query closed.
     virtual void queryClosed() {}
 
-    // Reads rows until the last one read is below the visible part of the
-    // grid. Only a grid on screen reads: a grid on a hidden page reads when
-    // it shows.
-    void fillViewport();
 
 private:
     void modelWasReset();
