@@ -585,7 +585,7 @@ void MappingTabPage::countSuggested()
         m_suggested = count;
         showUnlinked();
     });
-    m_counter->start();
+    m_counter->start(m_unlinked);
 }
 
 void MappingTabPage::forgetSuggestedCount()

@@ -50,28 +50,27 @@ void SuggestionCounter::forget(const MappingTab &tab)
     remembered().remove(tab.name);
 }
 
-QString SuggestionCounter::signature() const
+QString SuggestionCounter::signature(int unlinked) const
 {
-    korvo::Query rows;
-    rows.setDatabaseName(u"Data_Base"_s);
-    rows.setSqlText(u"SELECT COUNT(*), SUM(c.%1), SUM(LENGTH(c.%2)) FROM %3 c WHERE %4"_s.arg(
-        m_tab.keyColumn, m_tab.descriptionSource, m_tab.catalogue, unlinkedCondition(m_tab)));
-    rows.open();
+    // The tab's unlinked rows by the footer's own count (already read), the
+    // code table by a small aggregate: a change another session makes to
+    // either is counted anew. (A link made and another removed between two
+    // visits leave the count as it was, and the footer's figure stale until
+    // the next change: a figure, never a link, is what could be off.)
     korvo::Query codes;
     codes.setDatabaseName(u"Data_Base"_s);
     codes.setSqlText(u"SELECT COUNT(*), SUM(LENGTH(codigo) + LENGTH(descricao)), MAX(%1) FROM korvo_pec.%2"_s.arg(
         m_tab.linkColumn, m_tab.traceTable));
     codes.open();
-    QStringList parts;
-    for (korvo::Query *q : {&rows, &codes})
-        for (int i = 0; i < q->fieldCount(); ++i)
-            parts << q->value(i).toString();
+    QStringList parts{QString::number(unlinked)};
+    for (int i = 0; i < codes.fieldCount(); ++i)
+        parts << codes.value(i).toString();
     return parts.join(u'|');
 }
 
-void SuggestionCounter::start()
+void SuggestionCounter::start(int unlinked)
 {
-    m_signature = signature();
+    m_signature = signature(unlinked);
     const auto known = remembered().constFind(m_tab.name);
     if (known != remembered().cend() && known->signature == m_signature) {
         Q_EMIT counted(known->count);
