@@ -293,8 +293,7 @@ bool MappingTabPage::writeRow(int row)
     const int link = m_query->fieldIndex(m_mapping.linkColumn);
     const QVariant key = m_query->rowOldValue(row, m_query->fieldIndex(m_mapping.keyColumn));
     const checkedwrite::Check check{
-        .sql = u"SELECT %1 FROM %2 WHERE %3 = :key FOR UPDATE"_s.arg(m_mapping.linkColumn, m_mapping.catalogue,
-                                                                    m_mapping.keyColumn),
+        .sql = m_mapping.lockLinkSql(),
         .params = {{u"key"_s, key}}};
     QVariant expected = m_query->rowOldValue(row, link);
     const QVariant written = m_query->rowValue(row, link);
@@ -653,16 +652,21 @@ void MappingTabPage::acceptAllSuggestions()
         return;
     const int skipped = writeSuggestions(pending);
     forgetSuggestedCount();
-    const int row = m_view->focusedRowIndex();
-    m_query->close();
-    visit();
-    m_view->setFocusedRowIndex(row);
-    countUnlinked();
+    readAgain();
     if (skipped > 0)
         korvo::MessageBox::information(
             window(), tr("%1 linhas foram vinculadas por outro usuário enquanto você decidia; o vínculo dele "
                          "foi mantido.")
                           .arg(QLocale().toString(skipped)));
+}
+
+void MappingTabPage::readAgain()
+{
+    const int row = m_view->focusedRowIndex();
+    m_query->close();
+    visit();
+    m_view->setFocusedRowIndex(row);
+    countUnlinked();
 }
 
 int MappingTabPage::writeSuggestions(const QList<RowSuggestions::Pending> &rows)
@@ -673,8 +677,7 @@ int MappingTabPage::writeSuggestions(const QList<RowSuggestions::Pending> &rows)
     korvo::Transaction transaction(u"Data_Base"_s);
     korvo::Query stored;
     stored.setDatabaseName(u"Data_Base"_s);
-    stored.setSqlText(u"SELECT %1 FROM %2 WHERE %3 = :key FOR UPDATE"_s.arg(m_mapping.linkColumn, m_mapping.catalogue,
-                                                                           m_mapping.keyColumn));
+    stored.setSqlText(m_mapping.lockLinkSql());
     korvo::Query update;
     update.setDatabaseName(u"Data_Base"_s);
     update.setSqlText(m_mapping.modifySql());
@@ -738,11 +741,7 @@ void MappingTabPage::undoLastChange()
                                    : tr("A alteração não foi desfeita no banco de dados: %1").arg(why));
         throw;
     }
-    const int row = m_view->focusedRowIndex();
-    m_query->close();
-    visit();
-    m_view->setFocusedRowIndex(row);
-    countUnlinked();
+    readAgain();
     if (kept > 0)
         korvo::MessageBox::information(
             window(), tr("%1 vínculos foram alterados por outro usuário depois desta alteração; o vínculo dele "
@@ -754,8 +753,7 @@ bool MappingTabPage::undoChange(const LinkChange &change)
 {
     korvo::Query stored;
     stored.setDatabaseName(u"Data_Base"_s);
-    stored.setSqlText(u"SELECT %1 FROM %2 WHERE %3 = :key FOR UPDATE"_s.arg(m_mapping.linkColumn, m_mapping.catalogue,
-                                                                           m_mapping.keyColumn));
+    stored.setSqlText(m_mapping.lockLinkSql());
     stored.setParam(u"key"_s, change.key);
     stored.open();
     if (stored.isEmpty())

@@ -128,6 +128,8 @@ private:
     void forgetSuggestedCount();
     QVariant placeholder(int row, int role, bool code);
     int writeSuggestions(const QList<RowSuggestions::Pending> &rows);
+    // After a write of many rows: the tab read again, the cursor kept.
+    void readAgain();
 
     const MappingTab &m_mapping;
     korvo::Query *m_query = nullptr;

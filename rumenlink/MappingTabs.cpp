@@ -9,6 +9,11 @@ QString MappingTab::modifySql() const
     return u"UPDATE %1 SET %2 = :%2 WHERE %3 = :old_%3"_s.arg(catalogue, linkColumn, keyColumn);
 }
 
+QString MappingTab::lockLinkSql() const
+{
+    return u"SELECT %1 FROM %2 WHERE %3 = :key FOR UPDATE"_s.arg(linkColumn, catalogue, keyColumn);
+}
+
 QString MappingTab::searchSql() const
 {
     return u"SELECT %1.codigo AS \"Código\", %1.descricao AS \"Descrição\" FROM korvo_pec.%2 %1 ORDER BY %1.codigo ASC"_s
