@@ -11,7 +11,7 @@ QString MappingTab::modifySql() const
 
 QString MappingTab::lockLinkSql() const
 {
-    return u"SELECT %1 FROM %2 WHERE %3 = :key FOR UPDATE"_s.arg(linkColumn, catalogue, keyColumn);
+    return u"SELECT %1 FROM %2 WHERE %3 = :key FOR UPDATE WAIT 10"_s.arg(linkColumn, catalogue, keyColumn);
 }
 
 QString MappingTab::searchSql() const

@@ -30,7 +30,9 @@ struct MappingTab
     QString queryName() const { return u"Q_" + name; }
     QString modifySql() const;          // the update object's only statement
     QString searchSql() const;          // what the search dialog lists
-    QString lockLinkSql() const;        // a row's stored link, locked until the commit (:key)
+    // A row's stored link, locked until the commit (:key); a row another
+    // session holds is waited for ten seconds, then said busy (ORA-30006).
+    QString lockLinkSql() const;
     QString traceColumns() const;       // "ID_TB_RACA, DESCRICAO"
     QString unlinkedCountSql() const;   // rows of the tab that show no code
 };

@@ -241,7 +241,7 @@ void MonitoringTab::write()
     QVariant expected = Q_Fornecedor->oldValue(supplierField);
     // The window read the first row; every row is locked, as every row is written.
     const checkedwrite::Check check{
-        .sql = u"select niceplanet_fornecedor from korvo_pec.parametro_ordem_compra_gado for update"_s};
+        .sql = u"select niceplanet_fornecedor from korvo_pec.parametro_ordem_compra_gado for update wait 10"_s};
     try {
         for (;;) {
             const checkedwrite::Outcome outcome = checkedwrite::writeIfUnchanged(check, expected, [&] {
