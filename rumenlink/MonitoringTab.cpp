@@ -81,7 +81,9 @@ MonitoringTab::MonitoringTab(QWidget *parent)
     DBText1 = new korvo::DBText(pnlMonitoramento);
     DBText1->setObjectName(u"DBText1"_s);
     DBText1->setField(Q_Fornecedor, nameField);
-    DBText1->setFixedWidth(429);
+    // At least its 429 pixels, and the width the tab has beside it.
+    DBText1->setMinimumWidth(429);
+    DBText1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = DBText1->font();
     bold.setBold(true);
     DBText1->setFont(bold);
@@ -93,8 +95,7 @@ MonitoringTab::MonitoringTab(QWidget *parent)
     row->addWidget(lblFornecedor);
     row->addWidget(DbeditFornecedor);
     row->addWidget(bFornecedor);
-    row->addWidget(DBText1);
-    row->addStretch();
+    row->addWidget(DBText1, 1);
     auto *panel = new QVBoxLayout(pnlMonitoramento);
     panel->addLayout(row);
     panel->addStretch();

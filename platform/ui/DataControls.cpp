@@ -134,7 +134,21 @@ void DBText::setField(Query *query, const QString &fieldName)
 
 void DBText::refresh()
 {
-    setText(currentText(m_query, m_field));
+    m_full = currentText(m_query, m_field);
+    fit();
+}
+
+void DBText::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void DBText::fit()
+{
+    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+    setText(shown);
+    setToolTip(shown == m_full ? QString() : m_full);
 }
 
 } // namespace korvo

@@ -55,7 +55,9 @@ private:
     bool m_checking = false;
 };
 
-// A label showing one field of a query's current row.
+// A label showing one field of a query's current row. A text wider than
+// the label ends in "…" at a character boundary and shows whole in its
+// tooltip.
 class DBText : public QLabel
 {
     Q_OBJECT
@@ -63,12 +65,18 @@ class DBText : public QLabel
 public:
     explicit DBText(QWidget *parent = nullptr);
     void setField(Query *query, const QString &fieldName);
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
+    void fit();
 
     QPointer<Query> m_query;
     QString m_field;
+    QString m_full;
 };
 
 // Connects a query's changes of its current row to a refresh.

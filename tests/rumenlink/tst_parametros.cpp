@@ -314,6 +314,28 @@ private Q_SLOTS:
         QCOMPARE(countOf(h->sent(), u"SELECT c.descricao FROM"_s), 1);
     }
 
+    // The supplier's name uses the width the tab gives it; cut, it ends in
+    // "…" at a character boundary and shows whole in its tooltip.
+    void theSupplierNameUsesItsWidthAndShowsWholeWhenCut()
+    {
+        const QString name = u"Cooperativa dos Produtores Rurais do Vale do Rio Pardo e Região Integrada Ltda"_s;
+        h->host.exec(u"update korvo_mat.fornecedor set razao_social = :n where codigo_fornecedor = 1003"_s,
+                     {{u"n"_s, name}});
+        h->window->FormShow();   // read again
+        h->selectTab(7);
+        korvo::DBText *label = h->window->DBText1;
+        QTRY_COMPARE(label->fullText(), name);
+        QVERIFY(label->width() > 429);
+        h->window->resize(1008, 561);
+        QTRY_VERIFY(label->text() == name || label->text().endsWith(u'…'));
+        h->window->resize(600, 561);
+        QTRY_VERIFY(label->text().endsWith(u'…'));
+        const QString shown = label->text();
+        QVERIFY(name.startsWith(shown.chopped(1)));
+        QCOMPARE(label->toolTip(), name);
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    }
+
     // The footer counts the rows that show no code: no link, or a link to a
     // code row that is gone (the breed 06 of the small data set).
     void footerCountsEveryRowShowingNoCode()
