@@ -228,8 +228,12 @@ QString Application::contextOf(std::exception_ptr error)
 
 QString Application::fullMessageOf(std::exception_ptr error)
 {
-    const QString context = contextOf(error);
-    return context.isEmpty() ? messageOf(error) : context + u'\n' + messageOf(error);
+    return reasonThenContext(messageOf(error), contextOf(error));
+}
+
+QString Application::reasonThenContext(const QString &reason, const QString &context)
+{
+    return context.isEmpty() ? reason : reason + u'\n' + context;
 }
 
 void Application::showDefault(std::exception_ptr error)

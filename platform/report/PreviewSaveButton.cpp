@@ -25,7 +25,7 @@ void saveReport(QPrintPreviewDialog &dialog, Report &report)
     files.setFileMode(QFileDialog::AnyFile);
     files.setNameFilters({QCoreApplication::translate("PreviewSaveButton", "Documento PDF (*.pdf)")});
     files.setDefaultSuffix(QStringLiteral("pdf"));
-    files.selectFile(defaultPdfName(report.title()));
+    files.selectFile(defaultPdfName(report.documentTitle()));
     if (MessageBox::execDialog(&files) != QDialog::Accepted || files.selectedFiles().isEmpty())
         return;
     report.saveAsPdf(files.selectedFiles().constFirst());

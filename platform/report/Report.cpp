@@ -83,7 +83,7 @@ int Report::render(QPagedPaintDevice &device)
 int Report::print(QPrinter &printer)
 {
     printer.setPageLayout(pageLayout());
-    printer.setDocName(m_title);
+    printer.setDocName(documentTitle());
     return render(printer);
 }
 
@@ -109,7 +109,7 @@ int Report::saveAsPdf(const QString &path)
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(pageLayout());
-        writer.setTitle(m_title);
+        writer.setTitle(documentTitle());
         writer.setCreator(QStringLiteral("KORVO - Sistemas Corporativos"));
         pages = render(writer);
     }
@@ -122,7 +122,7 @@ void Report::preview(QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout());
-    printer.setDocName(m_title);
+    printer.setDocName(documentTitle());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(m_title);
     // Maximised; where no window manager maximises, as large as the screen.

@@ -51,9 +51,13 @@ public:
     qreal bandWidth() const;
     qreal pageBodyHeight() const;
 
-    // The preview window's caption and the PDF's title.
+    // The preview window's caption.
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
+    // What the printed document is called: the PDF's title, the print job's
+    // name and the file name the save dialog proposes. title() unless a
+    // report names its document otherwise (by the title it prints).
+    virtual QString documentTitle() const { return m_title; }
 
     // Rows come from here; none prints no detail band.
     Query *dataSet() const;

@@ -77,6 +77,24 @@ inline QStringList pdfPages(const QString &path)
     return pages;
 }
 
+// A PDF's document title from its metadata (pdfinfo), null when it cannot run.
+inline QString pdfTitle(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty())
+        return {};
+    QProcess run;
+    run.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return {};
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split(u'\n');
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("Title:")))
+            return line.mid(6).trimmed();
+    }
+    return QStringLiteral("");
+}
+
 inline bool havePdfToText()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();

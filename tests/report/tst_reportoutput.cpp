@@ -287,8 +287,9 @@ private Q_SLOTS:
     }
 
     // The preview's save button writes the report as a PDF, offering the
-    // report's title as the file name; cancelling the file dialog writes
-    // nothing.
+    // title the listing prints (not the preview's caption) as the file name
+    // and writing it as the document's title; cancelling the file dialog
+    // writes nothing.
     void previewSavesPdf_data()
     {
         QTest::addColumn<bool>("accept");
@@ -302,7 +303,7 @@ private Q_SLOTS:
         TF_Listagem5 report;
         report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
                              TipoGradeListagem::DataGrid);
-        report.setTitle(QStringLiteral("Listagem Fornecedores"));
+        report.QRLabel1->setCaption(QStringLiteral("Listagem Fornecedores"));
         const QString path = out.filePath(QStringLiteral("saved-%1.pdf").arg(accept));
         QString offered;
         bool inToolBar = false;
@@ -323,12 +324,17 @@ private Q_SLOTS:
         });
         report.preview();
         QVERIFY(inToolBar);
+        QCOMPARE(report.title(), QStringLiteral("Visualização"));
         QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("Listagem Fornecedores.pdf"));
         QCOMPARE(QFile::exists(path), accept);
         if (accept) {
             QFile pdf(path);
             QVERIFY(pdf.open(QIODevice::ReadOnly));
             QVERIFY(pdf.read(5).startsWith("%PDF"));
+            const QString title = pdfTitle(path);
+            if (title.isNull())
+                QSKIP("pdfinfo (poppler-utils) is not installed: the PDF's title cannot be read");
+            QCOMPARE(title, QStringLiteral("Listagem Fornecedores"));
         }
         QVERIFY(h->errors.isEmpty());
     }
