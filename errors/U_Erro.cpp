@@ -155,7 +155,7 @@ void TF_Erro::Translate(std::exception_ptr E)
     QString message = korvo::Application::messageOf(E);
     // A driver that failed without a word must still leave the user a text.
     if (message.trimmed().isEmpty())
-        message = QStringLiteral("Erro desconhecido.");
+        message = korvo::Application::unknownErrorText();
     if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
         accountingPath();
         return;

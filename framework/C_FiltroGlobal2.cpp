@@ -26,8 +26,10 @@ using korvo::filter::CriteriaStatement;
 
 namespace {
 
-const QString criterionError = u"Erro no Critério de Seleção!"_s;
-const QString dateError = u"Data Inválida!\n\rFormato válido : DD/MM/AAAA"_s;
+// The messages' Portuguese is their source text: the catalogues give them
+// in the user's language when they are shown.
+constexpr const char *criterionError = QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "Erro no Critério de Seleção!");
+constexpr const char *dateError = QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "Data Inválida!\n\rFormato válido : DD/MM/AAAA");
 
 // The dialog's strip: its rule below it on the dialog's own background, its
 // buttons wider, their captions beside the glyphs.
@@ -256,7 +258,7 @@ void TF_FiltroGlobal2::Filtro(korvo::Query &MTable)
     Q_Criterio->first();   // posts a row still being edited
     const CriteriaStatement built = korvo::filter::buildCriteriaStatement(statement, fields, criteria());
     if (built.outcome == CriteriaStatement::Outcome::InvalidDate) {
-        korvo::MessageBox::error(parentWidget(), dateError);
+        korvo::MessageBox::error(parentWidget(), tr(dateError));
         throw korvo::SilentAbort();
     }
     bool valid = built.outcome == CriteriaStatement::Outcome::Valid;
@@ -265,7 +267,7 @@ void TF_FiltroGlobal2::Filtro(korvo::Query &MTable)
         valid = TestaCriterio(*QryTeste);
     }
     if (!valid) {
-        korvo::MessageBox::error(parentWidget(), criterionError);
+        korvo::MessageBox::error(parentWidget(), tr(criterionError));
         return;
     }
     MTable.setSql(built.statement());

@@ -3,8 +3,10 @@
 #include "framework/CriteriaStatement.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/FieldCaption.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,15 +33,39 @@ constexpr int rowMargin = 4;
 constexpr int rowGap = 4;
 constexpr int fixedWidths = 2 * rowMargin + 4 * rowGap + connectorWidth + operatorWidth + 2 * valueWidth;
 
+// The connectors and operators as the user reads them; the row keeps the
+// Portuguese name, which is what the statement builder reads.
+QString shownWord(const QString &name)
+{
+    const QByteArray source = name.toUtf8();
+    return QCoreApplication::translate("CriteriaWord", source.constData());
+}
+
+[[maybe_unused]] constexpr const char *criteriaWords[] = {
+    QT_TRANSLATE_NOOP("CriteriaWord", "E"),           QT_TRANSLATE_NOOP("CriteriaWord", "OU"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "CONTENDO"),    QT_TRANSLATE_NOOP("CriteriaWord", "DENTRO"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "DIFERENTE"),   QT_TRANSLATE_NOOP("CriteriaWord", "ENTRE"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "FINALIZADO"),  QT_TRANSLATE_NOOP("CriteriaWord", "IGUAL"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "INICIADO"),    QT_TRANSLATE_NOOP("CriteriaWord", "MAIOR"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "MAIOR IGUAL"), QT_TRANSLATE_NOOP("CriteriaWord", "MENOR"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "MENOR IGUAL"), QT_TRANSLATE_NOOP("CriteriaWord", "NULO")};
+
 QComboBox *dropDownList(QWidget *parent, const QString &name, int width, const QStringList &items)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(false);
     combo->setFixedWidth(width);
-    combo->addItems(items);
+    for (const QString &item : items)
+        combo->addItem(shownWord(item), item);
     combo->setCurrentIndex(-1);
     return combo;
+}
+
+void retranslateWords(QComboBox *combo)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        combo->setItemText(i, shownWord(combo->itemData(i).toString()));
 }
 
 QLineEdit *valueEdit(QWidget *parent, const QString &name)
@@ -53,7 +79,7 @@ QLineEdit *valueEdit(QWidget *parent, const QString &name)
 
 void showValue(QComboBox *combo, const QString &value)
 {
-    const int index = combo->findText(value.trimmed());
+    const int index = combo->findData(value.trimmed());
     if (combo->currentIndex() != index)
         combo->setCurrentIndex(index);
 }
@@ -103,10 +129,21 @@ int CriteriaRowPanel::fieldListLeft()
 
 void CriteriaRowPanel::setFieldNames(const QStringList &names)
 {
-    const QString shown = DBComboBox1->currentText();
+    const QVariant chosen = DBComboBox1->currentData();
     DBComboBox1->clear();
-    DBComboBox1->addItems(names);
-    DBComboBox1->setCurrentIndex(DBComboBox1->findText(shown));
+    for (const QString &name : names)
+        korvo::addFieldItem(DBComboBox1, name);
+    DBComboBox1->setCurrentIndex(DBComboBox1->findData(chosen));
+}
+
+void CriteriaRowPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateWords(DBComboBox3);
+        retranslateWords(DBComboBox2);
+        korvo::retranslateFieldItems(DBComboBox1);
+    }
+    QFrame::changeEvent(event);
 }
 
 void CriteriaRowPanel::setCurrent(bool current)
@@ -218,7 +255,7 @@ CriteriaRowPanel *CriteriaRowsEditor::addPanel()
     for (int c = 0; c < combos.size(); ++c) {
         QComboBox *combo = combos.at(c);
         korvo::connectGuarded(combo, &QComboBox::activated, this, [this, row, c, combo] {
-            write(row, columns().at(c), combo->currentText());
+            write(row, columns().at(c), combo->currentData().toString());
             if (combo == m_panels.value(row)->DBComboBox2)
                 Q_EMIT operatorChanged();
         });

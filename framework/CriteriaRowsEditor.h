@@ -41,6 +41,9 @@ public:
     // Where the field list starts in a row.
     static int fieldListLeft();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     bool m_current = false;
 };

@@ -20,4 +20,15 @@
         <translation>Save the report as a PDF file</translation>
     </message>
 </context>
+<context>
+    <name>korvo::Report</name>
+    <message>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
+        <translation>Could not write the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão do relatório.</source>
+        <translation>Could not start printing the report.</translation>
+    </message>
+</context>
 </TS>

@@ -20,4 +20,15 @@
         <translation>Guardar el informe en un archivo PDF</translation>
     </message>
 </context>
+<context>
+    <name>korvo::Report</name>
+    <message>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
+        <translation>No se pudo grabar el archivo &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a impressão do relatório.</source>
+        <translation>No se pudo iniciar la impresión del informe.</translation>
+    </message>
+</context>
 </TS>

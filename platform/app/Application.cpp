@@ -211,8 +211,13 @@ QString Application::messageOf(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
+        return unknownErrorText();
     }
+}
+
+QString Application::unknownErrorText()
+{
+    return QCoreApplication::translate("korvo::Application", "Erro desconhecido.");
 }
 
 QString Application::contextOf(std::exception_ptr error)

@@ -91,6 +91,8 @@ public:
 
     // The message of any exception, as the default box and hooks show it.
     static QString messageOf(std::exception_ptr error);
+    // What a failure without a word of its own is called.
+    static QString unknownErrorText();
     // What failed, in the user's words, when the error says; else empty.
     static QString contextOf(std::exception_ptr error);
     // What a box shows of an error: the reason first, then the context on

@@ -26,7 +26,7 @@ class Query;
 // Rendering reads the data set's rows in place as the pages are filled and
 // paints each page as it goes: nothing is copied first and no page is kept
 // by the report (a PDF or a printer takes each page as it is finished; the
-// preview keeps the pages it shows).
+// preview keeps the pages it shows, as pictures).
 //
 // A report is a plain object: no window owns it and it owns no window; the
 // preview dialog lives only while preview() runs.
@@ -87,9 +87,10 @@ public:
     // Writes the report as a PDF file; throws korvo::Error when the file
     // cannot be written.
     int saveAsPdf(const QString &path);
-    // Shows the report in a modal print preview, maximised and fitted to the
-    // page, captioned with title(), with a button that saves it as a PDF;
-    // returns when the user closes it.
+    // Shows the report in a modal print preview (ReportPreview), maximised
+    // and fitted to the page, captioned with title(), with buttons that print
+    // it and save it as a PDF: the first page at once, the others as they
+    // are laid out; returns when the user closes it.
     void preview(QWidget *parent = nullptr);
 
 Q_SIGNALS:

@@ -2,8 +2,11 @@
 
 #include "framework/U_Listagem5.h"
 #include "hostdb/HostDb.h"
+#include "platform/report/PicturePages.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/ModalRun.h"
 
 #include <QAction>
 #include <QDialog>
@@ -11,7 +14,9 @@
 #include <QFileInfo>
 #include <QToolBar>
 #include <QRegularExpression>
-#include <QPrintPreviewWidget>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -255,34 +260,100 @@ private Q_SLOTS:
             QCOMPARE(all.count(QStringLiteral("falha%1").arg(i)), 400);
     }
 
-    // The preview: caption, maximised, the whole page in view, every page.
-    void preview()
+    // The preview: caption, maximised, the whole page in view; the first
+    // page is there when the window shows and the others follow while it is
+    // up, the count growing; the pages it shows are the PDF's pages.
+    void previewLaysOutWhileShown()
     {
+        if (!havePdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read");
+        hostdb::generateSuppliers(h->host.directory(), 995);
         auto query = h->open(catalogueSql);
         TF_Listagem5 report;
-        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")},
+                                           {QStringLiteral("Razão Social"), 250, QStringLiteral("Razão Social")}},
                              TipoGradeListagem::DataGrid);
+        report.QRLabel1->setCaption(QStringLiteral("Listagem Fornecedores"));
+        const int expectedPages = report.saveAsPdf(pdfPath("direct.pdf"));
+        QVERIFY(expectedPages > 10);
+
         QString caption;
         bool maximised = false;
-        int zoom = -1, pages = -1;
+        int fit = -1, firstShown = 0, lastShown = 0;
+        bool stillComing = false;
+        QList<int> counts;
         korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
-            dialog->show();
-            QCoreApplication::processEvents();
-            caption = dialog->windowTitle();
-            maximised = dialog->windowState().testFlag(Qt::WindowMaximized);
-            auto *view = dialog->findChild<QPrintPreviewWidget *>();
-            if (view) {
-                zoom = int(view->zoomMode());
-                pages = view->pageCount();
-            }
-            dialog->reject();
-            return int(QDialog::Rejected);
+            return modalrun::exec(dialog, [&](QDialog *shown) {
+                auto *preview = qobject_cast<korvo::ReportPreview *>(shown);
+                QVERIFY(preview);
+                caption = shown->windowTitle();
+                maximised = shown->windowState().testFlag(Qt::WindowMaximized);
+                fit = int(preview->pageView()->fit());
+                firstShown = preview->pageCount();
+                stillComing = preview->layingOut();
+                connect(preview, &korvo::ReportPreview::pagesLaidOut, preview,
+                        [&](int pages, bool) { counts << pages; });
+                QTRY_VERIFY_WITH_TIMEOUT(!preview->layingOut(), 60000);
+                lastShown = preview->pageCount();
+                // The pictures drawn into a PDF of the same page layout.
+                QPdfWriter writer(pdfPath("previewed.pdf"));
+                writer.setPageLayout(report.pageLayout());
+                writer.setResolution(preview->pages().resolution());
+                QPainter painter(&writer);
+                const QList<QPicture> &pages = preview->pages().pages();
+                for (int i = 0; i < pages.size(); ++i) {
+                    if (i > 0)
+                        writer.newPage();
+                    painter.drawPicture(0, 0, pages.at(i));
+                }
+                shown->reject();
+            });
         });
         report.preview();
         QCOMPARE(caption, QStringLiteral("Visualização"));
         QVERIFY(maximised);
-        QCOMPARE(zoom, int(QPrintPreviewWidget::FitInView));
-        QCOMPARE(pages, 1);
+        QCOMPARE(fit, int(korvo::PreviewPage::Fit::Page));
+        QVERIFY2(firstShown >= 1 && stillComing, "the first page shows before the rest are laid out");
+        QVERIFY(counts.size() > 1);
+        QVERIFY(std::is_sorted(counts.cbegin(), counts.cend()));
+        QCOMPARE(lastShown, expectedPages);
+        const auto pagesOf = [this](const char *file) {
+            QStringList pages = pdfPages(pdfPath(file));
+            for (QString &page : pages)
+                page.remove(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")));
+            return pages;
+        };
+        QCOMPARE(pagesOf("previewed.pdf"), pagesOf("direct.pdf"));
+        QVERIFY(h->errors.isEmpty());
+    }
+
+    // Stopping keeps the pages laid out so far and lays out no more; Esc
+    // then closes the window.
+    void previewStops()
+    {
+        hostdb::generateSuppliers(h->host.directory(), 995);
+        auto query = h->open(catalogueSql);
+        TF_Listagem5 report;
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
+                             TipoGradeListagem::DataGrid);
+        int atStop = -1, afterStop = -1;
+        bool closedByEsc = false;
+        korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
+            return modalrun::exec(dialog, [&](QDialog *shown) {
+                auto *preview = qobject_cast<korvo::ReportPreview *>(shown);
+                QVERIFY(preview && preview->layingOut());
+                QTest::keyClick(shown, Qt::Key_Escape);
+                atStop = preview->pageCount();
+                QTest::qWait(100);
+                afterStop = preview->layingOut() ? -1 : preview->pageCount();
+                QTest::keyClick(shown, Qt::Key_Escape);
+                closedByEsc = !shown->isVisible();
+            });
+        });
+        report.preview();
+        QVERIFY(atStop >= 1);
+        QCOMPARE(afterStop, atStop);
+        QVERIFY(closedByEsc);
         QVERIFY(h->errors.isEmpty());
     }
 
