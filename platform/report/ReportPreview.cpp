@@ -119,18 +119,29 @@ void PreviewPage::paintEvent(QPaintEvent *)
     const qreal s = scale();
     const QSizeF sheet = paper() * s;
     const QPointF at((width() - sheet.width()) / 2, qMax<qreal>(paperMargin, (height() - sheet.height()) / 2));
-    const QRectF paperRect(at, sheet);
-    painter.fillRect(paperRect.translated(3, 3), palette().shadow());
-    painter.fillRect(paperRect, Qt::white);
+    painter.fillRect(QRectF(at, sheet).translated(3, 3), palette().shadow());
+    painter.drawImage(at, sheetImage(sheet.toSize(), s));
+}
+
+// The page drawn once on an image of the sheet's size: drawn straight on
+// the window, a picture's text takes the window's font settings.
+QImage PreviewPage::sheetImage(const QSize &size, qreal s) const
+{
+    if (m_sheet.size() == size && m_sheetPage == m_page && !m_sheet.isNull())
+        return m_sheet;
+    m_sheet = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_sheet.fill(Qt::white);
+    m_sheetPage = -1;
     if (m_page < 0 || m_page >= m_pages.pages().size())
-        return;
+        return m_sheet;
+    m_sheetPage = m_page;
+    QPainter painter(&m_sheet);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter.setClipRect(paperRect);
-    painter.translate(at);
     painter.scale(s, s);
     // The pictures start at the printable area, as a printer's page does.
     painter.translate(m_pages.pageLayout().paintRectPixels(m_pages.resolution()).topLeft());
     painter.drawPicture(0, 0, m_pages.pages().at(m_page));
+    return m_sheet;
 }
 
 // --- the window --------------------------------------------------------------

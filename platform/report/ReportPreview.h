@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -44,7 +45,11 @@ private:
     QSizeF paper() const;
     void updateSize();
 
+    QImage sheetImage(const QSize &size, qreal s) const;
+
     const PicturePages &m_pages;
+    mutable QImage m_sheet;
+    mutable int m_sheetPage = -1;
     int m_page = 0;
     Fit m_fit = Fit::Page;
     qreal m_scale = 0.1;

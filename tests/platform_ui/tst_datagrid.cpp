@@ -318,6 +318,7 @@ void TestDataGrid::aCutTextShowsWholeInItsTooltip()
     QCoreApplication::processEvents();
     const auto tipAt = [&](int column) {
         QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
         const QModelIndex cell = f.grid->model()->index(0, column);
         const QPoint at = f.grid->visualRect(cell).center();
         QHelpEvent help(QEvent::ToolTip, at, f.grid->viewport()->mapToGlobal(at));

@@ -15,7 +15,6 @@
 #include <QToolBar>
 #include <QRegularExpression>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPicture>
 #include <QTemporaryDir>
 #include <QTest>
@@ -265,8 +264,6 @@ private Q_SLOTS:
     // up, the count growing; the pages it shows are the PDF's pages.
     void previewLaysOutWhileShown()
     {
-        if (!havePdfToText())
-            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read");
         hostdb::generateSuppliers(h->host.directory(), 995);
         auto query = h->open(catalogueSql);
         TF_Listagem5 report;
@@ -282,30 +279,28 @@ private Q_SLOTS:
         int fit = -1, firstShown = 0, lastShown = 0;
         bool stillComing = false;
         QList<int> counts;
+        QList<QPicture> previewed;
+        QSize paper;
+        QPoint paintOrigin;
         korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
+            // As the window is about to show: its first page, and more to come.
+            if (auto *preview = qobject_cast<korvo::ReportPreview *>(dialog)) {
+                firstShown = preview->pageCount();
+                stillComing = preview->layingOut();
+                connect(preview, &korvo::ReportPreview::pagesLaidOut, preview,
+                        [&](int pages, bool) { counts << pages; });
+            }
             return modalrun::exec(dialog, [&](QDialog *shown) {
                 auto *preview = qobject_cast<korvo::ReportPreview *>(shown);
                 QVERIFY(preview);
                 caption = shown->windowTitle();
                 maximised = shown->windowState().testFlag(Qt::WindowMaximized);
                 fit = int(preview->pageView()->fit());
-                firstShown = preview->pageCount();
-                stillComing = preview->layingOut();
-                connect(preview, &korvo::ReportPreview::pagesLaidOut, preview,
-                        [&](int pages, bool) { counts << pages; });
                 QTRY_VERIFY_WITH_TIMEOUT(!preview->layingOut(), 60000);
                 lastShown = preview->pageCount();
-                // The pictures drawn into a PDF of the same page layout.
-                QPdfWriter writer(pdfPath("previewed.pdf"));
-                writer.setPageLayout(report.pageLayout());
-                writer.setResolution(preview->pages().resolution());
-                QPainter painter(&writer);
-                const QList<QPicture> &pages = preview->pages().pages();
-                for (int i = 0; i < pages.size(); ++i) {
-                    if (i > 0)
-                        writer.newPage();
-                    painter.drawPicture(0, 0, pages.at(i));
-                }
+                previewed = preview->pages().pages();
+                paper = preview->pages().paperPixels();
+                paintOrigin = preview->pages().pageLayout().paintRectPixels(preview->pages().resolution()).topLeft();
                 shown->reject();
             });
         });
@@ -313,18 +308,32 @@ private Q_SLOTS:
         QCOMPARE(caption, QStringLiteral("Visualização"));
         QVERIFY(maximised);
         QCOMPARE(fit, int(korvo::PreviewPage::Fit::Page));
-        QVERIFY2(firstShown >= 1 && stillComing, "the first page shows before the rest are laid out");
-        QVERIFY(counts.size() > 1);
+        QVERIFY2(firstShown >= 1 && firstShown < expectedPages && stillComing,
+                 "the first page shows before the rest are laid out");
+        QVERIFY(!counts.isEmpty() && counts.last() == expectedPages);
         QVERIFY(std::is_sorted(counts.cbegin(), counts.cend()));
         QCOMPARE(lastShown, expectedPages);
-        const auto pagesOf = [this](const char *file) {
-            QStringList pages = pdfPages(pdfPath(file));
-            for (QString &page : pages)
-                page.remove(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")));
-            return pages;
-        };
-        QCOMPARE(pagesOf("previewed.pdf"), pagesOf("direct.pdf"));
         QVERIFY(h->errors.isEmpty());
+
+        // Every page as the preview draws it against the PDF's page drawn by
+        // poppler at 48 dpi: the ink of every cell of 24 by 24 pixels the
+        // same within 16 of 255 (the two hands differ by less than 10).
+        const QList<QImage> direct = pdfImages(pdfPath("direct.pdf"), 48);
+        if (direct.isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed: the PDF's pages cannot be drawn");
+        QCOMPARE(previewed.size(), direct.size());
+        for (int i = 0; i < direct.size(); ++i) {
+            QImage drawn(direct.at(i).size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.scale(qreal(drawn.width()) / paper.width(), qreal(drawn.height()) / paper.height());
+            painter.translate(paintOrigin);
+            painter.drawPicture(0, 0, previewed.at(i));
+            painter.end();
+            const QStringList differ = inkDifferences(drawn, direct.at(i), 24, 16);
+            QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(differ.join(u' '))));
+        }
     }
 
     // Stopping keeps the pages laid out so far and lays out no more; Esc
@@ -339,11 +348,13 @@ private Q_SLOTS:
         int atStop = -1, afterStop = -1;
         bool closedByEsc = false;
         korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
-            return modalrun::exec(dialog, [&](QDialog *shown) {
-                auto *preview = qobject_cast<korvo::ReportPreview *>(shown);
-                QVERIFY(preview && preview->layingOut());
-                QTest::keyClick(shown, Qt::Key_Escape);
+            // Stopped through its command before the window's loop lays out more.
+            auto *preview = qobject_cast<korvo::ReportPreview *>(dialog);
+            if (preview && preview->layingOut()) {
+                dialog->findChild<QAction *>(QStringLiteral("stopLayoutAction"))->trigger();
                 atStop = preview->pageCount();
+            }
+            return modalrun::exec(dialog, [&](QDialog *shown) {
                 QTest::qWait(100);
                 afterStop = preview->layingOut() ? -1 : preview->pageCount();
                 QTest::keyClick(shown, Qt::Key_Escape);
