@@ -259,6 +259,41 @@ private Q_SLOTS:
             QCOMPARE(all.count(QStringLiteral("falha%1").arg(i)), 400);
     }
 
+    // A cell narrower than its text prints a whole-character prefix and
+    // "…", never the rest of the text clipped at the edge (the PDF's text
+    // would still hold it, and the page a half glyph); a text that fits
+    // prints whole.
+    void narrowCellsEndInAnEllipsis()
+    {
+        if (!havePdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read");
+        auto query = h->open(QStringLiteral("select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\" "
+                                            "from korvo_mat.fornecedor f order by 1"));
+        TF_Listagem5 report;
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")},
+                                           {QStringLiteral("Razão Social"), 70, QStringLiteral("Razão Social")}},
+                             TipoGradeListagem::DataGrid);
+        report.saveAsPdf(pdfPath("narrow.pdf"));
+        const QString text = pdfPages(pdfPath("narrow.pdf")).join(u'\n');
+        const QList<QVariantList> rows = h->host.rows(
+            QStringLiteral("select codigo_fornecedor, razao_social from korvo_mat.fornecedor order by 1"));
+        QVERIFY(!rows.isEmpty());
+        int cut = 0;
+        for (const QVariantList &row : rows) {
+            const QString name = row.at(1).toString();
+            const QRegularExpression line(QStringLiteral("^\\s*%1\\s+(.*)$").arg(row.at(0).toString()),
+                                          QRegularExpression::MultilineOption);
+            const QString printed = line.match(text).captured(1).trimmed();
+            QVERIFY2(!printed.isEmpty(), qPrintable(name));
+            if (printed == name)
+                continue;
+            ++cut;
+            QVERIFY2(printed.endsWith(QChar(0x2026)) && name.startsWith(printed.chopped(1)),
+                     qPrintable(printed + QStringLiteral(" | ") + name));
+        }
+        QVERIFY(cut > 0);
+    }
+
     // The preview: caption, maximised, the whole page in view; the first
     // page is there when the window shows and the others follow while it is
     // up, the count growing; the pages it shows are the PDF's pages.
