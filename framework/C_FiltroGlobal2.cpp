@@ -181,9 +181,8 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     Label1 = label(Panel2, u"Label1"_s);
     Label2 = label(Panel2, u"Label2"_s);
     Label3 = label(Panel2, u"Label3"_s);
-    Label2->setFixedWidth(105);
-    titles->setContentsMargins(korvo::filter::CriteriaRowPanel::fieldListLeft() - heading->contentsMargins().left(),
-                               0, 0, 0);
+    m_titles = titles;
+    m_titlesInset = heading->contentsMargins().left();
     titles->addWidget(Label1);
     titles->addWidget(Label2);
     titles->addWidget(Label3, 1);
@@ -230,6 +229,11 @@ void TF_FiltroGlobal2::retranslateUi()
     Label1->setText(tr("Campo"));
     Label2->setText(tr("Operador"));
     Label3->setText(tr("Valor"));
+    // The word lists are as wide as the language's words: the titles follow.
+    Label2->setFixedWidth(korvo::filter::CriteriaRowPanel::operatorListWidth());
+    m_titles->setContentsMargins(korvo::filter::CriteriaRowPanel::fieldListLeft() - m_titlesInset, 0, 0, 0);
+    if (DBCtrlGrid1)
+        Label1->setFixedWidth(korvo::filter::CriteriaRowPanel::fieldListWidthFor(DBCtrlGrid1->rowWidth()));
     DBNavigator1Insert->setToolTip(tr("Inserir critério"));
     DBNavigator1Delete->setToolTip(tr("Excluir critério"));
 }

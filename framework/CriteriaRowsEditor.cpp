@@ -5,11 +5,14 @@
 #include "platform/db/Query.h"
 #include "platform/i18n/FieldCaption.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,7 +34,6 @@ constexpr int operatorWidth = 105;
 constexpr int valueWidth = 114;
 constexpr int rowMargin = 4;
 constexpr int rowGap = 4;
-constexpr int fixedWidths = 2 * rowMargin + 4 * rowGap + connectorWidth + operatorWidth + 2 * valueWidth;
 
 // The connectors and operators as the user reads them; the row keeps the
 // Portuguese name, which is what the statement builder reads.
@@ -49,6 +51,43 @@ QString shownWord(const QString &name)
     QT_TRANSLATE_NOOP("CriteriaWord", "INICIADO"),    QT_TRANSLATE_NOOP("CriteriaWord", "MAIOR"),
     QT_TRANSLATE_NOOP("CriteriaWord", "MAIOR IGUAL"), QT_TRANSLATE_NOOP("CriteriaWord", "MENOR"),
     QT_TRANSLATE_NOOP("CriteriaWord", "MENOR IGUAL"), QT_TRANSLATE_NOOP("CriteriaWord", "NULO")};
+
+const QStringList &connectors()
+{
+    static const QStringList names{u"E"_s, u"OU"_s};
+    return names;
+}
+
+// A list of words as wide as its designed width, or as its widest word in
+// the user's language needs ("MAIOR IGUAL", "STARTS WITH"), so none is cut.
+int wordsListWidth(const QStringList &names, int designed)
+{
+    const QFontMetrics metrics(QApplication::font("QComboBox"));
+    int widest = 0;
+    for (const QString &name : names)
+        widest = qMax(widest, metrics.horizontalAdvance(shownWord(name)));
+    QStyleOptionComboBox option;
+    option.fontMetrics = metrics;
+    const QSize needed = QApplication::style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                                 QSize(widest, metrics.height()));
+    return qMax(designed, needed.width());
+}
+
+int connectorListWidth()
+{
+    return wordsListWidth(connectors(), connectorWidth);
+}
+
+int operatorListWidth()
+{
+    return wordsListWidth(criteriaOperators(), operatorWidth);
+}
+
+// What the row's controls but the field list take, margins and gaps included.
+int fixedWidths()
+{
+    return 2 * rowMargin + 4 * rowGap + connectorListWidth() + operatorListWidth() + 2 * valueWidth;
+}
 
 QComboBox *dropDownList(QWidget *parent, const QString &name, int width, const QStringList &items)
 {
@@ -103,9 +142,9 @@ CriteriaRowPanel::CriteriaRowPanel(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(rowMargin, 2, rowMargin, 2);
     layout->setSpacing(rowGap);
-    DBComboBox3 = dropDownList(this, u"DBComboBox3"_s, connectorWidth, {u"E"_s, u"OU"_s});
+    DBComboBox3 = dropDownList(this, u"DBComboBox3"_s, connectorListWidth(), connectors());
     DBComboBox1 = dropDownList(this, u"DBComboBox1"_s, fieldListWidth, {});
-    DBComboBox2 = dropDownList(this, u"DBComboBox2"_s, operatorWidth, criteriaOperators());
+    DBComboBox2 = dropDownList(this, u"DBComboBox2"_s, operatorListWidth(), criteriaOperators());
     DBEdit1 = valueEdit(this, u"DBEdit1"_s);
     DBEdit2 = valueEdit(this, u"DBEdit2"_s);
     DBEdit2->setCursor(Qt::ForbiddenCursor);
@@ -119,12 +158,17 @@ CriteriaRowPanel::CriteriaRowPanel(QWidget *parent)
 
 int CriteriaRowPanel::fieldListWidthFor(int rowWidth)
 {
-    return std::clamp(rowWidth - fixedWidths, connectorWidth, fieldListWidth);
+    return std::clamp(rowWidth - fixedWidths(), connectorWidth, fieldListWidth);
 }
 
 int CriteriaRowPanel::fieldListLeft()
 {
-    return rowMargin + connectorWidth + rowGap;
+    return rowMargin + connectorListWidth() + rowGap;
+}
+
+int CriteriaRowPanel::operatorListWidth()
+{
+    return ::korvo::filter::operatorListWidth();
 }
 
 void CriteriaRowPanel::setFieldNames(const QStringList &names)
@@ -142,6 +186,8 @@ void CriteriaRowPanel::changeEvent(QEvent *event)
         retranslateWords(DBComboBox3);
         retranslateWords(DBComboBox2);
         korvo::retranslateFieldItems(DBComboBox1);
+        DBComboBox3->setFixedWidth(connectorListWidth());
+        DBComboBox2->setFixedWidth(::korvo::filter::operatorListWidth());
     }
     QFrame::changeEvent(event);
 }

@@ -15,5 +15,21 @@
         <source>Razão Social</source>
         <translation>Company Name</translation>
     </message>
+    <message>
+        <source>Cidade</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Cadastro</source>
+        <translation>Registered</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Nome Fantasia</source>
+        <translation>Trade Name</translation>
+    </message>
 </context>
 </TS>

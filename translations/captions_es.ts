@@ -15,5 +15,21 @@
         <source>Razão Social</source>
         <translation>Razón Social</translation>
     </message>
+    <message>
+        <source>Cidade</source>
+        <translation>Ciudad</translation>
+    </message>
+    <message>
+        <source>Cadastro</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Nome Fantasia</source>
+        <translation>Nombre Comercial</translation>
+    </message>
 </context>
 </TS>

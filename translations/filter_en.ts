@@ -94,7 +94,7 @@
     </message>
     <message>
         <source>MAIOR IGUAL</source>
-        <translation>GREATER EQ.</translation>
+        <translation>GREATER OR EQUAL</translation>
     </message>
     <message>
         <source>MENOR</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>MENOR IGUAL</source>
-        <translation>LESS EQ.</translation>
+        <translation>LESS OR EQUAL</translation>
     </message>
     <message>
         <source>NULO</source>

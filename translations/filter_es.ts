@@ -94,7 +94,7 @@
     </message>
     <message>
         <source>MAIOR IGUAL</source>
-        <translation>MAYOR IGUAL</translation>
+        <translation>MAYOR O IGUAL</translation>
     </message>
     <message>
         <source>MENOR</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>MENOR IGUAL</source>
-        <translation>MENOR IGUAL</translation>
+        <translation>MENOR O IGUAL</translation>
     </message>
     <message>
         <source>NULO</source>

@@ -11,23 +11,46 @@
 #include "platform/app/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/i18n/ClerkFileDialog.h"
 #include "platform/i18n/ClerkLocale.h"
 #include "platform/i18n/GridLocalizer.h"
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/GridTableView.h"
 #include "search/C_PesquisaGlobal5Report.h"
+#include "tests/ModalRun.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
+
+// A style that keeps the text of the item it is asked to draw.
+class TextProbe : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option))
+            text = item->text;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QString text;
+};
 
 class TestLanguages : public QObject
 {
@@ -173,6 +196,55 @@ private Q_SLOTS:
         QAction *item = menu.addAction(u"x"_s);
         item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
         QCOMPARE(item->shortcut().toString(QKeySequence::NativeText), shown.last());
+    }
+
+    // Qt's own file dialog as the module opens it: what Qt's catalogue of
+    // the language lacks (a folder's kind) comes from the module's, and the
+    // dates are written as the language writes them, not in the system's
+    // locale ("17 Dec 2026").
+    void fileDialogInTheUsersLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("Portuguese") << 1 << u"Pasta"_s;
+        QTest::newRow("Spanish") << 2 << u"Carpeta"_s;
+        QTest::newRow("English") << 3 << u"Folder"_s;
+    }
+    void fileDialogInTheUsersLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, folder);
+        dispatcher->setActiveLanguage(language);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"relatorios"_s));
+        const QDateTime modified = QFileInfo(dir.filePath(u"relatorios"_s)).lastModified();
+
+        QFileDialog files(nullptr, u"x"_s, dir.path());
+        korvo::speakClerksLanguage(files);
+        files.setViewMode(QFileDialog::Detail);
+        QString kind, date;
+        modalrun::exec(&files, [&](QDialog *) {
+            auto *details = files.findChild<QTreeView *>(u"treeView"_s);
+            QVERIFY(details);
+            QModelIndex entry;
+            QTRY_VERIFY((entry = details->model()->index(0, 0, details->rootIndex())).isValid());
+            kind = entry.siblingAtColumn(2).data().toString();
+            // The text the date column's delegate paints.
+            TextProbe probe;
+            QWidget holder;
+            holder.setStyle(&probe);
+            QStyleOptionViewItem option;
+            option.initFrom(details);
+            option.widget = &holder;
+            QImage sink(1, 1, QImage::Format_RGB32);
+            QPainter painter(&sink);
+            QAbstractItemDelegate *dates = details->itemDelegateForColumn(3);
+            QVERIFY(dates);
+            dates->paint(&painter, option, entry.siblingAtColumn(3));
+            date = probe.text;
+        });
+        QCOMPARE(kind, folder);
+        QCOMPARE(date, korvo::LanguageDispatcher::locale(language).toString(modified, QLocale::ShortFormat));
     }
 
     // Every grid shows a value as the module writes it: the date alone at
