@@ -347,7 +347,7 @@ void ReportPreview::updateStatus()
     else if (m_stopped)
         m_status->setText(tr("Montagem interrompida: %1 páginas").arg(count));
     else
-        m_status->setText(tr("%1 páginas").arg(count));
+        m_status->setText(tr("Páginas: %1").arg(count));
     m_stop->setEnabled(true);
     showPage(m_view->page());
 }
