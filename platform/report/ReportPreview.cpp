@@ -83,11 +83,6 @@ qreal PreviewPage::scale() const
     return m_scale;
 }
 
-qreal PreviewPage::zoom() const
-{
-    return scale() * m_pages.resolution() / logicalDpiX();
-}
-
 void PreviewPage::zoomBy(qreal factor)
 {
     m_scale = scale() * factor;
@@ -348,7 +343,6 @@ void ReportPreview::updateStatus()
         m_status->setText(tr("Montagem interrompida: %1 páginas").arg(count));
     else
         m_status->setText(tr("Páginas: %1").arg(count));
-    m_stop->setEnabled(true);
     showPage(m_view->page());
 }
 

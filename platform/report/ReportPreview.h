@@ -33,7 +33,6 @@ public:
     void setPage(int page);
     Fit fit() const { return m_fit; }
     void setFit(Fit fit);
-    qreal zoom() const;   // screen pixels per point of paper, 1 = actual size
     void zoomBy(qreal factor);
 
 protected:
