@@ -94,7 +94,7 @@
     </message>
     <message>
         <source>MAIOR IGUAL</source>
-        <translation>GREATER OR EQUAL</translation>
+        <translation>AT LEAST</translation>
     </message>
     <message>
         <source>MENOR</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>MENOR IGUAL</source>
-        <translation>LESS OR EQUAL</translation>
+        <translation>AT MOST</translation>
     </message>
     <message>
         <source>NULO</source>
