@@ -2,6 +2,7 @@
 
 #include "platform/app/Errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,12 +58,12 @@ ModuleSettings ModuleSettings::loadFile(const QString &path)
     if (!path.isEmpty() && file.exists()) {
         const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
         if (file.permissions() & others)
-            throw korvo::Error(QStringLiteral(
+            throw korvo::Error(QCoreApplication::translate("Module",
                 "O arquivo de configuração %1 pode ser lido por outros usuários e "
                 "foi recusado, pois guarda senhas. Restrinja-o ao dono (chmod 600).")
                                    .arg(path));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            throw korvo::Error(QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2")
+            throw korvo::Error(QCoreApplication::translate("Module", "Não foi possível ler o arquivo de configuração %1: %2")
                                    .arg(path, file.errorString()));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         for (const QString &raw : lines) {

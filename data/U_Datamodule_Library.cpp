@@ -106,11 +106,11 @@ void TDataModule_Library::Database1AfterConnect(korvo::Database &sender)
     // ROLE: only a plain identifier may reach the statement text.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$#]+$"));
     if (m_rolePassword.isEmpty())
-        throw korvo::Error(QStringLiteral(
-            "A senha do papel KORVO_USER não está configurada (ROLE PASSWORD)."));
+        throw korvo::Error(QCoreApplication::translate(
+            "Module", "A senha do papel KORVO_USER não está configurada (ROLE PASSWORD)."));
     if (!plain.match(m_rolePassword).hasMatch())
-        throw korvo::Error(QStringLiteral(
-            "A senha do papel KORVO_USER configurada contém caracteres não permitidos."));
+        throw korvo::Error(QCoreApplication::translate(
+            "Module", "A senha do papel KORVO_USER configurada contém caracteres não permitidos."));
 
     korvo::Query query;
     query.setSqlText(QLatin1String(SetRole) + m_rolePassword);

@@ -4,6 +4,8 @@
 #include "platform/app/Errors.h"
 #include "platform/db/Query.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Letters a to z only: accented letters keep their case.
@@ -153,7 +155,7 @@ bool variantToBool(const QVariant &value)
 {
     const auto fail = [&] {
         return korvo::ConversionError(
-            QStringLiteral("Não foi possível converter o valor \"%1\" em lógico.")
+            QCoreApplication::translate("Module", "Não foi possível converter o valor \"%1\" em lógico.")
                 .arg(value.isNull() ? QStringLiteral("Null") : value.toString()));
     };
     if (value.isNull())

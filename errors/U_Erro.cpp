@@ -155,7 +155,7 @@ void TF_Erro::Translate(std::exception_ptr E)
     QString message = korvo::Application::messageOf(E);
     // A driver that failed without a word must still leave the user a text.
     if (message.trimmed().isEmpty())
-        message = QStringLiteral("Erro desconhecido.");
+        message = korvo::Application::unknownErrorText();
     if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
         accountingPath();
         return;
@@ -169,15 +169,13 @@ void TF_Erro::showMessage(const QString &rawMessage, const QString &context)
     // another window running in the box's event loop) is shown plainly,
     // without asking the database again.
     if (m_showing) {
-        korvo::MessageBox::error(nullptr, context.isEmpty() ? rawMessage : context + u'\n' + rawMessage);
+        korvo::MessageBox::error(nullptr, korvo::Application::reasonThenContext(rawMessage, context));
         return;
     }
     sMensagemTecnica = rawMessage;
-    // The context says what failed; the database's text says why.
-    QStringList shown = lines(translated(rawMessage));
-    if (!context.isEmpty())
-        shown = lines(context) + shown;
-    Memo1->setPlainText(shown.join(u'\n'));
+    // The database's text says why, the context what failed; the reason
+    // first, so a long context cannot push it below the memo's fold.
+    Memo1->setPlainText(korvo::Application::reasonThenContext(translated(rawMessage), context));
     showBox();
 }
 

@@ -26,8 +26,10 @@ using korvo::filter::CriteriaStatement;
 
 namespace {
 
-const QString criterionError = u"Erro no Critério de Seleção!"_s;
-const QString dateError = u"Data Inválida!\n\rFormato válido : DD/MM/AAAA"_s;
+// The messages' Portuguese is their source text: the catalogues give them
+// in the user's language when they are shown.
+constexpr const char *criterionError = QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "Erro no Critério de Seleção!");
+constexpr const char *dateError = QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "Data Inválida!\n\rFormato válido : DD/MM/AAAA");
 
 // The dialog's strip: its rule below it on the dialog's own background, its
 // buttons wider, their captions beside the glyphs.
@@ -179,9 +181,8 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     Label1 = label(Panel2, u"Label1"_s);
     Label2 = label(Panel2, u"Label2"_s);
     Label3 = label(Panel2, u"Label3"_s);
-    Label2->setFixedWidth(105);
-    titles->setContentsMargins(korvo::filter::CriteriaRowPanel::fieldListLeft() - heading->contentsMargins().left(),
-                               0, 0, 0);
+    m_titles = titles;
+    m_titlesInset = heading->contentsMargins().left();
     titles->addWidget(Label1);
     titles->addWidget(Label2);
     titles->addWidget(Label3, 1);
@@ -228,6 +229,11 @@ void TF_FiltroGlobal2::retranslateUi()
     Label1->setText(tr("Campo"));
     Label2->setText(tr("Operador"));
     Label3->setText(tr("Valor"));
+    // The word lists are as wide as the language's words: the titles follow.
+    Label2->setFixedWidth(korvo::filter::CriteriaRowPanel::operatorListWidth());
+    m_titles->setContentsMargins(korvo::filter::CriteriaRowPanel::fieldListLeft() - m_titlesInset, 0, 0, 0);
+    if (DBCtrlGrid1)
+        Label1->setFixedWidth(korvo::filter::CriteriaRowPanel::fieldListWidthFor(DBCtrlGrid1->rowWidth()));
     DBNavigator1Insert->setToolTip(tr("Inserir critério"));
     DBNavigator1Delete->setToolTip(tr("Excluir critério"));
 }
@@ -256,7 +262,7 @@ void TF_FiltroGlobal2::Filtro(korvo::Query &MTable)
     Q_Criterio->first();   // posts a row still being edited
     const CriteriaStatement built = korvo::filter::buildCriteriaStatement(statement, fields, criteria());
     if (built.outcome == CriteriaStatement::Outcome::InvalidDate) {
-        korvo::MessageBox::error(parentWidget(), dateError);
+        korvo::MessageBox::error(parentWidget(), tr(dateError));
         throw korvo::SilentAbort();
     }
     bool valid = built.outcome == CriteriaStatement::Outcome::Valid;
@@ -265,7 +271,7 @@ void TF_FiltroGlobal2::Filtro(korvo::Query &MTable)
         valid = TestaCriterio(*QryTeste);
     }
     if (!valid) {
-        korvo::MessageBox::error(parentWidget(), criterionError);
+        korvo::MessageBox::error(parentWidget(), tr(criterionError));
         return;
     }
     MTable.setSql(built.statement());

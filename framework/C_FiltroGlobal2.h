@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -93,4 +94,6 @@ private:
     QVariantList ParametersValues;
     QString CampoDefault;
     korvo::WindowTranslation *m_translation = nullptr;
+    QHBoxLayout *m_titles = nullptr;   // the column titles over the rows
+    int m_titlesInset = 0;
 };

@@ -3,11 +3,16 @@
 #include "framework/CriteriaStatement.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/FieldCaption.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,7 +34,60 @@ constexpr int operatorWidth = 105;
 constexpr int valueWidth = 114;
 constexpr int rowMargin = 4;
 constexpr int rowGap = 4;
-constexpr int fixedWidths = 2 * rowMargin + 4 * rowGap + connectorWidth + operatorWidth + 2 * valueWidth;
+
+// The connectors and operators as the user reads them; the row keeps the
+// Portuguese name, which is what the statement builder reads.
+QString shownWord(const QString &name)
+{
+    const QByteArray source = name.toUtf8();
+    return QCoreApplication::translate("CriteriaWord", source.constData());
+}
+
+[[maybe_unused]] constexpr const char *criteriaWords[] = {
+    QT_TRANSLATE_NOOP("CriteriaWord", "E"),           QT_TRANSLATE_NOOP("CriteriaWord", "OU"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "CONTENDO"),    QT_TRANSLATE_NOOP("CriteriaWord", "DENTRO"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "DIFERENTE"),   QT_TRANSLATE_NOOP("CriteriaWord", "ENTRE"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "FINALIZADO"),  QT_TRANSLATE_NOOP("CriteriaWord", "IGUAL"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "INICIADO"),    QT_TRANSLATE_NOOP("CriteriaWord", "MAIOR"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "MAIOR IGUAL"), QT_TRANSLATE_NOOP("CriteriaWord", "MENOR"),
+    QT_TRANSLATE_NOOP("CriteriaWord", "MENOR IGUAL"), QT_TRANSLATE_NOOP("CriteriaWord", "NULO")};
+
+const QStringList &connectors()
+{
+    static const QStringList names{u"E"_s, u"OU"_s};
+    return names;
+}
+
+// A list of words as wide as its designed width, or as its widest word in
+// the user's language needs ("MAIOR IGUAL", "STARTS WITH"), so none is cut.
+int wordsListWidth(const QStringList &names, int designed)
+{
+    const QFontMetrics metrics(QApplication::font("QComboBox"));
+    int widest = 0;
+    for (const QString &name : names)
+        widest = qMax(widest, metrics.horizontalAdvance(shownWord(name)));
+    QStyleOptionComboBox option;
+    option.fontMetrics = metrics;
+    const QSize needed = QApplication::style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                                 QSize(widest, metrics.height()));
+    return qMax(designed, needed.width());
+}
+
+int connectorListWidth()
+{
+    return wordsListWidth(connectors(), connectorWidth);
+}
+
+int operatorListWidth()
+{
+    return wordsListWidth(criteriaOperators(), operatorWidth);
+}
+
+// What the row's controls but the field list take, margins and gaps included.
+int fixedWidths()
+{
+    return 2 * rowMargin + 4 * rowGap + connectorListWidth() + operatorListWidth() + 2 * valueWidth;
+}
 
 QComboBox *dropDownList(QWidget *parent, const QString &name, int width, const QStringList &items)
 {
@@ -37,9 +95,16 @@ QComboBox *dropDownList(QWidget *parent, const QString &name, int width, const Q
     combo->setObjectName(name);
     combo->setEditable(false);
     combo->setFixedWidth(width);
-    combo->addItems(items);
+    for (const QString &item : items)
+        combo->addItem(shownWord(item), item);
     combo->setCurrentIndex(-1);
     return combo;
+}
+
+void retranslateWords(QComboBox *combo)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        combo->setItemText(i, shownWord(combo->itemData(i).toString()));
 }
 
 QLineEdit *valueEdit(QWidget *parent, const QString &name)
@@ -53,7 +118,7 @@ QLineEdit *valueEdit(QWidget *parent, const QString &name)
 
 void showValue(QComboBox *combo, const QString &value)
 {
-    const int index = combo->findText(value.trimmed());
+    const int index = combo->findData(value.trimmed());
     if (combo->currentIndex() != index)
         combo->setCurrentIndex(index);
 }
@@ -77,9 +142,9 @@ CriteriaRowPanel::CriteriaRowPanel(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(rowMargin, 2, rowMargin, 2);
     layout->setSpacing(rowGap);
-    DBComboBox3 = dropDownList(this, u"DBComboBox3"_s, connectorWidth, {u"E"_s, u"OU"_s});
+    DBComboBox3 = dropDownList(this, u"DBComboBox3"_s, connectorListWidth(), connectors());
     DBComboBox1 = dropDownList(this, u"DBComboBox1"_s, fieldListWidth, {});
-    DBComboBox2 = dropDownList(this, u"DBComboBox2"_s, operatorWidth, criteriaOperators());
+    DBComboBox2 = dropDownList(this, u"DBComboBox2"_s, operatorListWidth(), criteriaOperators());
     DBEdit1 = valueEdit(this, u"DBEdit1"_s);
     DBEdit2 = valueEdit(this, u"DBEdit2"_s);
     DBEdit2->setCursor(Qt::ForbiddenCursor);
@@ -93,20 +158,38 @@ CriteriaRowPanel::CriteriaRowPanel(QWidget *parent)
 
 int CriteriaRowPanel::fieldListWidthFor(int rowWidth)
 {
-    return std::clamp(rowWidth - fixedWidths, connectorWidth, fieldListWidth);
+    return std::clamp(rowWidth - fixedWidths(), connectorWidth, fieldListWidth);
 }
 
 int CriteriaRowPanel::fieldListLeft()
 {
-    return rowMargin + connectorWidth + rowGap;
+    return rowMargin + connectorListWidth() + rowGap;
+}
+
+int CriteriaRowPanel::operatorListWidth()
+{
+    return ::korvo::filter::operatorListWidth();
 }
 
 void CriteriaRowPanel::setFieldNames(const QStringList &names)
 {
-    const QString shown = DBComboBox1->currentText();
+    const QVariant chosen = DBComboBox1->currentData();
     DBComboBox1->clear();
-    DBComboBox1->addItems(names);
-    DBComboBox1->setCurrentIndex(DBComboBox1->findText(shown));
+    for (const QString &name : names)
+        korvo::addFieldItem(DBComboBox1, name);
+    DBComboBox1->setCurrentIndex(DBComboBox1->findData(chosen));
+}
+
+void CriteriaRowPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateWords(DBComboBox3);
+        retranslateWords(DBComboBox2);
+        korvo::retranslateFieldItems(DBComboBox1);
+        DBComboBox3->setFixedWidth(connectorListWidth());
+        DBComboBox2->setFixedWidth(::korvo::filter::operatorListWidth());
+    }
+    QFrame::changeEvent(event);
 }
 
 void CriteriaRowPanel::setCurrent(bool current)
@@ -218,7 +301,7 @@ CriteriaRowPanel *CriteriaRowsEditor::addPanel()
     for (int c = 0; c < combos.size(); ++c) {
         QComboBox *combo = combos.at(c);
         korvo::connectGuarded(combo, &QComboBox::activated, this, [this, row, c, combo] {
-            write(row, columns().at(c), combo->currentText());
+            write(row, columns().at(c), combo->currentData().toString());
             if (combo == m_panels.value(row)->DBComboBox2)
                 Q_EMIT operatorChanged();
         });

@@ -40,6 +40,12 @@ public:
     static int fieldListWidthFor(int rowWidth);
     // Where the field list starts in a row.
     static int fieldListLeft();
+    // The operator list's width: as designed, or its widest word's in the
+    // user's language (the connector list's too, which fieldListLeft counts).
+    static int operatorListWidth();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     bool m_current = false;

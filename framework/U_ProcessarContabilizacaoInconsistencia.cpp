@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/i18n/ClerkLocale.h"
 #include "platform/i18n/WindowTranslation.h"
 #include "platform/report/ReportPrintable.h"
 #include "platform/ui/Command.h"
@@ -127,6 +128,7 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
     for (const ColumnEntry &entry : gridColumnTable)
         cxGrid1DBTableView1->column(columnName(entry))->caption = tr(entry.caption);
     cxGrid1DBTableView1->updateColumns();
+    updateFooter();   // the count as the new language writes it
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
@@ -156,7 +158,7 @@ void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
     const int rows = Q_Inconsistencia->recordCount();
     for (int row = 0; row < rows; ++row)
         count += Q_Inconsistencia->rowValue(row, column).isNull() ? 0 : 1;
-    footer->setText(column, footerText(count, locale()));
+    footer->setText(column, footerText(count, korvo::clerkLocale()));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()

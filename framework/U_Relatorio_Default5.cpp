@@ -106,3 +106,9 @@ void TF_Relatorio_Default5::CarregaLogotipo()
         QRImage1->setPicture(QImage());
     }
 }
+
+QString TF_Relatorio_Default5::documentTitle() const
+{
+    const QString printed = QRLabel1->caption().trimmed();
+    return printed.isEmpty() ? title() : printed;
+}

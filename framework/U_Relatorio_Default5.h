@@ -28,6 +28,10 @@ public:
     korvo::ReportLabel *QRLabel6 = nullptr;    // "Página:"
     korvo::ReportSysData *QRSysData2 = nullptr; // page number
 
+    // The title the page header prints (QRLabel1), not the preview's
+    // caption: a saved listing is named after what it lists.
+    QString documentTitle() const override;
+
     // Before the report prints and before every page header: the logo.
     void QuickRepBeforePrint(korvo::Report &Sender, bool &PrintReport);
     void QRBand2BeforePrint(korvo::ReportBand &Sender, bool &PrintBand);

@@ -12,6 +12,8 @@
 #include "platform/i18n/LanguageDispatcher.h"
 #include "rumenlink/U_ParametrosRumenlink.h"
 
+#include <QCoreApplication>
+
 namespace rumenlink {
 
 namespace {
@@ -34,10 +36,10 @@ void createObjects()
 void ensureReady()
 {
     if (!s_app)
-        throw korvo::Error(QStringLiteral("O módulo não está carregado."));
+        throw korvo::Error(QCoreApplication::translate("Module", "O módulo não está carregado."));
     if (!s_app->ensureGuiApplication())
-        throw korvo::Error(QStringLiteral(
-            "O módulo precisa de uma aplicação gráfica (QApplication) no processo."));
+        throw korvo::Error(QCoreApplication::translate(
+            "Module", "O módulo precisa de uma aplicação gráfica (QApplication) no processo."));
     if (!s_objectsCreated)
         createObjects();
 }

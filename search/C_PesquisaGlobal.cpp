@@ -11,6 +11,7 @@
 #include "search/SearchSql.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -240,7 +241,7 @@ void OrdenaGridPorTitulo(korvo::DataGrid *grid, int column)
         query->close();
         query->open();
     } catch (const korvo::Error &) {
-        korvo::MessageBox::error(grid, QStringLiteral("Erro no filtro!"));
+        korvo::MessageBox::error(grid, QCoreApplication::translate("SearchDialog", "Erro no filtro!"));
         query->setSql(original);
         restoreParams();
         query->close();

@@ -5,6 +5,7 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/i18n/FieldCaption.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/CheckColumnDelegate.h"
 #include "platform/ui/Colours.h"
@@ -17,6 +18,7 @@
 #include "search/SearchSql.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -223,7 +225,7 @@ void TF_PesquisaGlobal5Report::keepCheckColumnNarrow()
 
 QString TF_PesquisaGlobal5Report::noSituationMessage()
 {
-    return QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
+    return QCoreApplication::translate("SearchDialog", "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
 }
 
 void TF_PesquisaGlobal5Report::LimpaParametros()
@@ -265,7 +267,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         int selEntry = -1;
         for (int i = 0; i < Query->fieldCount(); ++i) {
             const QString name = Query->fieldName(i);
-            ComboBox1->addItem(name);
+            korvo::addFieldItem(ComboBox1, name);
             if (asciiUpper(name) == p.nomeCampoAtivo) {
                 flagEntry = i;
                 m_flagColumn = i;
@@ -277,7 +279,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
             ComboBox1->removeItem(flagEntry);
         const int shown = ComboBox1->count();
         if (shown > (multi() ? dataColumns + 1 : dataColumns))
-            throw korvo::Error(QStringLiteral("A consulta tem mais campos do que a lista pode mostrar."));
+            throw korvo::Error(QCoreApplication::translate("SearchDialog", "A consulta tem mais campos do que a lista pode mostrar."));
 
         hideFlagColumn();
         cxGrid1DBTableView1->setItemDelegateForColumn(0, nullptr);
@@ -373,7 +375,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
 
     korvo::HourglassCursor hourglass;
     QStringList lines = Query->sql();
-    replaceCondition(lines, searchCondition(ComboBox1->currentText(), comparison(),
+    replaceCondition(lines, searchCondition(searchField(), comparison(),
                                             Word_Search->text(), caseMode()));
     if (flagFilter) {
         const QString flag = parametrosPesquisa.nomeCampoAtivo;

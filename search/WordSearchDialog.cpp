@@ -2,6 +2,7 @@
 
 #include "platform/app/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/FieldCaption.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
 
@@ -73,6 +74,11 @@ QString WordSearchDialog::Predicado(const QString &operador, const QString &valo
     return predicate(operador, valor);
 }
 
+QString WordSearchDialog::searchField() const
+{
+    return ComboBox1->currentData().toString();
+}
+
 QString WordSearchDialog::comparison() const
 {
     return ComboBox2->currentData().toString();
@@ -87,8 +93,10 @@ void WordSearchDialog::retranslateComparisons()
 
 void WordSearchDialog::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateComparisons();
+        korvo::retranslateFieldItems(ComboBox1);
+    }
     SearchDialog::changeEvent(event);
 }
 
@@ -114,7 +122,7 @@ void WordSearchDialog::fillFieldList(int defaultField, bool dropRowid)
     int rowid = -1;
     for (int i = 0; i < query()->fieldCount(); ++i) {
         const QString name = query()->fieldName(i);
-        ComboBox1->addItem(name);
+        korvo::addFieldItem(ComboBox1, name);
         if (asciiUpper(name) == u"ROWID")
             rowid = i;
     }
@@ -138,7 +146,7 @@ void WordSearchDialog::applySearch()
 {
     korvo::HourglassCursor hourglass;
     QStringList lines = query()->sql();
-    replaceCondition(lines, searchCondition(ComboBox1->currentText(), comparison(),
+    replaceCondition(lines, searchCondition(searchField(), comparison(),
                                             Word_Search->text(), caseMode()));
     query()->setSql(lines);
     query()->open();

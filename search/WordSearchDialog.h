@@ -33,6 +33,8 @@ public:
     CaseMode caseMode() const;
     // The chosen comparison's own name, whatever the language shows.
     QString comparison() const;
+    // The chosen field's own name, whatever title the list shows for it.
+    QString searchField() const;
 
     QFrame *Panel1 = nullptr;
     QComboBox *ComboBox1 = nullptr;

@@ -11,5 +11,9 @@
         <source>&apos;%1&apos; não é uma data válida para o campo %2.</source>
         <translation>&apos;%1&apos; is not a valid date for field %2.</translation>
     </message>
+    <message>
+        <source>Falha na atualização: o registro não foi encontrado.</source>
+        <translation>Update failed: the record was not found.</translation>
+    </message>
 </context>
 </TS>

@@ -11,5 +11,9 @@
         <source>&apos;%1&apos; não é uma data válida para o campo %2.</source>
         <translation>&apos;%1&apos; no es una fecha válida para el campo %2.</translation>
     </message>
+    <message>
+        <source>Falha na atualização: o registro não foi encontrado.</source>
+        <translation>Error al actualizar: no se encontró el registro.</translation>
+    </message>
 </context>
 </TS>

@@ -111,5 +111,17 @@
         <source>Finalizado</source>
         <translation>Ends with</translation>
     </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>Error in the filter!</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>Tick one of the states, &quot;Active&quot; or &quot;Inactive&quot;.</translation>
+    </message>
+    <message>
+        <source>A consulta tem mais campos do que a lista pode mostrar.</source>
+        <translation>The query has more fields than the list can show.</translation>
+    </message>
 </context>
 </TS>

@@ -111,5 +111,17 @@
         <source>Finalizado</source>
         <translation>Termina en</translation>
     </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>¡Error en el filtro!</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>Marque una de las situaciones, &quot;Activos&quot; o &quot;Inactivos&quot;.</translation>
+    </message>
+    <message>
+        <source>A consulta tem mais campos do que a lista pode mostrar.</source>
+        <translation>La consulta tiene más campos de los que la lista puede mostrar.</translation>
+    </message>
 </context>
 </TS>

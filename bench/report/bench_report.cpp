@@ -7,6 +7,12 @@
 //    cache, as the grid on screen holds them), and
 //  - reading the same rows into that cache alone.
 //
+// And the print preview of the listing of a grid's data set (as a list
+// window previews it): the time until its first page is laid out and can be
+// shown (BM_PreviewFirstPage), laying out every page (BM_PreviewAllPages),
+// and Qt's own preview widget laying out every page before it shows any, as
+// the preview did before (BM_QtPreviewWidget).
+//
 //   build/default/bench/report/bench_report
 //
 // Peak memory: one more run in a forked child, whose peak (VmHWM, reset
@@ -19,11 +25,14 @@
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/report/ReportPreview.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -220,7 +229,71 @@ void BM_ReadRowsOnly(benchmark::State &state)
     state.counters["peak_growth_KiB"] = double(growth);
 }
 
+// The listing of a grid's data set of rows, ready to preview.
+struct PreviewedListing
+{
+    explicit PreviewedListing(int rows)
+    {
+        query.setSqlText(statement(rows));
+        query.open();
+        report.CriaRelatorio(&query, columns, TipoGradeListagem::DataGrid);
+        report.QRLabel1->setCaption(QStringLiteral("Listagem Fornecedores"));
+    }
+    korvo::Query query;
+    TF_Listagem5 report;
+};
+
+void BM_PreviewFirstPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto listing = std::make_unique<PreviewedListing>(int(state.range(0)));
+        state.ResumeTiming();
+        {
+            korvo::ReportPreview preview(listing->report);
+            benchmark::DoNotOptimize(preview.pageCount());
+        }
+        state.PauseTiming();
+        listing.reset();
+        state.ResumeTiming();
+    }
+}
+
+int previewAll(int rows)
+{
+    PreviewedListing listing(rows);
+    korvo::ReportPreview preview(listing.report);
+    preview.layOut(-1);
+    return preview.pageCount();
+}
+
+int qtPreviewAll(int rows)
+{
+    PreviewedListing listing(rows);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(listing.report.pageLayout());
+    QPrintPreviewWidget widget(&printer);
+    QObject::connect(&widget, &QPrintPreviewWidget::paintRequested, &widget,
+                     [&](QPrinter *target) { listing.report.render(*target); });
+    widget.updatePreview();
+    return widget.pageCount();
+}
+
+void BM_PreviewAllPages(benchmark::State &state)
+{
+    measureRendering(state, previewAll);
+}
+
+void BM_QtPreviewWidget(benchmark::State &state)
+{
+    measureRendering(state, qtPreviewAll);
+}
+
 } // namespace
+
+BENCHMARK(BM_PreviewFirstPage)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PreviewAllPages)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QtPreviewWidget)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The listing and the plain program one after the other at each size, so
 // that their figures are taken under the same load.

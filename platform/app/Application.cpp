@@ -211,8 +211,13 @@ QString Application::messageOf(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
+        return unknownErrorText();
     }
+}
+
+QString Application::unknownErrorText()
+{
+    return QCoreApplication::translate("korvo::Application", "Erro desconhecido.");
 }
 
 QString Application::contextOf(std::exception_ptr error)
@@ -228,8 +233,12 @@ QString Application::contextOf(std::exception_ptr error)
 
 QString Application::fullMessageOf(std::exception_ptr error)
 {
-    const QString context = contextOf(error);
-    return context.isEmpty() ? messageOf(error) : context + u'\n' + messageOf(error);
+    return reasonThenContext(messageOf(error), contextOf(error));
+}
+
+QString Application::reasonThenContext(const QString &reason, const QString &context)
+{
+    return context.isEmpty() ? reason : reason + u'\n' + context;
 }
 
 void Application::showDefault(std::exception_ptr error)

@@ -91,10 +91,14 @@ public:
 
     // The message of any exception, as the default box and hooks show it.
     static QString messageOf(std::exception_ptr error);
+    // What a failure without a word of its own is called.
+    static QString unknownErrorText();
     // What failed, in the user's words, when the error says; else empty.
     static QString contextOf(std::exception_ptr error);
-    // The context above the message: what a plain box shows.
+    // What a box shows of an error: the reason first, then the context on
+    // the lines after it, so a long context never hides why it failed.
     static QString fullMessageOf(std::exception_ptr error);
+    static QString reasonThenContext(const QString &reason, const QString &context);
 
 private:
     static void showDefault(std::exception_ptr error);

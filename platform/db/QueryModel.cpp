@@ -1,5 +1,7 @@
 #include "platform/db/QueryModel.h"
 
+#include "platform/i18n/FieldCaption.h"
+
 #include "platform/app/Application.h"
 #include "platform/app/Guard.h"
 #include "platform/db/FieldConversion.h"
@@ -83,6 +85,12 @@ void QueryModel::setFieldCaption(const QString &fieldName, const QString &captio
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
+void QueryModel::retitle()
+{
+    if (m_columns > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
 int QueryModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -125,8 +133,11 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= m_columns)
             return {};
+        // A field without a caption of its own is titled by its name in the
+        // user's language; the name itself is what statements still use.
         const QString name = m_query->fieldName(section);
-        return m_captions.value(name.toUpper(), name);
+        const auto caption = m_captions.constFind(name.toUpper());
+        return caption != m_captions.constEnd() ? *caption : fieldCaption(name);
     }
     return section + 1;
 }

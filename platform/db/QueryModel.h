@@ -24,6 +24,9 @@ public:
     void setEditableFields(const QStringList &fieldNames);  // none by default
     // Title of a field's column; the field name when none is set.
     void setFieldCaption(const QString &fieldName, const QString &caption);
+    // Tells the views that the titles changed (a language switch: fields
+    // without a caption of their own are titled in the user's language).
+    void retitle();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -11,6 +11,7 @@
 #include "platform/db/SqlTrace.h"
 #include "platform/db/UpdateSql.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlField>
@@ -309,7 +310,7 @@ struct Query::Private
         trace.executed(query.numRowsAffected());
         // A write that found no row was lost: someone changed or removed it.
         if (expectRow && query.numRowsAffected() == 0)
-            throw DatabaseError(QStringLiteral("Falha na atualização: o registro não foi encontrado."), sql, binds);
+            throw DatabaseError(QCoreApplication::translate("korvo::Query", "Falha na atualização: o registro não foi encontrado."), sql, binds);
     }
 
     void dropAll()

@@ -27,7 +27,7 @@ void GridLocalizer::loadFromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+        throw Error(tr("Não foi possível ler o arquivo %1: %2")
                         .arg(path, file.errorString()));
 
     QStringList languages;
@@ -39,27 +39,27 @@ void GridLocalizer::loadFromFile(const QString &path)
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         const auto bad = [&](const QString &why) {
-            return Error(QStringLiteral("Arquivo %1, linha %2: %3").arg(path).arg(i + 1).arg(why));
+            return Error(tr("Arquivo %1, linha %2: %3").arg(path).arg(i + 1).arg(why));
         };
         if (line.startsWith(QLatin1Char('['))) {
             if (!line.endsWith(QLatin1Char(']')) || line.size() < 3)
-                throw bad(QStringLiteral("seção mal formada"));
+                throw bad(tr("seção mal formada"));
             const QString name = line.mid(1, line.size() - 2).trimmed();
             if (languages.contains(name, Qt::CaseInsensitive))
-                throw bad(QStringLiteral("idioma repetido"));
+                throw bad(tr("idioma repetido"));
             languages.append(name);
             texts.append(QHash<QString, QString>());
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
-            throw bad(QStringLiteral("esperado Id=texto"));
+            throw bad(tr("esperado Id=texto"));
         if (languages.isEmpty())
-            throw bad(QStringLiteral("texto fora de uma seção de idioma"));
+            throw bad(tr("texto fora de uma seção de idioma"));
         texts.last().insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
     }
     if (languages.isEmpty())
-        throw Error(QStringLiteral("Arquivo %1: nenhum idioma").arg(path));
+        throw Error(tr("Arquivo %1: nenhum idioma").arg(path));
 
     m_languages = languages;
     m_texts = texts;

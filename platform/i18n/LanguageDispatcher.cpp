@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <iterator>
+
 namespace korvo {
 
 namespace {
@@ -14,6 +16,31 @@ QPointer<LanguageDispatcher> s_main;
 // Qt's own texts the module's catalogues rename, listed so that lupdate
 // keeps them: menus show the Enter key as users know it, not "Return".
 [[maybe_unused]] constexpr const char *renamedQtTexts[] = {QT_TRANSLATE_NOOP("QShortcut", "Return")};
+
+// The languages, by the host's number from 1. A site adds one with a row
+// here (and NumOfLanguages) and its catalogues, translations/<area>_<code>.ts
+// for every area (the Spanish ones are the model).
+struct Language
+{
+    const char *name;
+    const char *code;          // the catalogues' suffix
+    const char *qtCatalogue;   // Qt's own; none for English, Qt's source language
+    QLocale::Language language;
+    QLocale::Territory territory;
+};
+
+constexpr Language languages[] = {
+    // The host's users are Brazilian.
+    {"Portuguese", "pt", "qtbase_pt_BR", QLocale::Portuguese, QLocale::Brazil},
+    {"Spanish", "es", "qtbase_es", QLocale::Spanish, QLocale::Spain},
+    {"English", "en", nullptr, QLocale::English, QLocale::UnitedStates},
+};
+static_assert(std::size(languages) == LanguageDispatcher::NumOfLanguages);
+
+const Language &languageOf(int number)
+{
+    return languages[number >= 1 && number <= LanguageDispatcher::NumOfLanguages ? number - 1 : 0];
+}
 }
 
 LanguageDispatcher::LanguageDispatcher(QObject *parent)
@@ -28,7 +55,10 @@ LanguageDispatcher::~LanguageDispatcher()
 
 QStringList LanguageDispatcher::langNames()
 {
-    return {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
+    QStringList names;
+    for (const Language &language : languages)
+        names << QLatin1String(language.name);
+    return names;
 }
 
 int LanguageDispatcher::activeLanguage() const
@@ -52,14 +82,15 @@ QString LanguageDispatcher::language() const
     return langNames().at(m_language - 1);
 }
 
+QLocale LanguageDispatcher::locale(int language)
+{
+    const Language &l = languageOf(language);
+    return QLocale(l.language, l.territory);
+}
+
 QStringList LanguageDispatcher::catalogues(int language)
 {
-    QString suffix;
-    switch (language) {
-    case 2: suffix = QStringLiteral("_es.qm"); break;
-    case 3: suffix = QStringLiteral("_en.qm"); break;
-    default: suffix = QStringLiteral("_pt.qm"); break;
-    }
+    const QString suffix = u'_' + QLatin1String(languageOf(language).code) + QStringLiteral(".qm");
     const QDir dir(QStringLiteral(":/i18n"));
     QStringList files;
     const QStringList names = dir.entryList({u'*' + suffix}, QDir::Files, QDir::Name);
@@ -75,11 +106,8 @@ bool LanguageDispatcher::catalogueLoaded() const
 
 QString LanguageDispatcher::qtCatalogue(int language)
 {
-    switch (language) {
-    case 2: return QStringLiteral("qtbase_es");
-    case 3: return {};
-    default: return QStringLiteral("qtbase_pt_BR");   // the host's users are Brazilian
-    }
+    const char *catalogue = languageOf(language).qtCatalogue;
+    return catalogue ? QLatin1String(catalogue) : QString();
 }
 
 QString LanguageDispatcher::qtTranslationsPath()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 
@@ -35,10 +36,12 @@ public:
     // A number outside 1..3 selects 1, the source language every window has.
     void setActiveLanguage(int language);
     QString language() const;             // name of the active language
+    // How a language writes numbers and dates (pt_BR, es_ES, en_US).
+    static QLocale locale(int language);
 
     // The compiled catalogues of a language (":/i18n/<area>_es.qm"...);
     // Portuguese, the source language, has only those that rename Qt's own
-    // texts (the key names of shortcuts).
+    // texts (the key names of shortcuts) or fill what Qt's catalogue lacks.
     static QStringList catalogues(int language);
     // True when every catalogue of the active language is installed.
     bool catalogueLoaded() const;

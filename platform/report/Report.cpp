@@ -3,18 +3,15 @@
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
-#include "platform/report/PreviewSaveButton.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -83,7 +80,7 @@ int Report::render(QPagedPaintDevice &device)
 int Report::print(QPrinter &printer)
 {
     printer.setPageLayout(pageLayout());
-    printer.setDocName(m_title);
+    printer.setDocName(documentTitle());
     return render(printer);
 }
 
@@ -104,45 +101,28 @@ int Report::saveAsPdf(const QString &path)
     // no half a report behind, nor a previous file destroyed.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+        throw Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
     int pages = 0;
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(pageLayout());
-        writer.setTitle(m_title);
+        writer.setTitle(documentTitle());
         writer.setCreator(QStringLiteral("KORVO - Sistemas Corporativos"));
         pages = render(writer);
     }
     if (!file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+        throw Error(tr("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
     return pages;
 }
 
 void Report::preview(QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(pageLayout());
-    printer.setDocName(m_title);
-    QPrintPreviewDialog dialog(&printer, parent);
+    ReportPreview dialog(*this, parent);
     dialog.setWindowTitle(m_title);
     // Maximised; where no window manager maximises, as large as the screen.
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    // Fit the whole page, through the dialog's own action so its tool bar
-    // shows the zoom in use.
-    const QList<QAction *> actions = dialog.findChildren<QAction *>();
-    for (QAction *action : actions) {
-        if (action->objectName() == QLatin1String("fitPageAction")) {
-            action->trigger();
-            break;
-        }
-    }
-    if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
-        view->setZoomMode(QPrintPreviewWidget::FitInView);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { guarded([&] { render(*target); }); });
-    addPreviewSaveButton(dialog, *this);
     MessageBox::execDialog(&dialog);
 }
 

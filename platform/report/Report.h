@@ -26,7 +26,7 @@ class Query;
 // Rendering reads the data set's rows in place as the pages are filled and
 // paints each page as it goes: nothing is copied first and no page is kept
 // by the report (a PDF or a printer takes each page as it is finished; the
-// preview keeps the pages it shows).
+// preview keeps the pages it shows, as pictures).
 //
 // A report is a plain object: no window owns it and it owns no window; the
 // preview dialog lives only while preview() runs.
@@ -51,9 +51,13 @@ public:
     qreal bandWidth() const;
     qreal pageBodyHeight() const;
 
-    // The preview window's caption and the PDF's title.
+    // The preview window's caption.
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
+    // What the printed document is called: the PDF's title, the print job's
+    // name and the file name the save dialog proposes. title() unless a
+    // report names its document otherwise (by the title it prints).
+    virtual QString documentTitle() const { return m_title; }
 
     // Rows come from here; none prints no detail band.
     Query *dataSet() const;
@@ -83,9 +87,10 @@ public:
     // Writes the report as a PDF file; throws korvo::Error when the file
     // cannot be written.
     int saveAsPdf(const QString &path);
-    // Shows the report in a modal print preview, maximised and fitted to the
-    // page, captioned with title(), with a button that saves it as a PDF;
-    // returns when the user closes it.
+    // Shows the report in a modal print preview (ReportPreview), maximised
+    // and fitted to the page, captioned with title(), with buttons that print
+    // it and save it as a PDF: the first page at once, the others as they
+    // are laid out; returns when the user closes it.
     void preview(QWidget *parent = nullptr);
 
 Q_SIGNALS:

@@ -169,10 +169,23 @@ void ReportTextPrintable::paint(QPainter &painter, const QRectF &rect, const Rep
     const QFont &font = deviceFont(context);
     if (painter.font() != font)
         painter.setFont(font);
-    // A text wider than its printable is cut at the edge, not run into the
-    // next column: drawText clips by itself where the text runs past the
-    // rectangle, and only there (clipping every text costs).
-    painter.drawText(rect, flags() | (m_autoSize ? Qt::TextDontClip : 0), content);
+    // A text wider than its printable ends with "…" at a character
+    // boundary, so no glyph is printed in part (a half digit reads as
+    // another number); drawText still clips where a line runs past the
+    // rectangle (a row taller than the page), and only there.
+    const QString shown = m_autoSize || m_stretch ? content : fitted(content, rect.width(), painter, context);
+    painter.drawText(rect, flags() | (m_autoSize ? Qt::TextDontClip : 0), shown);
+}
+
+QString ReportTextPrintable::fitted(const QString &content, qreal width, QPainter &painter,
+                                    const ReportContext &context) const
+{
+    const QFontMetricsF &metrics = deviceMetrics(painter, context);
+    // Most cells are far narrower than their column: no glyph is wider
+    // than the font's widest, so these need no measuring.
+    if (content.size() * metrics.maxWidth() <= width || metrics.horizontalAdvance(content) <= width)
+        return content;
+    return metrics.elidedText(content, Qt::ElideRight, width);
 }
 
 // --- the printables ----------------------------------------------------------

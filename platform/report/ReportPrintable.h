@@ -128,6 +128,9 @@ protected:
     // Its metrics on that device, kept with it: measuring with a fresh
     // QFontMetricsF loads the font engine again for every text.
     const QFontMetricsF &deviceMetrics(QPainter &painter, const ReportContext &context) const;
+    // The content as it fits in width: whole, or cut before a character
+    // with "…" after it.
+    QString fitted(const QString &content, qreal width, QPainter &painter, const ReportContext &context) const;
 
 private:
     int flags() const;

@@ -7,6 +7,7 @@
 #include "platform/report/ReportPrintable.h"
 #include "platform/report/ReportUnits.h"
 
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -20,7 +21,12 @@ constexpr int fetchChunk = 64;
 } // namespace
 
 ReportRenderer::ReportRenderer(Report &report, QPagedPaintDevice &device)
-    : m_report(report), m_device(device)
+    : ReportRenderer(report, device, [&device] { return device.newPage(); })
+{
+}
+
+ReportRenderer::ReportRenderer(Report &report, QPaintDevice &device, std::function<bool()> newPage)
+    : m_report(report), m_device(device), m_newPage(std::move(newPage))
 {
     m_header = report.band(ReportBand::Kind::PageHeader);
     m_columnHeader = report.band(ReportBand::Kind::ColumnHeader);
@@ -45,11 +51,20 @@ bool ReportRenderer::reach(int row)
 
 int ReportRenderer::run()
 {
+    if (!start())
+        return 0;
+    while (nextPage()) {
+    }
+    return m_context.page;
+}
+
+bool ReportRenderer::start()
+{
     bool print = true;
     if (m_report.beforePrint)
         m_report.beforePrint(m_report, print);
     if (!print)
-        return 0;
+        return false;
 
     m_context.dataSet = m_report.dataSet();
     rewind(m_context.dataSet);
@@ -59,27 +74,32 @@ int ReportRenderer::run()
         for (ReportPrintable *printable : band->printables())
             printable->prepare(m_context);
     }
-    int row = 0;
-    bool hasRow = m_detail && reach(row);
-    if (!hasRow && !m_report.printIfEmpty())
-        return 0;
+    m_row = 0;
+    m_hasRow = m_detail && reach(m_row);
+    if (!m_hasRow && !m_report.printIfEmpty())
+        return false;
 
-    QPainter painter;
-    if (!painter.begin(&m_device))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-    painter.scale(m_device.logicalDpiX() / reportunits::perInch, m_device.logicalDpiY() / reportunits::perInch);
-    painter.setPen(QPen(Qt::black, 1));
+    if (!m_painter.begin(&m_device))
+        throw Error(QCoreApplication::translate("korvo::Report", "Não foi possível iniciar a impressão do relatório."));
+    m_painter.scale(m_device.logicalDpiX() / reportunits::perInch, m_device.logicalDpiY() / reportunits::perInch);
+    m_painter.setPen(QPen(Qt::black, 1));
     m_bottom = m_report.pageBodyHeight() - (m_footer ? m_footer->height() : 0);
+    startPage(m_painter);
+    return true;
+}
 
-    startPage(painter);
-    while (hasRow) {
-        m_context.row = row;
+bool ReportRenderer::nextPage()
+{
+    QPainter &painter = m_painter;
+    while (m_hasRow) {
+        m_context.row = m_row;
         if (m_detail->wantsToPrint()) {
             qreal height = m_detail->printHeight(painter, m_context);
             if (m_y + height > m_bottom && m_rowsOnPage > 0) {
                 finishPage(painter);
-                m_device.newPage();
+                m_newPage();
                 startPage(painter);
+                return true;   // this row opens the next page
             }
             // A band taller than a whole page is cut at the footer.
             const bool cut = m_y + height > m_bottom;
@@ -94,11 +114,11 @@ int ReportRenderer::run()
             m_y += height;
             ++m_rowsOnPage;
         }
-        hasRow = reach(++row);
+        m_hasRow = reach(++m_row);
     }
     finishPage(painter);
     painter.end();
-    return m_context.page;
+    return false;
 }
 
 // A forward-only data set read by an earlier rendering (the preview renders
@@ -128,6 +148,7 @@ void ReportRenderer::finishPage(QPainter &painter)
 {
     if (m_footer && m_footer->wantsToPrint())
         printFixed(painter, m_footer, m_bottom);
+    m_finished = m_context.page;
     Q_EMIT m_report.pageRendered(m_context.page);
 }
 

@@ -6,7 +6,9 @@
 #include "platform/ui/GridHeaders.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 
 namespace korvo {
 
@@ -170,6 +172,38 @@ void GridView::updateGeometries()
 {
     QTableView::updateGeometries();
     fillViewport();
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty() && isCut(index)) {
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+bool GridView::isCut(const QModelIndex &index) const
+{
+    QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+    if (!delegate)
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return delegate->sizeHint(option, index).width() > option.rect.width();
+}
+
+void GridView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_model)
+        m_model->retitle();
+    QTableView::changeEvent(event);
 }
 
 void GridView::showEvent(QShowEvent *event)

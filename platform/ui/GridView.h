@@ -42,6 +42,9 @@ public:
     virtual void setColumnVisible(int column, bool visible) = 0;
     bool isColumnVisible(int column) const;
 
+    // True when the cell's text is wider than its column shows.
+    bool isCut(const QModelIndex &index) const;
+
     // Current row of the grid (and of the query), -1 when empty.
     int currentRow() const;
 
@@ -89,6 +92,10 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // A cell whose text the column cuts (Qt ends it with "…" at a character
+    // boundary) shows the whole text as its tooltip.
+    bool viewportEvent(QEvent *event) override;
 
     // The subclass's part of the binding, each called at its moment:
     // another query was bound (forget what belonged to the last one) ...

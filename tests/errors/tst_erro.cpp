@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace {
@@ -219,6 +220,43 @@ private Q_SLOTS:
         QVERIFY(box.technicalMessage().startsWith(raw + QStringLiteral("\r\n")));
         QVERIFY(box.technicalMessage().size() > raw.size() + 2);   // and why it was not translated
         QVERIFY(korvo::MessageBox::history().isEmpty());
+    }
+
+    // A refusal with a long context (every link the database refused)
+    // leads with the database's reason: it is the memo's first line and
+    // visible as the box opens, the context after it; the plain box that
+    // shows an error while this one is up puts them in the same order.
+    void theReasonComesBeforeALongContext()
+    {
+        ErrorsHarness h;
+        TF_Erro box;
+        QStringList context{QStringLiteral("Vínculo não salvo no banco de dados:")};
+        for (int row = 1; row <= 12; ++row)
+            context << QStringLiteral("Raça: %1 - Raça de número %1").arg(row, 2, 10, QLatin1Char('0'));
+        const QString reason = QStringLiteral("Registro já cadastrado. Verifique os dados informados.");
+        bool reasonVisible = false;
+        h.onDialog = [&](QDialog *dialog) {
+            if (h.boxTexts.size() == 1) {
+                dialog->show();
+                QCoreApplication::processEvents();
+                QTextCursor start(box.Memo1->document());
+                start.movePosition(QTextCursor::NextBlock);   // the line after the reason
+                reasonVisible = box.Memo1->viewport()->rect().contains(box.Memo1->cursorRect(start).topLeft());
+                korvo::DatabaseError busy(QStringLiteral("ORA-00054: resource busy"));
+                busy.setContext(QStringLiteral("Registro em uso"));
+                box.Translate(std::make_exception_ptr(busy));
+            }
+            dialog->accept();
+        };
+        korvo::DatabaseError refused(QStringLiteral("ORA-00001: unique constraint (KORVO_PEC.PK) violated"));
+        refused.setContext(context.join(u'\n'));
+        box.Translate(std::make_exception_ptr(refused));
+
+        QCOMPARE(h.boxTexts.size(), 1);
+        QCOMPARE(h.boxTexts.first(), (QStringList{reason} + context).join(QStringLiteral("\r\n")));
+        QVERIFY2(reasonVisible, "the reason scrolled out of the memo");
+        QCOMPARE(korvo::MessageBox::history().size(), 1);
+        QCOMPARE(korvo::MessageBox::history().first().text, QStringLiteral("ORA-00054: resource busy\nRegistro em uso"));
     }
 
     // An error raised while the box is up is shown plainly, without a second

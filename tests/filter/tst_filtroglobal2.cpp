@@ -4,6 +4,7 @@
 
 #include "FilterHarness.h"
 
+#include "framework/CriteriaStatement.h"
 #include "platform/app/Errors.h"
 #include "platform/i18n/LanguageDispatcher.h"
 
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void deleteRemovesTheCurrentRow();
     void captionsFollowTheLanguage_data();
     void captionsFollowTheLanguage();
+    void wordsAndMessagesInTheUsersLanguage_data();
+    void wordsAndMessagesInTheUsersLanguage();
     void rowsFitTheDialog_data();
     void rowsFitTheDialog();
 
@@ -439,6 +442,70 @@ void TestFiltroGlobal2::captionsFollowTheLanguage()
                             dialog->Label5->text(), dialog->Label1->text(), dialog->Label2->text(),
                             dialog->Label3->text()};
     QCOMPARE(shown, captions);
+}
+
+// The connectors, operators and field titles read in the user's language
+// and are picked by what they read; the row keeps the Portuguese names, so
+// the statement is the one the Portuguese filter builds. The criteria
+// message speaks the user's language too.
+void TestFiltroGlobal2::wordsAndMessagesInTheUsersLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("words");   // E, OU, CONTENDO, IGUAL, Razão Social, Código
+    QTest::addColumn<QString>("criteriaMessage");
+    QTest::newRow("Portuguese") << 1
+        << QStringList{u"E"_s, u"OU"_s, u"CONTENDO"_s, u"IGUAL"_s, u"Razão Social"_s, u"Código"_s}
+        << u"Erro no Critério de Seleção!"_s;
+    QTest::newRow("Spanish") << 2
+        << QStringList{u"Y"_s, u"O"_s, u"CONTIENE"_s, u"IGUAL"_s, u"Razón Social"_s, u"Código"_s}
+        << u"¡Error en el criterio de selección!"_s;
+    QTest::newRow("English") << 3
+        << QStringList{u"AND"_s, u"OR"_s, u"CONTAINS"_s, u"EQUAL"_s, u"Company Name"_s, u"Code"_s}
+        << u"Error in the selection criteria!"_s;
+}
+
+void TestFiltroGlobal2::wordsAndMessagesInTheUsersLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, words);
+    QFETCH(QString, criteriaMessage);
+    korvo::LanguageDispatcher dispatcher;
+    dispatcher.setActiveLanguage(language);
+    QVERIFY(dispatcher.catalogueLoaded());
+
+    QStringList listed;
+    QStringList stored;
+    h->answerWith([&](TF_FiltroGlobal2 *shown) {
+        addRow(shown).fill(words.at(0), words.at(4), words.at(2), u"Fazenda"_s);
+        addRow(shown).fill(words.at(1), words.at(5), words.at(3), u"4"_s);
+        const auto *panel = shown->DBCtrlGrid1->panel(1);
+        listed = QStringList{panel->DBComboBox3->currentText(), panel->DBComboBox1->currentText(),
+                             panel->DBComboBox2->currentText()};
+        shown->Q_Criterio->first();
+        for (const QString &column : {u"CONECTOR"_s, u"CAMPO"_s, u"OPERADOR"_s})
+            stored << shown->Q_Criterio->value(column).toString().trimmed();
+        shown->B_OK->click();
+    });
+    dialog->Filtro(*list);
+    QCOMPARE(listed, (QStringList{words.at(1), words.at(5), words.at(3)}));
+    QCOMPARE(stored, (QStringList{u"E"_s, u"Razão Social"_s, u"CONTENDO"_s}));
+    QVERIFY(dialog->OK);
+    const QList<korvo::filter::Criterion> portuguese{{u"E"_s, u"Razão Social"_s, u"CONTENDO"_s, u"Fazenda"_s, {}},
+                                                     {u"OU"_s, u"Código"_s, u"IGUAL"_s, u"4"_s, {}}};
+    const QList<korvo::filter::CriteriaField> fields{{u"Código"_s, korvo::filter::FieldKind::Number},
+                                                     {u"Razão Social"_s, korvo::filter::FieldKind::Text},
+                                                     {u"Cidade"_s, korvo::filter::FieldKind::Text},
+                                                     {u"Cadastro"_s, korvo::filter::FieldKind::DateTime}};
+    const auto expected = korvo::filter::buildCriteriaStatement(supplierStatement(), fields, portuguese);
+    QCOMPARE(list->sql(), expected.statement());
+    QCOMPARE(FilterHarness::codes(*list), (QList<int>{1, 3, 4}));
+
+    // A number field given a word: the message, in the user's language.
+    korvo::MessageBox::clearHistory();
+    dialog->Q_Criterio->close();
+    dialog->Q_Criterio->open();
+    QVERIFY(!runFilter({typed(words.at(0), words.at(5), words.at(3), u"quatro"_s)}));
+    QCOMPARE(FilterHarness::messages(), QStringList{criteriaMessage});
 }
 
 // However many rows, a row's controls stand side by side inside their panel

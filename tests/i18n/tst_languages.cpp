@@ -7,22 +7,50 @@
 #include "errors/U_Erro.h"
 #include "framework/C_Form5.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/U_Relatorio_Default5.h"
+#include "platform/app/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/i18n/ClerkFileDialog.h"
+#include "platform/i18n/ClerkLocale.h"
+#include "platform/i18n/GridLocalizer.h"
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/GridTableView.h"
 #include "search/C_PesquisaGlobal5Report.h"
+#include "tests/ModalRun.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
+
+// A style that keeps the text of the item it is asked to draw.
+class TextProbe : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option))
+            text = item->text;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QString text;
+};
 
 class TestLanguages : public QObject
 {
@@ -113,6 +141,110 @@ private Q_SLOTS:
         // A translated comparison still searches by its own name.
         comparisons->setCurrentIndex(contendo);
         QCOMPARE(multi.comparison(), u"Contendo"_s);
+    }
+
+    // The fixed messages of the framework, the platform and the dialogs, as
+    // the code that raises them writes them: the Portuguese source text, or
+    // its translation; numbers and key names as the language writes them.
+    void fixedMessagesNumbersAndKeys_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("expected");
+        // unknown error, no situation ticked, unwritable PDF (start), unreadable
+        // translation file (start), a count, a score, a key
+        QTest::newRow("Portuguese") << 1
+            << QStringList{u"Erro desconhecido."_s, u"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"_s,
+                           u"Não foi possível gravar o arquivo"_s, u"Não foi possível ler o arquivo"_s,
+                           u"33.335"_s, u"0,77"_s, u"Ctrl+Enter"_s};
+        QTest::newRow("Spanish") << 2
+            << QStringList{u"Error desconocido."_s, u"Marque una de las situaciones, \"Activos\" o \"Inactivos\"."_s,
+                           u"No se pudo grabar el archivo"_s, u"No se pudo leer el archivo"_s,
+                           u"33.335"_s, u"0,77"_s, u"Control+Enter"_s};
+        QTest::newRow("English") << 3
+            << QStringList{u"Unknown error."_s, u"Tick one of the states, \"Active\" or \"Inactive\"."_s,
+                           u"Could not write the file"_s, u"Could not read the file"_s,
+                           u"33,335"_s, u"0.77"_s, u"Ctrl+Enter"_s};
+    }
+    void fixedMessagesNumbersAndKeys()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, expected);
+        dispatcher->setActiveLanguage(language);
+        const auto raised = [](const std::function<void()> &call) {
+            try {
+                call();
+            } catch (const korvo::Error &error) {
+                return error.message();
+            }
+            return u"(nothing raised)"_s;
+        };
+        const QString missing = u"/nonexistent/folder/file"_s;
+        const QStringList shown{
+            korvo::Application::messageOf(std::make_exception_ptr(42)),
+            TF_PesquisaGlobal5Report::noSituationMessage(),
+            raised([&] { TF_Relatorio_Default5().saveAsPdf(missing + u".pdf"_s); }),
+            raised([&] { korvo::GridLocalizer().loadFromFile(missing + u".ini"_s); }),
+            korvo::clerkNumber(qlonglong(33335)),
+            korvo::clerkNumber(0.7712, 2),
+            korvo::keyName(QKeySequence(Qt::CTRL | Qt::Key_Return)),
+        };
+        QCOMPARE(shown.size(), expected.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY2(shown.at(i).startsWith(expected.at(i)), qPrintable(shown.at(i) + u" | "_s + expected.at(i)));
+        // The key as the menus write it: one name in tooltips and menus.
+        QMenu menu;
+        QAction *item = menu.addAction(u"x"_s);
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+        QCOMPARE(item->shortcut().toString(QKeySequence::NativeText), shown.last());
+    }
+
+    // Qt's own file dialog as the module opens it: what Qt's catalogue of
+    // the language lacks (a folder's kind) comes from the module's, and the
+    // dates are written as the language writes them, not in the system's
+    // locale ("17 Dec 2026").
+    void fileDialogInTheUsersLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("Portuguese") << 1 << u"Pasta"_s;
+        QTest::newRow("Spanish") << 2 << u"Carpeta"_s;
+        QTest::newRow("English") << 3 << u"Folder"_s;
+    }
+    void fileDialogInTheUsersLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, folder);
+        dispatcher->setActiveLanguage(language);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"relatorios"_s));
+        const QDateTime modified = QFileInfo(dir.filePath(u"relatorios"_s)).lastModified();
+
+        QFileDialog files(nullptr, u"x"_s, dir.path());
+        korvo::speakClerksLanguage(files);
+        files.setViewMode(QFileDialog::Detail);
+        QString kind, date;
+        modalrun::exec(&files, [&](QDialog *) {
+            auto *details = files.findChild<QTreeView *>(u"treeView"_s);
+            QVERIFY(details);
+            QModelIndex entry;
+            QTRY_VERIFY((entry = details->model()->index(0, 0, details->rootIndex())).isValid());
+            kind = entry.siblingAtColumn(2).data().toString();
+            // The text the date column's delegate paints.
+            TextProbe probe;
+            QWidget holder;
+            holder.setStyle(&probe);
+            QStyleOptionViewItem option;
+            option.initFrom(details);
+            option.widget = &holder;
+            QImage sink(1, 1, QImage::Format_RGB32);
+            QPainter painter(&sink);
+            QAbstractItemDelegate *dates = details->itemDelegateForColumn(3);
+            QVERIFY(dates);
+            dates->paint(&painter, option, entry.siblingAtColumn(3));
+            date = probe.text;
+        });
+        QCOMPARE(kind, folder);
+        QCOMPARE(date, korvo::LanguageDispatcher::locale(language).toString(modified, QLocale::ShortFormat));
     }
 
     // Every grid shows a value as the module writes it: the date alone at

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void titleUnderTheMouseIsHot();
     void gridIsReadOnly();
     void rightClickShowsItsOwnMenu();
+    void aCutTextShowsWholeInItsTooltip();
 
 private:
     korvo::Application m_app;
@@ -302,6 +304,32 @@ void TestDataGrid::rightClickShowsItsOwnMenu()
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, f.grid->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(f.grid->viewport(), &event);
     QVERIFY(shown);
+}
+
+// A text its column cannot show whole ends in "…" and shows whole in its
+// tooltip; a text that fits has none.
+void TestDataGrid::aCutTextShowsWholeInItsTooltip()
+{
+    GridFixture f(3);
+    f.query->open();
+    f.show();
+    f.grid->setColumnWidth(0, 120);
+    f.grid->setColumnWidth(1, 40);
+    QCoreApplication::processEvents();
+    const auto tipAt = [&](int column) {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        const QModelIndex cell = f.grid->model()->index(0, column);
+        const QPoint at = f.grid->visualRect(cell).center();
+        QHelpEvent help(QEvent::ToolTip, at, f.grid->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(f.grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QVERIFY(f.grid->isCut(f.grid->model()->index(0, 1)));
+    QCOMPARE(tipAt(1), QStringLiteral("Fornecedor 00001"));
+    QVERIFY(!f.grid->isCut(f.grid->model()->index(0, 0)));
+    QCOMPARE(tipAt(0), QString());
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestDataGrid)

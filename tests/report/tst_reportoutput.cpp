@@ -2,8 +2,11 @@
 
 #include "framework/U_Listagem5.h"
 #include "hostdb/HostDb.h"
+#include "platform/report/PicturePages.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/ModalRun.h"
 
 #include <QAction>
 #include <QDialog>
@@ -11,7 +14,8 @@
 #include <QFileInfo>
 #include <QToolBar>
 #include <QRegularExpression>
-#include <QPrintPreviewWidget>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -255,40 +259,154 @@ private Q_SLOTS:
             QCOMPARE(all.count(QStringLiteral("falha%1").arg(i)), 400);
     }
 
-    // The preview: caption, maximised, the whole page in view, every page.
-    void preview()
+    // A cell narrower than its text prints a whole-character prefix and
+    // "…", never the rest of the text clipped at the edge (the PDF's text
+    // would still hold it, and the page a half glyph); a text that fits
+    // prints whole.
+    void narrowCellsEndInAnEllipsis()
     {
+        if (!havePdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text cannot be read");
+        auto query = h->open(QStringLiteral("select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\" "
+                                            "from korvo_mat.fornecedor f order by 1"));
+        TF_Listagem5 report;
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")},
+                                           {QStringLiteral("Razão Social"), 70, QStringLiteral("Razão Social")}},
+                             TipoGradeListagem::DataGrid);
+        report.saveAsPdf(pdfPath("narrow.pdf"));
+        const QString text = pdfPages(pdfPath("narrow.pdf")).join(u'\n');
+        const QList<QVariantList> rows = h->host.rows(
+            QStringLiteral("select codigo_fornecedor, razao_social from korvo_mat.fornecedor order by 1"));
+        QVERIFY(!rows.isEmpty());
+        int cut = 0;
+        for (const QVariantList &row : rows) {
+            const QString name = row.at(1).toString();
+            const QRegularExpression line(QStringLiteral("^\\s*%1\\s+(.*)$").arg(row.at(0).toString()),
+                                          QRegularExpression::MultilineOption);
+            const QString printed = line.match(text).captured(1).trimmed();
+            QVERIFY2(!printed.isEmpty(), qPrintable(name));
+            if (printed == name)
+                continue;
+            ++cut;
+            QVERIFY2(printed.endsWith(QChar(0x2026)) && name.startsWith(printed.chopped(1)),
+                     qPrintable(printed + QStringLiteral(" | ") + name));
+        }
+        QVERIFY(cut > 0);
+    }
+
+    // The preview: caption, maximised, the whole page in view; the first
+    // page is there when the window shows and the others follow while it is
+    // up, the count growing; the pages it shows are the PDF's pages.
+    void previewLaysOutWhileShown()
+    {
+        hostdb::generateSuppliers(h->host.directory(), 995);
         auto query = h->open(catalogueSql);
         TF_Listagem5 report;
-        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")},
+                                           {QStringLiteral("Razão Social"), 250, QStringLiteral("Razão Social")}},
                              TipoGradeListagem::DataGrid);
+        report.QRLabel1->setCaption(QStringLiteral("Listagem Fornecedores"));
+        const int expectedPages = report.saveAsPdf(pdfPath("direct.pdf"));
+        QVERIFY(expectedPages > 10);
+
         QString caption;
         bool maximised = false;
-        int zoom = -1, pages = -1;
+        int fit = -1, firstShown = 0, lastShown = 0;
+        bool stillComing = false;
+        QList<int> counts;
+        QList<QPicture> previewed;
+        QSize paper;
+        QPoint paintOrigin;
         korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
-            dialog->show();
-            QCoreApplication::processEvents();
-            caption = dialog->windowTitle();
-            maximised = dialog->windowState().testFlag(Qt::WindowMaximized);
-            auto *view = dialog->findChild<QPrintPreviewWidget *>();
-            if (view) {
-                zoom = int(view->zoomMode());
-                pages = view->pageCount();
+            // As the window is about to show: its first page, and more to come.
+            if (auto *preview = qobject_cast<korvo::ReportPreview *>(dialog)) {
+                firstShown = preview->pageCount();
+                stillComing = preview->layingOut();
+                connect(preview, &korvo::ReportPreview::pagesLaidOut, preview,
+                        [&](int pages, bool) { counts << pages; });
             }
-            dialog->reject();
-            return int(QDialog::Rejected);
+            return modalrun::exec(dialog, [&](QDialog *shown) {
+                auto *preview = qobject_cast<korvo::ReportPreview *>(shown);
+                QVERIFY(preview);
+                caption = shown->windowTitle();
+                maximised = shown->windowState().testFlag(Qt::WindowMaximized);
+                fit = int(preview->pageView()->fit());
+                QTRY_VERIFY_WITH_TIMEOUT(!preview->layingOut(), 60000);
+                lastShown = preview->pageCount();
+                previewed = preview->pages().pages();
+                paper = preview->pages().paperPixels();
+                paintOrigin = preview->pages().pageLayout().paintRectPixels(preview->pages().resolution()).topLeft();
+                shown->reject();
+            });
         });
         report.preview();
         QCOMPARE(caption, QStringLiteral("Visualização"));
         QVERIFY(maximised);
-        QCOMPARE(zoom, int(QPrintPreviewWidget::FitInView));
-        QCOMPARE(pages, 1);
+        QCOMPARE(fit, int(korvo::PreviewPage::Fit::Page));
+        QVERIFY2(firstShown >= 1 && firstShown < expectedPages && stillComing,
+                 "the first page shows before the rest are laid out");
+        QVERIFY(!counts.isEmpty() && counts.last() == expectedPages);
+        QVERIFY(std::is_sorted(counts.cbegin(), counts.cend()));
+        QCOMPARE(lastShown, expectedPages);
+        QVERIFY(h->errors.isEmpty());
+
+        // Every page as the preview draws it against the PDF's page drawn by
+        // poppler at 48 dpi: the ink of every cell of 24 by 24 pixels the
+        // same within 16 of 255 (the two hands differ by less than 10).
+        const QList<QImage> direct = pdfImages(pdfPath("direct.pdf"), 48);
+        if (direct.isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed: the PDF's pages cannot be drawn");
+        QCOMPARE(previewed.size(), direct.size());
+        for (int i = 0; i < direct.size(); ++i) {
+            QImage drawn(direct.at(i).size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.scale(qreal(drawn.width()) / paper.width(), qreal(drawn.height()) / paper.height());
+            painter.translate(paintOrigin);
+            painter.drawPicture(0, 0, previewed.at(i));
+            painter.end();
+            const QStringList differ = inkDifferences(drawn, direct.at(i), 24, 16);
+            QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(differ.join(u' '))));
+        }
+    }
+
+    // Stopping keeps the pages laid out so far and lays out no more; Esc
+    // then closes the window.
+    void previewStops()
+    {
+        hostdb::generateSuppliers(h->host.directory(), 995);
+        auto query = h->open(catalogueSql);
+        TF_Listagem5 report;
+        report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
+                             TipoGradeListagem::DataGrid);
+        int atStop = -1, afterStop = -1;
+        bool closedByEsc = false;
+        korvo::MessageBox::setDialogRunner([&](QDialog *dialog) {
+            // Stopped through its command before the window's loop lays out more.
+            auto *preview = qobject_cast<korvo::ReportPreview *>(dialog);
+            if (preview && preview->layingOut()) {
+                dialog->findChild<QAction *>(QStringLiteral("stopLayoutAction"))->trigger();
+                atStop = preview->pageCount();
+            }
+            return modalrun::exec(dialog, [&](QDialog *shown) {
+                QTest::qWait(100);
+                afterStop = preview->layingOut() ? -1 : preview->pageCount();
+                QTest::keyClick(shown, Qt::Key_Escape);
+                closedByEsc = !shown->isVisible();
+            });
+        });
+        report.preview();
+        QVERIFY(atStop >= 1);
+        QCOMPARE(afterStop, atStop);
+        QVERIFY(closedByEsc);
         QVERIFY(h->errors.isEmpty());
     }
 
     // The preview's save button writes the report as a PDF, offering the
-    // report's title as the file name; cancelling the file dialog writes
-    // nothing.
+    // title the listing prints (not the preview's caption) as the file name
+    // and writing it as the document's title; cancelling the file dialog
+    // writes nothing.
     void previewSavesPdf_data()
     {
         QTest::addColumn<bool>("accept");
@@ -302,7 +420,7 @@ private Q_SLOTS:
         TF_Listagem5 report;
         report.CriaRelatorio(query.get(), {{QStringLiteral("Código"), 60, QStringLiteral("Código")}},
                              TipoGradeListagem::DataGrid);
-        report.setTitle(QStringLiteral("Listagem Fornecedores"));
+        report.QRLabel1->setCaption(QStringLiteral("Listagem Fornecedores"));
         const QString path = out.filePath(QStringLiteral("saved-%1.pdf").arg(accept));
         QString offered;
         bool inToolBar = false;
@@ -323,12 +441,17 @@ private Q_SLOTS:
         });
         report.preview();
         QVERIFY(inToolBar);
+        QCOMPARE(report.title(), QStringLiteral("Visualização"));
         QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("Listagem Fornecedores.pdf"));
         QCOMPARE(QFile::exists(path), accept);
         if (accept) {
             QFile pdf(path);
             QVERIFY(pdf.open(QIODevice::ReadOnly));
             QVERIFY(pdf.read(5).startsWith("%PDF"));
+            const QString title = pdfTitle(path);
+            if (title.isNull())
+                QSKIP("pdfinfo (poppler-utils) is not installed: the PDF's title cannot be read");
+            QCOMPARE(title, QStringLiteral("Listagem Fornecedores"));
         }
         QVERIFY(h->errors.isEmpty());
     }

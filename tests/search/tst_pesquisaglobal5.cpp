@@ -3,6 +3,7 @@
 
 #include "SearchHarness.h"
 
+#include "platform/i18n/LanguageDispatcher.h"
 #include "search/C_PesquisaGlobal5.h"
 
 #include <QAbstractItemModelTester>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void rowidIsNeverShownButCountsInIndexes();
     void stateSurvivesBetweenCalls();
     void databaseErrorsLeaveTheCallAndRestoreTheCursor();
+    void titlesInTheUsersLanguageSearchTheSameField_data();
+    void titlesInTheUsersLanguageSearchTheSameField();
 
 private:
     std::unique_ptr<SearchHarness> h;
@@ -605,6 +608,46 @@ void TestPesquisaGlobal5::databaseErrorsLeaveTheCallAndRestoreTheCursor()
     QVERIFY(h->stillOpen);
     QCOMPARE(h->lastSent().count(QStringLiteral("\nWHERE ")), 1);
     QVERIFY(h->lastSent().contains(QStringLiteral("\nWHERE Upper(\"Razão Social\") LIKE '%FAZENDA%' ")));
+}
+
+// The statement names its fields in Portuguese; the grid's titles and the
+// column list show them in the user's language, and a search by the
+// translated title still searches the statement's own field.
+void TestPesquisaGlobal5::titlesInTheUsersLanguageSearchTheSameField_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("Portuguese") << 1 << QStringList{QStringLiteral("Código"), QStringLiteral("Razão Social")};
+    QTest::newRow("Spanish") << 2 << QStringList{QStringLiteral("Código"), QStringLiteral("Razón Social")};
+    QTest::newRow("English") << 3 << QStringList{QStringLiteral("Code"), QStringLiteral("Company Name")};
+}
+
+void TestPesquisaGlobal5::titlesInTheUsersLanguageSearchTheSameField()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, titles);
+    korvo::LanguageDispatcher dispatcher;
+    dispatcher.setActiveLanguage(language);
+    QVERIFY(dispatcher.catalogueLoaded());
+
+    QStringList shownTitles;
+    QStringList listed;
+    h->answerWith([&](QDialog *) {
+        for (int c = 0; c < grid()->model()->columnCount(); ++c)
+            shownTitles << grid()->model()->headerData(c, Qt::Horizontal).toString();
+        auto *fields = child<QComboBox>("ComboBox1");
+        for (int i = 0; i < fields->count(); ++i)
+            listed << fields->itemText(i);
+        fields->setCurrentIndex(fields->findText(titles.at(1)));
+        typeText(searchBox(), QStringLiteral("boa vista"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);   // one row: confirmed
+    });
+    const QVariant result = open(supplierSql + QStringLiteral(" order by 1"));
+    QCOMPARE(shownTitles, titles);
+    QCOMPARE(listed, titles);
+    QVERIFY(h->lastSent().contains(QStringLiteral("Upper(\"Razão Social\")"), Qt::CaseInsensitive));
+    QCOMPARE(result.toInt(), 1);
+    QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'\n')));
 }
 
 QTEST_MAIN(TestPesquisaGlobal5)

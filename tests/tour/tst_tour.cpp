@@ -68,7 +68,7 @@ void TestTour::everyPicture_data()
     for (int tab = 1; tab <= 8; ++tab)
         windows << u"rumenlink-tab%1"_s.arg(tab);
     windows << u"list"_s << u"single"_s << u"filter"_s << u"search-global5"_s << u"search-global2"_s
-            << u"search-global"_s << u"search-multi"_s << u"error"_s << u"inconsistencies"_s
+            << u"search-global"_s << u"search-multi"_s << u"error"_s << u"refusal"_s << u"inconsistencies"_s
             << u"listing-preview"_s << u"listing-page"_s << u"inconsistencies-page"_s;
     for (const QString &language : {u"pt"_s, u"es"_s, u"en"_s}) {
         for (const QString &window : std::as_const(windows)) {
@@ -92,8 +92,8 @@ void TestTour::everyPicture()
 void TestTour::nothingElse()
 {
     const QStringList pictures = QDir(m_dir.filePath(u"tour"_s)).entryList({u"*.png"_s}, QDir::Files);
-    QCOMPARE(pictures.size(), 20 * 3);
-    QCOMPARE(m_index.count(u".png)"_s), 20 * 3);
+    QCOMPARE(pictures.size(), 21 * 3);
+    QCOMPARE(m_index.count(u".png)"_s), 21 * 3);
 }
 
 QTEST_MAIN(TestTour)

@@ -1,5 +1,8 @@
 // error: the error box for --message, raised in a handler and brought to
-// the box by the module's own exception hook. --copy picks "Copiar
+// the box by the module's own exception hook, with --context as what
+// failed (a refusal of the parameters window: each line, and each line's
+// label before ": ", in the user's language as the window writes them).
+// --copy picks "Copiar
 // informações técnicas" before closing the box; whatever the clipboard got
 // (from --copy or from the user) is printed.
 
@@ -12,12 +15,28 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// The parameters window's words for a refusal, as it writes them.
+QString windowsWords(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines) {
+        const auto translated = [](const QString &source) {
+            const QByteArray utf8 = source.toUtf8();
+            return QCoreApplication::translate("TF_ParametrosRumenlink", utf8.constData());
+        };
+        const qsizetype colon = line.indexOf(u": "_s);
+        line = colon > 0 ? translated(line.left(colon)) + line.mid(colon) : translated(line);
+    }
+    return lines.join(u'\n');
+}
 
 int runError(gallery::Context &context)
 {
@@ -50,7 +69,12 @@ int runError(gallery::Context &context)
     {
         gallery::ErrorWindowHook hook(context.app);
         const QString message = context.value(u"message"_s).replace(u"\\n"_s, u"\n"_s);
-        korvo::guarded([&message] { throw korvo::DatabaseError(message); });
+        const QString what = windowsWords(context.value(u"context"_s).replace(u"\\n"_s, u"\n"_s));
+        korvo::guarded([&message, &what] {
+            korvo::DatabaseError error(message);
+            error.setContext(what);
+            throw error;
+        });
     }
     QObject::disconnect(watch);
     korvo::MessageBox::setDialogRunner({});
@@ -67,6 +91,7 @@ int runError(gallery::Context &context)
 const gallery::Registrar error{{
     u"error"_s, u"error box for a message, through the exception hook (\\n in TEXT breaks the line)"_s,
     {gallery::option(u"message"_s, u"TEXT"_s, u"the raw message of the error"_s),
+     gallery::option(u"context"_s, u"TEXT"_s, u"what failed, shown after the reason (\\n breaks the line)"_s),
      gallery::flag(u"copy"_s, u"copy the technical text from the box's menu and print it"_s)},
     runError}};
 

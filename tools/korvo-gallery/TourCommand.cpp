@@ -78,6 +78,15 @@ QList<Shot> shots()
     all.append({u"search-multi"_s, u"Multi-select search dialog"_s, {u"pick-multi"_s, u"--sql"_s, multiSql, u"--multi"_s}});
     all.append({u"error"_s, u"Error window"_s,
                 {u"error"_s, u"--message"_s, u"ORA-00001: unique constraint (KORVO_PEC.PK_RACA) violated"_s}});
+    // A link the database refused, with the rows the window could not save.
+    QStringList refused{u"Vínculo não salvo no banco de dados:"_s};
+    const QStringList breeds{u"Nelore"_s, u"Angus"_s, u"Brahman"_s, u"Senepol"_s, u"Tabapuã"_s, u"Guzerá"_s,
+                             u"Gir"_s, u"Hereford"_s, u"Brangus"_s, u"Simental"_s};
+    for (int row = 0; row < breeds.size(); ++row)
+        refused << u"Raça: %1 - %2"_s.arg(row + 1, 2, 10, QLatin1Char('0')).arg(breeds.at(row));
+    all.append({u"refusal"_s, u"Error window: a link the database refused (ten rows)"_s,
+                {u"error"_s, u"--message"_s, u"ORA-00001: unique constraint (KORVO_PEC.PK_RUMENLINK_RACA) violated"_s,
+                 u"--context"_s, refused.join(u"\\n"_s)}});
     all.append({u"inconsistencies"_s, u"Accounting-inconsistency window"_s, {u"inconsistencies"_s, u"--company"_s, u"0"_s}});
     all.append({u"listing-preview"_s, u"Listing report in its preview"_s,
                 {u"listing"_s, u"--sql"_s, supplierSql, u"--title"_s, u"Fornecedores"_s}});
@@ -171,9 +180,13 @@ int runTour(gallery::Context &context)
         return 1;
     }
     const QList<Shot> all = shots();
+    // Only the pictures named, when some are: the index lists them all.
+    const QStringList only = context.value(u"only"_s).split(u',', Qt::SkipEmptyParts);
     int failed = 0;
     for (const Language &language : languages()) {
         for (const Shot &shot : all) {
+            if (!only.isEmpty() && !only.contains(shot.name))
+                continue;
             const QString file = out.filePath(fileName(shot, language));
             QFile::remove(file);
             if (take(context, shot, language, file)) {
@@ -195,7 +208,8 @@ int runTour(gallery::Context &context)
 
 const gallery::Registrar tour{{
     u"tour"_s, u"a PNG of every window, dialog and report page in the three languages, with an index"_s,
-    {gallery::option(u"out"_s, u"DIR"_s, u"folder for the pictures and README.md"_s)},
+    {gallery::option(u"out"_s, u"DIR"_s, u"folder for the pictures and README.md"_s),
+     gallery::option(u"only"_s, u"NAMES"_s, u"take only these pictures (comma-separated, e.g. filter,refusal)"_s)},
     runTour}};
 
 } // namespace
