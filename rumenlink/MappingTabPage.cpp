@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/i18n/ClerkLocale.h"
 #include "platform/ui/ButtonEdit.h"
 #include "platform/ui/Command.h"
 #include "platform/ui/GridColumn.h"
@@ -23,7 +24,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
-#include <QLocale>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -468,10 +468,9 @@ void MappingTabPage::showUnlinked()
 {
     if (!m_view)
         return;
-    const QLocale locale;
-    QString text = m_unlinked < 0 ? QString() : tr("%1 sem vínculo").arg(locale.toString(m_unlinked));
+    QString text = m_unlinked < 0 ? QString() : tr("%1 sem vínculo").arg(korvo::clerkNumber(m_unlinked));
     if (!text.isEmpty() && m_suggested > 0)
-        text += tr(", %1 com sugestão").arg(locale.toString(m_suggested));
+        text += tr(", %1 com sugestão").arg(korvo::clerkNumber(m_suggested));
     m_view->setFooterText(text);
 }
 
@@ -604,8 +603,8 @@ QVariant MappingTabPage::placeholder(int row, int role, bool code)
         return code ? s.code : description;
     if (role == Qt::ToolTipRole)
         return tr("Sugestão: %1 - %2 (pontuação %3). %4 aceita.")
-            .arg(s.code, description, QLocale().toString(s.score, 'f', 2),
-                 m_acceptOne ? m_acceptOne->shortcut().toString(QKeySequence::NativeText) : QString());
+            .arg(s.code, description, korvo::clerkNumber(s.score, 2),
+                 m_acceptOne ? korvo::keyName(m_acceptOne->shortcut()) : QString());
     return {};
 }
 
@@ -646,7 +645,7 @@ void MappingTabPage::acceptAllSuggestions()
     const auto answer = korvo::MessageBox::show(
         window(), korvo::MessageBox::Icon::Question, window()->windowTitle(),
         tr("Aceitar as %1 sugestões de vínculo desta aba? Todas são gravadas juntas.")
-            .arg(QLocale().toString(pending.size())),
+            .arg(korvo::clerkNumber(pending.size())),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
@@ -657,7 +656,7 @@ void MappingTabPage::acceptAllSuggestions()
         korvo::MessageBox::information(
             window(), tr("%1 linhas foram vinculadas por outro usuário enquanto você decidia; o vínculo dele "
                          "foi mantido.")
-                          .arg(QLocale().toString(skipped)));
+                          .arg(korvo::clerkNumber(skipped)));
 }
 
 void MappingTabPage::readAgain()
@@ -746,7 +745,7 @@ void MappingTabPage::undoLastChange()
         korvo::MessageBox::information(
             window(), tr("%1 vínculos foram alterados por outro usuário depois desta alteração; o vínculo dele "
                          "foi mantido.")
-                          .arg(QLocale().toString(kept)));
+                          .arg(korvo::clerkNumber(kept)));
 }
 
 bool MappingTabPage::undoChange(const LinkChange &change)

@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -941,18 +942,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("texts");   // caption, tab 2, column 4 of tab 2, footer of tab 1, tab 8
+        QTest::addColumn<QString>("refusal");     // of an unknown breed code
+        QTest::addColumn<QString>("tooltip");     // how a suggestion's tooltip begins and what ends it
+        QTest::addColumn<QChar>("decimal");       // in its score
         QTest::newRow("Spanish") << 2
             << QStringList{u"Parámetros Integración Rumenlink"_s, u"Raza"_s, u"Descripción Rumenlink"_s,
-                           u"2 sin vínculo, 2 con sugerencia"_s, u"Monitoreo Ambiental"_s};
+                           u"2 sin vínculo, 2 con sugerencia"_s, u"Monitoreo Ambiental"_s}
+            << u"Código Rumenlink para Raza no encontrado. Verifique."_s << u"Sugerencia: "_s << QChar(u',');
         QTest::newRow("English") << 3
             << QStringList{u"Rumenlink Integration Parameters"_s, u"Breed"_s, u"Rumenlink Description"_s,
-                           u"2 not linked, 2 with a suggestion"_s, u"Environmental Monitoring"_s};
+                           u"2 not linked, 2 with a suggestion"_s, u"Environmental Monitoring"_s}
+            << u"Rumenlink code for Breed not found. Please check."_s << u"Suggestion: "_s << QChar(u'.');
     }
     void theWindowSpeaksTheChosenLanguage()
     {
         QFETCH(int, language);
         QFETCH(QStringList, texts);
         korvo::LanguageDispatcher dispatcher;
+        dispatcher.makeMain();   // the module's one, as DBSync makes it
         dispatcher.setActiveLanguage(language);
         QVERIFY(dispatcher.catalogueLoaded());
         QTRY_COMPARE(h->window->windowTitle(), texts.at(0));
@@ -964,6 +971,24 @@ private Q_SLOTS:
                                    view->model()->headerData(column, Qt::Horizontal).toString(),
                                    h->view(0)->footerText(), h->window->PageControl1->tabText(7)};
         QCOMPARE(shown, texts);
+
+        // What the clerk reads at the moments that matter: a refusal, and a
+        // suggestion's score and key as the menu writes them.
+        QFETCH(QString, refusal);
+        QFETCH(QString, tooltip);
+        QFETCH(QChar, decimal);
+        QVERIFY(h->waitForSuggestions(1));
+        const QString tip = h->suggestion(1, 3, true, Qt::ToolTipRole);
+        QVERIFY2(tip.startsWith(tooltip), qPrintable(tip));
+        static const QRegularExpression score(u"\\d([.,])\\d\\d"_s);
+        const QRegularExpressionMatch m = score.match(tip);
+        QVERIFY2(m.hasMatch() && m.captured(1) == QString(decimal), qPrintable(tip));
+        const QString key = h->window->acceptSuggestionAction(1)->shortcut().toString(QKeySequence::NativeText);
+        QVERIFY2(tip.contains(key), qPrintable(tip + u" / "_s + key));
+        h->focusCode(1, 3);
+        h->type(1, u"ZZ9"_s);
+        h->key(1, Qt::Key_Return);
+        QCOMPARE(h->errors, QStringList{refusal});
     }
 
     void showingAlwaysStartsOnTheQualityTab()
