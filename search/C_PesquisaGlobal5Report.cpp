@@ -9,6 +9,7 @@
 #include "platform/ui/CheckColumnDelegate.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridTextDelegate.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SpeedButton.h"
@@ -54,16 +55,16 @@ bool isTicked(const QVariant &value)
 
 // Row colours: a selected row in white on dark blue; otherwise black, or red
 // for an inactive row while the flag filter shows.
-class RowColours : public QStyledItemDelegate
+class RowColours : public korvo::GridTextDelegate
 {
 public:
     RowColours(std::function<bool(int row)> inactive, QObject *parent)
-        : QStyledItemDelegate(parent), m_inactive(std::move(inactive)) {}
+        : korvo::GridTextDelegate(parent), m_inactive(std::move(inactive)) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        korvo::GridTextDelegate::initStyleOption(option, index);
         option->palette.setColor(QPalette::Highlight, korvo::colours::selection);
         option->palette.setColor(QPalette::HighlightedText, Qt::white);
         option->palette.setColor(QPalette::Text, m_inactive(index.row()) ? Qt::red : Qt::black);
