@@ -32,6 +32,10 @@ function(korvo_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    # A test over the widgets parses Qt's headers from the libraries' copy.
+    if(KORVO_PCH AND TARGET korvo_platform AND ("korvo_core" IN_LIST T_LIBS OR "korvo_platform" IN_LIST T_LIBS))
+        target_precompile_headers(${name} REUSE_FROM korvo_platform)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
