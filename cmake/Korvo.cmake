@@ -79,11 +79,8 @@ endfunction()
 option(KORVO_PCH "Precompile the Qt headers of the libraries" ON)
 option(KORVO_UNITY "Compile the largest libraries a few files at a time" ON)
 
-set(KORVO_PCH_CORE <QByteArray> <QHash> <QList> <QObject> <QRegularExpression> <QString>
-    <QStringList> <QVariant> <functional> <memory> <vector>)
-set(KORVO_PCH_SQL ${KORVO_PCH_CORE} <QDateTime> <QSqlDriver> <QSqlError> <QSqlField> <QSqlRecord>
-    <QSqlResult>)
-set(KORVO_PCH_WIDGETS ${KORVO_PCH_CORE} <QAction> <QApplication> <QComboBox> <QDateTime> <QDialog>
+set(KORVO_PCH_WIDGETS <QByteArray> <QHash> <QList> <QObject> <QRegularExpression> <QString>
+    <QStringList> <QVariant> <functional> <memory> <vector> <QAction> <QApplication> <QComboBox> <QDateTime> <QDialog>
     <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QPainter> <QSqlError> <QSqlQuery>
     <QSqlRecord> <QTableView> <QToolButton> <QVBoxLayout> <QWidget>)
 
