@@ -10,6 +10,7 @@
 #include "platform/ui/CheckColumnDelegate.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridTextDelegate.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SpeedButton.h"
@@ -48,18 +49,24 @@ constexpr int dataColumns = 9;
 // The narrowest the first of them gets.
 constexpr int firstDataColumnWidth = 50;
 
+// A mark as the cache holds it (a number, or its text).
+bool isTicked(const QVariant &value)
+{
+    return korvo::Application::textOf(value) == u"1";
+}
+
 // Row colours: a selected row in white on dark blue; otherwise black, or red
 // for an inactive row while the flag filter shows.
-class RowColours : public QStyledItemDelegate
+class RowColours : public korvo::GridTextDelegate
 {
 public:
     RowColours(std::function<bool(int row)> inactive, QObject *parent)
-        : QStyledItemDelegate(parent), m_inactive(std::move(inactive)) {}
+        : korvo::GridTextDelegate(parent), m_inactive(std::move(inactive)) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        korvo::GridTextDelegate::initStyleOption(option, index);
         option->palette.setColor(QPalette::Highlight, korvo::colours::selection);
         option->palette.setColor(QPalette::HighlightedText, Qt::white);
         option->palette.setColor(QPalette::Text, m_inactive(index.row()) ? Qt::red : Qt::black);
@@ -339,7 +346,7 @@ void TF_PesquisaGlobal5Report::fillResult(QStringList &list)
 bool TF_PesquisaGlobal5Report::rowTicked(int row) const
 {
     const int sel = Query->fieldIndex(selField);
-    return sel >= 0 && korvo::Application::textOf(Query->rowValue(row, sel)) == u"1";
+    return sel >= 0 && isTicked(Query->rowValue(row, sel));
 }
 
 void TF_PesquisaGlobal5Report::setTick(int row, bool ticked)
@@ -413,20 +420,13 @@ void TF_PesquisaGlobal5Report::markEveryRow(const std::function<int(bool ticked)
 {
     if (!Query->isActive() || Query->isEmpty())
         return;
-    korvo::HourglassCursor hourglass;
-    const int current = Query->row();
-    const int sel = Query->fieldIndex(selField);
-    if (sel < 0)
+    if (Query->fieldIndex(selField) < 0)
         return;
-    // The list stays put while the cursor walks the rows and follows it once
-    // at the end: following every row cost six times the marking.
-    const korvo::DataGrid::FollowingPause still(cxGrid1DBTableView1);
-    for (int row = 0; Query->moveTo(row); ++row) {
-        Query->edit();
-        Query->setValue(selField, mark(rowTicked(row)));
-        Query->post();
-    }
-    Query->moveTo(current);
+    korvo::HourglassCursor hourglass;
+    // One pass over the cache: walking the cursor through every row (edit,
+    // post, the list told of each row read and each row changed) cost more
+    // than reading the rows.
+    Query->setFieldInEveryRow(selField, [&](const QVariant &value) { return mark(isTicked(value)); });
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick()

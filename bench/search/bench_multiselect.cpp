@@ -1,5 +1,5 @@
 // The multi-select search dialog over 100 000 suppliers: Open until the
-// first rows are shown, and "Selecionar Todos" over 1 000 and 10 000 rows,
+// first rows are shown, and "Selecionar Todos" over 1 000 to 100 000 rows,
 // each against the same statement straight through the hostdb driver,
 // reading as many rows.
 //
@@ -108,8 +108,8 @@ void BM_DirectReadSameRows(benchmark::State &state)
 
 BENCHMARK(BM_MultiOpenFirstRowsShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectOpenSameRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectReadSameRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectReadSameRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

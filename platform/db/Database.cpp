@@ -19,7 +19,7 @@ QList<Database *> &registry()
     return databases;
 }
 
-QString errorText(const QSqlError &error)
+QString loginErrorText(const QSqlError &error)
 {
     const QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.text() : text;
@@ -137,7 +137,7 @@ void Database::open()
         db.setUserName(param(QStringLiteral("USER NAME")));
         db.setPassword(param(QStringLiteral("PASSWORD")));
         if (!db.open()) {
-            const QString message = errorText(db.lastError());
+            const QString message = loginErrorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
             throw DatabaseError(message.isEmpty() ? QStringLiteral("Cannot connect to the database") : message);

@@ -4,6 +4,8 @@
 
 #include "platform/db/Query_p.h"
 
+#include <QScopeGuard>
+
 namespace korvo {
 
 Query::Query(QObject *parent)
@@ -494,6 +496,39 @@ void Query::cancel()
         d->eof = d->bof = d->rows.isEmpty();
         Q_EMIT stateChanged(State::Browse);
         d->scrolled();
+    }
+}
+
+void Query::setFieldInEveryRow(const QString &name, const std::function<QVariant(const QVariant &)> &valueOf)
+{
+    d->checkActive();
+    d->checkBidirectional();
+    const int index = d->fieldIndex(name);
+    if (index < 0)
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name), sqlText());
+    d->checkBrowseMode();
+    d->fetchAll();
+    const QString field = d->record.fieldName(index);
+    const QMetaType type = fieldType(index);
+    int written = 0;
+    const auto tell = qScopeGuard([&] {
+        if (written > 0)
+            Q_EMIT rowsChanged(0, written - 1);
+    });
+    for (Row &row : d->rows) {
+        QList<QVariant> values = row.values;
+        values[index] = convertForField(field, type, valueOf(values.at(index)));
+        if (!d->cached && d->update)
+            d->runUpdate(d->update->modifySql(), values, row.old, true);
+        row.values = std::move(values);
+        if (d->cached) {
+            row.modified = true;
+        } else {
+            row.old = row.values;
+            row.inserted = false;
+            row.modified = false;
+        }
+        ++written;
     }
 }
 

@@ -120,6 +120,13 @@ public:
     void post();      // fires afterPost once the row is in the cache or written
     void cancel();
     void deleteRow();
+    // One field set in every row, the rest of the result read first: what
+    // edit, setValue and post on each row would leave, in one pass. The
+    // cursor stays, views hear once (rowsChanged), no per-row handler fires.
+    // valueOf gets the row's value. With cached updates or no update object
+    // the rows stay in the cache; otherwise each row is written as post()
+    // writes it, and a refusal stops there with the rows before it written.
+    void setFieldInEveryRow(const QString &name, const std::function<QVariant(const QVariant &)> &valueOf);
 
     // --- cached updates -----------------------------------------------------
     bool cachedUpdates() const;
@@ -153,6 +160,7 @@ Q_SIGNALS:
     void closed();
     void rowsFetched(int first, int last);
     void rowChanged(int row);          // values of a row changed
+    void rowsChanged(int first, int last);
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentRowChanged(int row);

@@ -58,6 +58,11 @@ QueryModel::QueryModel(Query *query, QObject *parent)
         if (row >= 0 && row < m_rows && m_columns > 0)
             Q_EMIT dataChanged(index(row, 0), index(row, m_columns - 1));
     });
+    connect(query, &Query::rowsChanged, this, [this](int first, int last) {
+        last = qMin(last, m_rows - 1);
+        if (first >= 0 && first <= last && m_columns > 0)
+            Q_EMIT dataChanged(index(first, 0), index(last, m_columns - 1));
+    });
     connect(query, &QObject::destroyed, this, &QueryModel::resetFromQuery);
     m_rows = query->fetchedCount();
     m_columns = query->fieldCount();

@@ -31,6 +31,7 @@ void followCurrentRow(Query *query, QObject *receiver, std::function<void()> ref
     QObject::connect(query, &Query::rowInserted, receiver, refresh);
     QObject::connect(query, &Query::stateChanged, receiver, refresh);
     QObject::connect(query, &Query::rowChanged, receiver, refresh);
+    QObject::connect(query, &Query::rowsChanged, receiver, refresh);
 }
 
 DBEdit::DBEdit(QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/ui/GridTextDelegate.h"
 
 #include <QHeaderView>
 
@@ -19,6 +20,7 @@ DataGrid::DataGrid(QWidget *parent)
 {
     horizontalHeader()->setMinimumSectionSize(MinColumnWidth / 2);
     horizontalHeader()->setStretchLastSection(true);
+    setItemDelegate(new GridTextDelegate(this));
 }
 
 DataGrid::~DataGrid() = default;

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void handlersAndTheirFailures();
     void afterPostAppliesAtOnce();
     void withoutCacheAPostIsWrittenAtOnce();
+    void everyRowSetInOnePass();
+    void everyRowWrittenAtOnceStopsAtARefusal();
 };
 
 void TestEditing::editKeepsOldValueUntilApplied()
@@ -495,6 +497,63 @@ void TestEditing::withoutCacheAPostIsWrittenAtOnce()
     QCOMPARE(q.value(QStringLiteral("id_raca")).toInt(), 3);
     q.cancel();
     QCOMPARE(q.value(QStringLiteral("id_raca")).toInt(), 2);
+}
+
+void TestEditing::everyRowSetInOnePass()
+{
+    SqliteFixture fx(300);   // more than one batch of rows still unread
+    CachedRaca raca;
+    Query &q = raca.query;
+    QVERIFY(q.moveTo(2));
+    q.edit();
+    q.setValue(QStringLiteral("codigo_raca"), QStringLiteral("X"));   // pending: posted first
+    QSignalSpy changed(&q, &Query::rowsChanged);
+    QSignalSpy scrolled(&q, &Query::currentRowChanged);
+    int posts = 0;
+    q.afterPost = [&](Query &) { ++posts; };
+    q.setFieldInEveryRow(QStringLiteral("ID_TB_RACA"), [](const QVariant &value) {
+        return value.isNull() ? QVariant(QStringLiteral("5")) : QVariant();   // text into a number field
+    });
+    QCOMPARE(q.fetchedCount(), 300);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first(), (QVariantList{0, 299}));
+    QCOMPARE(scrolled.count(), 0);
+    QCOMPARE(q.row(), 2);
+    QCOMPARE(q.state(), Query::State::Browse);
+    QCOMPARE(posts, 1);   // the pending edit's post only
+    const int link = q.fieldIndex(QStringLiteral("id_tb_raca"));
+    QVERIFY(q.rowValue(0, link).isNull());
+    QCOMPARE(q.rowValue(1, link), QVariant(qlonglong(5)));
+    QCOMPARE(q.rowValue(2, q.fieldIndex(QStringLiteral("codigo_raca"))).toString(), QStringLiteral("X"));
+    QCOMPARE(q.rowUpdateStatus(299), Query::UpdateStatus::Modified);   // kept for applyUpdates
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM raca WHERE id_tb_raca = 5")).toInt(), 0);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.setFieldInEveryRow(QStringLiteral("nowhere"), [](const QVariant &v) { return v; }));
+}
+
+void TestEditing::everyRowWrittenAtOnceStopsAtARefusal()
+{
+    SqliteFixture fx(4);
+    UpdateSql update;
+    update.setModifySql(QStringLiteral("UPDATE raca SET id_raca = :id_raca WHERE id_raca = :old_id_raca"));
+    Query q;
+    q.setSqlText(selectRaca);
+    q.setUpdateObject(&update);
+    q.open();
+    QSignalSpy changed(&q, &Query::rowsChanged);
+    // 1 -> 2 is taken by the second row: the first row's write is refused.
+    int next = 2;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.setFieldInEveryRow(QStringLiteral("id_raca"), [&](const QVariant &) {
+        return QVariant(next++);
+    }));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(q.rowValue(0, 0).toInt(), 1);
+
+    next = 11;
+    q.setFieldInEveryRow(QStringLiteral("id_raca"), [&](const QVariant &) { return QVariant(next++); });
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!q.updatesPending());
+    QCOMPARE(q.oldValue(QStringLiteral("id_raca")).toInt(), 11);
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM raca WHERE id_raca BETWEEN 11 AND 14")).toInt(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestEditing)
