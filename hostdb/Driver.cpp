@@ -50,8 +50,8 @@ int typeFromValue(sqlite3_stmt *stmt, int column)
     case SQLITE_BLOB:
         return QMetaType::QByteArray;
     case SQLITE_TEXT:
-        if (isStoredDate(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                         sqlite3_column_bytes(stmt, column)))
+        // a DATE by what made it (a date function), never by its look
+        if (sqlite3_value_subtype(sqlite3_column_value(stmt, column)) == dateSubtype)
             return QMetaType::QDateTime;
         return QMetaType::QString;
     default:

@@ -296,6 +296,7 @@ void resultText(sqlite3_context *ctx, const QString &s)
 void resultDate(sqlite3_context *ctx, const QDateTime &d)
 {
     resultText(ctx, toStoredDate(d));
+    sqlite3_result_subtype(ctx, dateSubtype);
 }
 
 void resultError(sqlite3_context *ctx, const OracleError &e)

@@ -186,6 +186,7 @@ void resultDate(sqlite3_context *ctx, const QDateTime &d)
 {
     const QByteArray u = toStoredDate(d).toUtf8();
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    sqlite3_result_subtype(ctx, dateSubtype);
 }
 
 // Reads every argument as a number; false (with the error set) when one is
@@ -582,6 +583,91 @@ void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultTextOrNull(ctx, text);
 }
 
+// A value written into a column, by the column's declared type (the
+// translator gives its kind, sizes, length semantics and quoted name): a
+// NUMBER(p, s) rounds to s places and refuses more than p - s digits before
+// the point (ORA-01438), a text that is no number ORA-01722; a VARCHAR2(n)
+// or CHAR(n) refuses a longer text (ORA-12899), a CHAR is padded.
+void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *kind = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const bool sized = sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    const bool scaled = sqlite3_value_type(argv[3]) != SQLITE_NULL;
+    const qint64 size = sqlite3_value_int64(argv[2]);
+    const int scale = sqlite3_value_int(argv[3]);
+    if (kind[0] == 'N') {
+        if (type == SQLITE_INTEGER && (!scaled || scale >= 0)) {
+            // the 64-bit fast path: no rounding, only the precision
+            const qint64 v = sqlite3_value_int64(argv[0]);
+            int digits = 0;
+            for (quint64 a = v < 0 ? quint64(0) - quint64(v) : quint64(v); a; a /= 10)
+                ++digits;
+            if (!sized || digits <= size - (scaled ? scale : 0)) {
+                sqlite3_result_int64(ctx, v);
+                return;
+            }
+        }
+        const Operand o = operand(argv[0]);
+        if (o.kind == Operand::Failed || o.kind == Operand::Date) {
+            resultError(ctx, o.kind == Operand::Failed ? o.error
+                             : sqlite3_value_subtype(argv[0]) == dateSubtype ? inconsistent("NUMBER", "DATE")
+                                                                             : invalidNumber());
+            return;
+        }
+        OracleDecimal d = o.number.decimal();
+        if (scaled)
+            d = d.rounded(scale);
+        if (sized && d.sign() != 0) {
+            const OracleDecimal limit = OracleDecimal::fromInt(10).power(long(size - (scaled ? scale : 0)));
+            if (d.abs().compare(limit) >= 0) {
+                resultError(ctx, OracleError::make(1438, QStringLiteral("value larger than specified precision allowed for this column")));
+                return;
+            }
+        }
+        resultOracleNumber(ctx, d);
+        return;
+    }
+    // VARCHAR2 / CHAR: numbers as Oracle writes them, a DATE in the
+    // session's format; a text as it is.
+    QByteArray text;
+    if (type == SQLITE_FLOAT) {
+        text = oracleNumberText(sqlite3_value_double(argv[0]));
+    } else if (type == SQLITE_TEXT && sqlite3_value_subtype(argv[0]) == dateSubtype) {
+        auto *c = static_cast<Context *>(sqlite3_user_data(ctx));
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        text = formatOracleDate(fromStoredDate(p, sqlite3_value_bytes(argv[0])), c->dateFormat(c->context)).toUtf8();
+    } else if (type == SQLITE_BLOB) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    } else {
+        text = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    }
+    const bool chars = sqlite3_value_int(argv[4]) != 0;
+    qint64 length = text.size();
+    if (chars) {
+        length = 0;
+        for (char b : std::as_const(text))
+            length += (uchar(b) & 0xC0) != 0x80;
+    }
+    if (length > size) {
+        const QString column = textOf(argv[5]);
+        resultError(ctx, OracleError::make(12899, QStringLiteral("value too large for column %1 (actual: %2, maximum: %3)")
+                                                      .arg(column).arg(length).arg(size)));
+        return;
+    }
+    if (kind[0] == 'C' && length < size)
+        text.append(QByteArray(int(size - length), ' '));
+    if (type == SQLITE_TEXT && length == text.size() && kind[0] != 'C' && sqlite3_value_subtype(argv[0]) != dateSubtype)
+        sqlite3_result_value(ctx, argv[0]);
+    else
+        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 // ---------------------------------------------------------------- aggregates
 
 // SUM and AVG as Oracle adds: integers while they fit, else decimals, so
@@ -860,6 +946,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"HOSTDB_CMP", 2, fnCompare},
         {"HOSTDB_EXTRACT", 2, fnExtract},
         {"HOSTDB_CAST", 4, fnCast},
+        {"HOSTDB_PUT", 6, fnPut},
         {"NULLIF", 2, fnNullif},
         {"UPPER", 1, fnCase<oracleUpper>},
         {"LOWER", 1, fnCase<oracleLower>},

@@ -69,7 +69,33 @@ struct Translation
 enum class ColumnKind { Unknown, Number, Text };
 using ColumnKinds = std::function<ColumnKind(const QString &table, const QString &column)>;
 
+// A table's columns as declared ("VARCHAR2(20)", "NUMBER(10,2)"), in order,
+// with the schema that holds it; no columns when there is no such table.
+struct ColumnDeclaration
+{
+    QString name;
+    QString type;
+};
+struct TableDeclaration
+{
+    QString schema;
+    QString table;
+    QList<ColumnDeclaration> columns;
+};
+using TableDeclarations = std::function<TableDeclaration(const QString &table)>;
+
+// What the translator may look up in the session: column kinds for
+// comparisons, declarations for the column rules on write, and the schema
+// an unqualified name in DDL creates its object in.
+struct Catalog
+{
+    ColumnKinds kinds;
+    TableDeclarations tables;
+    QString schema;
+};
+
 Translation translate(const QString &oracleSql, const ColumnKinds &kinds = {});
+Translation translate(const QString &oracleSql, const Catalog &catalog);
 
 // The package routines the database offers, by qualified upper-case name.
 // Functions are SQLite functions named by sqlFunctionName(); procedures run
