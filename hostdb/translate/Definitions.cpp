@@ -55,6 +55,25 @@ int queryStart(const Nodes &nodes, int from)
     return -1;
 }
 
+// NUMBER(*, s) is NUMBER(38, s), and VARCHAR2(n CHAR) is kept as
+// VARCHAR2 CHAR(n): the engine reads neither the star nor the unit.
+void starPrecision(Nodes &nodes)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        if (nodes[k].group) {
+            starPrecision(nodes[k].kids);
+            Nodes &kids = nodes[k].kids;
+            if (k > 0 && nodes[k - 1].isWordKind() && kids.size() == 2 && (kids[1].isWord("CHAR") || kids[1].isWord("BYTE"))) {
+                nodes.insert(k, kids[1]);
+                ++k;
+                nodes[k].kids.removeLast();
+            }
+            if (k > 0 && nodes[k - 1].isWord("NUMBER") && !nodes[k].kids.isEmpty() && nodes[k].kids[0].isOp("*"))
+                nodes[k].kids[0] = numberNode(38);
+        }
+    }
+}
+
 } // namespace
 
 bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, int *queryAt, OracleError *error)
@@ -116,6 +135,8 @@ bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, in
         return true;
     }
     const QString schema = name.size() == 2 ? name[0] : catalog.schema;
+    if (table)
+        starPrecision(nodes);
     qualify(nodes, nameFrom, nameTo, schema, name.last());
     if (orReplace) {
         // CREATE OR REPLACE VIEW: the engine drops the old one first.

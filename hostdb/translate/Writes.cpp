@@ -19,25 +19,25 @@ struct Rule
 Rule ruleOf(const QString &declared)
 {
     static const QRegularExpression form(
-        QStringLiteral("^\\s*(\\w+)\\s*(?:\\(\\s*(\\*|\\d+)\\s*(?:(BYTE|CHAR)\\s*)?(?:,\\s*(-?\\d+)\\s*)?\\))?\\s*$"),
+        QStringLiteral("^\\s*(\\w+)\\s*(?:(BYTE|CHAR)\\s*)?(?:\\(\\s*(\\*|\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\))?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = form.match(declared);
     Rule r;
     if (!m.hasMatch())
         return r;
     const QString type = m.captured(1).toUpper();
-    const bool sized = !m.captured(2).isEmpty() && m.captured(2) != u"*";
-    const int size = m.captured(2).toInt();
+    const bool sized = !m.captured(3).isEmpty() && m.captured(3) != u"*";
+    const int size = m.captured(3).toInt();
     if (type == u"VARCHAR2" || type == u"VARCHAR" || type == u"NVARCHAR2") {
         if (!sized)
             return r;
         r.kind = QStringLiteral("VARCHAR2");
         r.size = size;
-        r.chars = type == u"NVARCHAR2" || m.captured(3).compare(u"CHAR", Qt::CaseInsensitive) == 0;
+        r.chars = type == u"NVARCHAR2" || m.captured(2).compare(u"CHAR", Qt::CaseInsensitive) == 0;
     } else if (type == u"CHAR" || type == u"NCHAR" || type == u"CHARACTER") {
         r.kind = QStringLiteral("CHAR");
         r.size = sized ? size : 1;
-        r.chars = type == u"NCHAR" || m.captured(3).compare(u"CHAR", Qt::CaseInsensitive) == 0;
+        r.chars = type == u"NCHAR" || m.captured(2).compare(u"CHAR", Qt::CaseInsensitive) == 0;
     } else if (type == u"NUMBER" || type == u"NUMERIC" || type == u"DECIMAL" || type == u"DEC") {
         r.kind = QStringLiteral("NUMBER");
         if (sized)

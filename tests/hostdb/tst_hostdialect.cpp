@@ -145,7 +145,6 @@ void tst_HostDialect::answer_data()
         << s("select korvo.pkg_korvo.get_empresa() from dual") << QVariant(1);
     QTest::newRow("MINUS") << s("select id_raca from korvo_pec.raca minus select id_raca from korvo_pec.raca where id_raca > 1")
                            << QVariant(1);
-    QTest::newRow("a trailing semicolon is tolerated") << s("select 7 from dual;") << QVariant(7);
 }
 
 void tst_HostDialect::answer()
@@ -184,6 +183,16 @@ void tst_HostDialect::error_data()
     QTest::newRow("unterminated quoted name") << s("select 1 \"abc from dual") << 1740 << s("ORA-01740: ");
     QTest::newRow("missing parenthesis") << s("select (1 from dual") << 907 << s("ORA-00907: ");
     QTest::newRow("invalid statement") << s("selec 1 from dual") << 900 << s("ORA-00900: ");
+    // What Oracle 19c refuses and SQLite answers.
+    QTest::newRow("a trailing semicolon") << s("select 7 from dual;") << 911 << s("ORA-00911: invalid character");
+    QTest::newRow("a table alias with AS") << s("select x.codigo from korvo_pec.tb_raca as x") << 933 << s("ORA-00933: ");
+    QTest::newRow("a subquery alias with AS") << s("select * from (select 1 a from dual) as x") << 933 << s("ORA-00933: ");
+    QTest::newRow("EXCEPT") << s("select 1 from dual except select 2 from dual") << 933 << s("ORA-00933: ");
+    QTest::newRow("CASE of a number and a text")
+        << s("select case when 1 = 1 then 1 else 'x' end from dual") << 932
+        << s("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR");
+    QTest::newRow("DML on a view is not emulated")
+        << s("insert into nao_existe_view values (1)") << 942 << s("ORA-00942: ");
     QTest::newRow("unknown procedure in a block") << s("BEGIN korvo.nao_existe; END;") << 6550
                                                   << s("ORA-06550: line 1, column 7:\nPLS-00201: identifier 'KORVO.NAO_EXISTE' must be declared");
     QTest::newRow("wrong argument count") << s("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(1, 2); END;") << 6550

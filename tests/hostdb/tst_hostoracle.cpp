@@ -38,6 +38,10 @@ private Q_SLOTS:
     void dateArithmeticFollowsTheClock();
     void bindsCompareAsOracle_data();
     void bindsCompareAsOracle();
+    void writesObeyTheColumn_data();
+    void writesObeyTheColumn();
+    void statementsInOrder_data();
+    void statementsInOrder();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -368,6 +372,177 @@ void tst_HostOracle::bindsCompareAsOracle()
     QVERIFY(q.next());
     QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
              qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
+}
+
+void tst_HostOracle::writesObeyTheColumn_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("error");
+
+    // Oracle's table of NUMBER(p, s): rounded to the scale, refused beyond
+    // the precision (ORA-01438).
+    QTest::newRow("NUMBER keeps it") << s("NUMBER") << QVariant(123.2564) << QVariant(123.2564) << 0;
+    QTest::newRow("NUMBER(6,2) rounds") << s("NUMBER(6,2)") << QVariant(1234.9876) << QVariant(1234.99) << 0;
+    QTest::newRow("NUMBER(6,2) too many digits") << s("NUMBER(6,2)") << QVariant(12345.12345) << null << 1438;
+    QTest::newRow("NUMBER(6,2) integer too large") << s("NUMBER(6,2)") << QVariant(123456) << null << 1438;
+    QTest::newRow("NUMBER(6) rounds to a whole") << s("NUMBER(6)") << QVariant(1234.9876) << QVariant(1235) << 0;
+    QTest::newRow("NUMBER(6) 123456.1") << s("NUMBER(6)") << QVariant(123456.1) << QVariant(123456) << 0;
+    QTest::newRow("NUMBER(5,-2) to hundreds") << s("NUMBER(5,-2)") << QVariant(12345.345) << QVariant(12300) << 0;
+    QTest::newRow("NUMBER(5,-2) 1234567") << s("NUMBER(5,-2)") << QVariant(1234567) << QVariant(1234600) << 0;
+    QTest::newRow("NUMBER(5,-2) too large") << s("NUMBER(5,-2)") << QVariant(12345678) << null << 1438;
+    QTest::newRow("NUMBER(5,-4)") << s("NUMBER(5,-4)") << QVariant(123456789) << QVariant(123460000) << 0;
+    QTest::newRow("NUMBER(5,-4) too large") << s("NUMBER(5,-4)") << QVariant(1234567890LL) << null << 1438;
+    QTest::newRow("NUMBER(*,1)") << s("NUMBER(*,1)") << QVariant(12345.58) << QVariant(12345.6) << 0;
+    QTest::newRow("NUMBER(4,5) 0.1 too large") << s("NUMBER(4,5)") << QVariant(0.1) << null << 1438;
+    QTest::newRow("NUMBER(4,5) rounds") << s("NUMBER(4,5)") << QVariant(0.01234567) << QVariant(0.01235) << 0;
+    QTest::newRow("NUMBER(4,5) 0.09999") << s("NUMBER(4,5)") << QVariant(0.09999) << QVariant(0.09999) << 0;
+    QTest::newRow("NUMBER(4,5) 0.099996 rounds over") << s("NUMBER(4,5)") << QVariant(0.099996) << null << 1438;
+    QTest::newRow("INTEGER rounds") << s("INTEGER") << QVariant(2.5) << QVariant(3) << 0;
+    QTest::newRow("a number's text") << s("NUMBER(6,2)") << QVariant(s(" 12.345 ")) << QVariant(12.35) << 0;
+    QTest::newRow("text that is no number") << s("NUMBER") << QVariant(s("12a")) << null << 1722;
+    // VARCHAR2(n) counts bytes by default, CHAR(n) is padded (ORA-12899).
+    QTest::newRow("VARCHAR2 fits") << s("VARCHAR2(5)") << QVariant(s("Hello")) << QVariant(s("Hello")) << 0;
+    QTest::newRow("VARCHAR2 too long") << s("VARCHAR2(5)") << QVariant(s("Hello!")) << null << 12899;
+    QTest::newRow("VARCHAR2 in bytes") << s("VARCHAR2(5)") << QVariant(s("Hellö")) << null << 12899;
+    QTest::newRow("VARCHAR2 in characters") << s("VARCHAR2(5 CHAR)") << QVariant(s("Hellö")) << QVariant(s("Hellö")) << 0;
+    QTest::newRow("a number into VARCHAR2") << s("VARCHAR2(5)") << QVariant(0.5) << QVariant(s(".5")) << 0;
+    QTest::newRow("a number too long for VARCHAR2") << s("VARCHAR2(3)") << QVariant(12345) << null << 12899;
+    QTest::newRow("CHAR is padded") << s("CHAR(5)") << QVariant(s("ab")) << QVariant(s("ab   ")) << 0;
+    QTest::newRow("CHAR too long") << s("CHAR(2)") << QVariant(s("abc")) << null << 12899;
+}
+
+void tst_HostOracle::writesObeyTheColumn()
+{
+    QFETCH(QString, type);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, stored);
+    QFETCH(int, error);
+    TempHostDb db;
+    db.exec(QStringLiteral("create table t (k number, v %1)").arg(type));
+    const QString literal = value.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(value.toString())
+                                                                  : value.toString();
+    // INSERT and UPDATE, a literal and a bound value alike.
+    const QStringList writes{QStringLiteral("insert into t (k, v) values (1, %1)").arg(literal),
+                             QStringLiteral("insert into t (k, v) values (1, :v)"),
+                             QStringLiteral("insert into t (k, v) select 1, :v from dual"),
+                             QStringLiteral("update t set v = %1").arg(literal),
+                             QStringLiteral("update t set v = :v")};
+    for (const QString &write : writes) {
+        db.exec(QStringLiteral("delete from t"));
+        if (write.startsWith(u"update"))
+            db.exec(QStringLiteral("insert into t (k) values (1)"));
+        QSqlQuery q(db.database());
+        QVERIFY(q.prepare(write));
+        if (write.contains(u':'))
+            q.bindValue(QStringLiteral(":v"), value);
+        const bool ran = q.exec();
+        if (error) {
+            QVERIFY2(!ran, qPrintable(write));
+            QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+            continue;
+        }
+        QVERIFY2(ran, qPrintable(write + QStringLiteral(": ") + q.lastError().text()));
+        const QVariant v = db.scalar(QStringLiteral("select v from t"));
+        QVERIFY2(hostdbtest::sameValue(v, stored),
+                 qPrintable(write + QStringLiteral(": ") + hostdbtest::show(v) + QStringLiteral(" != ") + hostdbtest::show(stored)));
+    }
+}
+
+void tst_HostOracle::statementsInOrder_data()
+{
+    QTest::addColumn<QStringList>("before"); // each must succeed
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("error");
+
+    // An unqualified name lives in the session's schema and is found there.
+    QTest::newRow("CREATE TABLE then use it")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)")}
+        << s("select a from t1") << QVariant(7) << 0;
+    QTest::newRow("the table is in the current schema")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)")}
+        << s("select a from korvo.t1") << QVariant(7) << 0;
+    QTest::newRow("CREATE VIEW then use it")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"),
+                       s("create view v1 as select a * 2 b from t1")}
+        << s("select b from v1") << QVariant(14) << 0;
+    QTest::newRow("CREATE OR REPLACE VIEW")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"),
+                       s("create view v1 as select a b from t1"), s("create or replace view v1 as select a + 1 b from t1")}
+        << s("select b from v1") << QVariant(8) << 0;
+    QTest::newRow("unqualified CREATE INDEX")
+        << QStringList{s("create table t1 (a number)"), s("create index i1 on t1 (a)")}
+        << s("select count(*) from t1") << QVariant(0) << 0;
+    QTest::newRow("CREATE INDEX on a qualified table")
+        << QStringList{s("create index korvo_pec.i_raca_desc on korvo_pec.raca (descricao)")}
+        << s("drop index korvo_pec.i_raca_desc") << null << 0;
+    QTest::newRow("TRUNCATE TABLE")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"), s("truncate table t1")}
+        << s("select count(*) from t1") << QVariant(0) << 0;
+    // A user's mistake gets Oracle's code, never ORA-00600.
+    QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
+                                        << s("create table t1 (b number)") << null << 955;
+    QTest::newRow("a view over an existing name") << QStringList{s("create table t1 (a number)")}
+                                                  << s("create view t1 as select 1 a from dual") << null << 955;
+    QTest::newRow("dropping no such index") << QStringList{} << s("drop index nao_existe") << null << 1418;
+    QTest::newRow("dropping no such view") << QStringList{} << s("drop view nao_existe") << null << 942;
+    QTest::newRow("dropping no such table") << QStringList{} << s("drop table nao_existe") << null << 942;
+    QTest::newRow("dropping no such trigger") << QStringList{} << s("drop trigger nao_existe") << null << 4080;
+    QTest::newRow("an unknown schema") << QStringList{} << s("create table ninguem.t1 (a number)") << null << 1918;
+    QTest::newRow("a column declared twice") << QStringList{} << s("create table t1 (a number, a number)") << null << 957;
+    // What Oracle 19c refuses.
+    QTest::newRow("DROP TABLE IF EXISTS") << QStringList{s("create table t1 (a number)")}
+                                          << s("drop table if exists t1") << null << 933;
+    QTest::newRow("CREATE TABLE IF NOT EXISTS") << QStringList{} << s("create table if not exists t1 (a number)") << null << 922;
+    QTest::newRow("UPDATE setting a column twice")
+        << QStringList{} << s("update korvo_pec.raca set descricao = 'a', descricao = 'b'") << null << 957;
+    QTest::newRow("INSERT listing a column twice")
+        << QStringList{} << s("insert into korvo_pec.tb_raca (id_tb_raca, codigo, codigo) values (9, 'a', 'b')") << null << 957;
+    QTest::newRow("a trigger without its timing")
+        << QStringList{} << s("create trigger korvo_pec.trg update on raca begin select 1; end;") << null << 4071;
+    QTest::newRow("VALUES with several rows") << QStringList{s("create table t1 (a number)")}
+                                              << s("insert into t1 values (1), (2)") << null << 933;
+    // The module's own tables obey their columns.
+    QTest::newRow("a code longer than its column")
+        << QStringList{} << s("insert into korvo_pec.tb_raca (id_tb_raca, codigo) values (90, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')")
+        << null << 12899;
+    QTest::newRow("the message names the column")
+        << QStringList{} << s("update korvo_pec.tb_raca set codigo = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' where id_tb_raca = 1")
+        << null << 12899;
+    QTest::newRow("a text into a link column")
+        << QStringList{} << s("update korvo_pec.raca set id_tb_raca = 'x' where id_raca = 1") << null << 1722;
+}
+
+void tst_HostOracle::statementsInOrder()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, sql);
+    QFETCH(QVariant, answer);
+    QFETCH(int, error);
+    TempHostDb db;
+    for (const QString &b : before) {
+        QSqlQuery q(db.database());
+        QVERIFY2(q.exec(b), qPrintable(b + QStringLiteral(": ") + q.lastError().text()));
+    }
+    // Another connection (a new session) sees what the first made.
+    const QSqlDatabase other = db.openConnection(QStringLiteral("second"));
+    QSqlQuery q(other);
+    const bool ran = q.exec(sql);
+    if (error) {
+        QVERIFY2(!ran, qPrintable(sql));
+        QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+        QVERIFY2(q.lastError().databaseText().startsWith(QStringLiteral("ORA-%1: ").arg(error, 5, 10, QLatin1Char('0'))),
+                 qPrintable(q.lastError().databaseText()));
+        return;
+    }
+    QVERIFY2(ran, qPrintable(q.lastError().text()));
+    if (!answer.isNull()) {
+        QVERIFY(q.next());
+        QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
+                 qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)
