@@ -259,6 +259,20 @@ void tst_HostDialect::columnNames_data()
         << QStringList{s("CODIGO||DESCRICAO"), s("COD")};
     QTest::newRow("expression without alias")
         << s("select count(*), 1 from dual") << QStringList{s("COUNT(*)"), s("1")};
+    // Oracle's heading of an expression: its text, blanks out, upper case.
+    QTest::newRow("CASE with arithmetic")
+        << s("select case when id_raca < id_tb_raca - 3 then 'a' end from korvo_pec.raca")
+        << QStringList{s("CASEWHENID_RACA<ID_TB_RACA-3THEN'A'END")};
+    QTest::newRow("function calls and literals")
+        << s("select nvl(descricao, 'x'), count(1 + 1) || 'asdf' from korvo_pec.raca group by descricao")
+        << QStringList{s("NVL(DESCRICAO,'X')"), s("COUNT(1+1)||'ASDF'")};
+    QTest::newRow("a qualified column inside a function")
+        << s("select count(r.descricao), distinct_x.x from korvo_pec.raca r, (select 1 x from dual) distinct_x group by distinct_x.x")
+        << QStringList{s("COUNT(R.DESCRICAO)"), s("X")};
+    QTest::newRow("SYSDATE and arithmetic on it")
+        << s("select sysdate - 1, trunc(sysdate) from dual") << QStringList{s("SYSDATE-1"), s("TRUNC(SYSDATE)")};
+    QTest::newRow("DISTINCT before the first item")
+        << s("select distinct upper(codigo) from korvo_pec.tb_raca") << QStringList{s("UPPER(CODIGO)")};
 }
 
 void tst_HostDialect::columnNames()
@@ -280,7 +294,7 @@ void tst_HostDialect::bindNames()
     const hostdb::Translation t = hostdb::translate(s("select :a, :b, :A, ':c' from dual where x = :old_id_raca"));
     QCOMPARE(t.kind, hostdb::Translation::Sql);
     QCOMPARE(t.sql.binds, (QStringList{s("A"), s("B"), s("OLD_ID_RACA")}));
-    QVERIFY(t.sql.sql.contains(s("?1,?2,?1,':c'")));
+    QVERIFY2(t.sql.sql.contains(s("?1 AS \":A\",?2 AS \":B\",?1 AS \":A\",':c' AS \"':C'\"")), qPrintable(t.sql.sql));
 }
 
 void tst_HostDialect::raisedApplicationErrorKeepsItsText()
