@@ -1,5 +1,7 @@
 #include "hostdb/OracleFunctions.h"
 
+#include "hostdb/OracleDecimal.h"
+
 #include "hostdb/OracleNumbers.h"
 
 #include <QHash>
@@ -322,7 +324,16 @@ void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
 
 void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+    // NVL of a number reads its second argument as a number (ORA-01722)
+    const int first = sqlite3_value_type(argv[0]);
+    if ((first == SQLITE_INTEGER || first == SQLITE_FLOAT) && sqlite3_value_type(argv[1]) == SQLITE_TEXT
+        && !OracleDecimal::fromText(std::string_view(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
+                                                     size_t(sqlite3_value_bytes(argv[1]))))) {
+        const QByteArray u = OracleError::make(1722, QStringLiteral("invalid number")).text.toUtf8();
+        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        return;
+    }
+    sqlite3_result_value(ctx, first == SQLITE_NULL ? argv[1] : argv[0]);
 }
 
 void fnPad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool right)

@@ -670,6 +670,38 @@ void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ---------------------------------------------------------------- aggregates
 
+// HOSTDB_ONE: the one value of a scalar subquery; a second row is
+// ORA-01427, as Oracle raises it.
+struct One
+{
+    qint64 rows;
+    sqlite3_value *value;
+};
+
+void oneStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *one = static_cast<One *>(sqlite3_aggregate_context(ctx, int(sizeof(One))));
+    if (!one)
+        return;
+    if (++one->rows > 1) {
+        resultError(ctx, OracleError::make(1427, QStringLiteral("single-row subquery returns more than one row")));
+        return;
+    }
+    one->value = sqlite3_value_dup(argv[0]);
+}
+
+void oneFinal(sqlite3_context *ctx)
+{
+    auto *one = static_cast<One *>(sqlite3_aggregate_context(ctx, 0));
+    if (!one || !one->value) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_value(ctx, one->value);
+    sqlite3_value_free(one->value);
+}
+
+
 // SUM and AVG as Oracle adds: integers while they fit, else decimals, so
 // 0.1 + 0.2 over rows is 0.3. Window frames take rows away (xInverse).
 struct Sum
@@ -962,6 +994,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         sqlite3_create_function_v2(db, f.name, f.argc, det, c, f.f, nullptr, nullptr, destroy);
         destroy = nullptr;
     }
+    sqlite3_create_function_v2(db, "HOSTDB_ONE", 1, det, nullptr, nullptr, oneStep, oneFinal, nullptr);
     sqlite3_create_window_function(db, "SUM", 1, det, nullptr, sumStep<1>, sumFinal<false>,
                                    sumValue<false>, sumStep<-1>, nullptr);
     sqlite3_create_window_function(db, "AVG", 1, det, nullptr, sumStep<1>, sumFinal<true>,

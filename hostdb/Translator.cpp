@@ -5,6 +5,7 @@
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Emitter.h"
 #include "hostdb/translate/Forms.h"
+#include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Operators.h"
 #include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/Routines.h"
@@ -73,8 +74,10 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     const bool oracle = checked || data;
     if (oracle && !rewriteForms(nodes, error))
         return {};
-    if (data && !applyColumnRules(nodes, catalog.tables, error))
+    if (data && (!checkGrouping(nodes, error) || !applyColumnRules(nodes, catalog.tables, error)))
         return {};
+    if (data)
+        guardScalarSubqueries(nodes);
     if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
     mapNames(nodes);

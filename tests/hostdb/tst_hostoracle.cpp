@@ -280,6 +280,33 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("UPPER of accented letters") << s("select upper('ação') from dual") << QVariant(s("AÇÃO")) << 0; // not AçãO
     QTest::newRow("LOWER of accented letters") << s("select lower('SÃO JOSÉ') from dual") << QVariant(s("são josé")) << 0;
 
+    // Errors Oracle raises where SQLite picks an answer.
+    QTest::newRow("aggregate beside a column without GROUP BY")
+        << s("select codigo, count(*) from korvo_pec.tb_raca") << null << 937;
+    QTest::newRow("a column missing from GROUP BY")
+        << s("select codigo, descricao, count(*) from korvo_pec.tb_raca group by codigo") << null << 979;
+    QTest::newRow("a GROUP BY expression inside a larger one")
+        << s("select upper(substr(descricao, 1, 1)) || 'x', count(*) from korvo_pec.tb_raca group by substr(descricao, 1, 1) "
+             "order by 2 desc, 1")
+        << QVariant(s("Ax")) << 0;
+    QTest::newRow("a qualified column grouped unqualified")
+        << s("select r.uf, count(*) from korvo_mat.fornecedor r group by uf order by 2 desc") << QVariant(s("MS")) << 0;
+    QTest::newRow("an analytic function is no aggregate")
+        << s("select codigo_fornecedor, sum(codigo_fornecedor) over () from korvo_mat.fornecedor order by 1") << QVariant(1001) << 0;
+    QTest::newRow("a scalar subquery of several rows")
+        << s("select (select codigo from korvo_pec.tb_raca) from dual") << null << 1427;
+    QTest::newRow("a scalar subquery of one row")
+        << s("select (select codigo from korvo_pec.tb_raca where id_tb_raca = 2) from dual") << QVariant(s("ANG")) << 0;
+    QTest::newRow("a scalar subquery of no row") << s("select nvl((select codigo from korvo_pec.tb_raca where id_tb_raca = 99), 'none') from dual")
+                                                 << QVariant(s("none")) << 0;
+    QTest::newRow("a subquery of several rows in a condition")
+        << s("select count(*) from korvo_pec.raca where id_tb_raca = (select id_tb_raca from korvo_pec.tb_raca)") << null << 1427;
+    QTest::newRow("a correlated scalar subquery")
+        << s("select (select t.codigo from korvo_pec.tb_raca t where t.id_tb_raca = r.id_tb_raca) from korvo_pec.raca r where r.id_raca = 2")
+        << QVariant(s("ANG")) << 0;
+    QTest::newRow("NVL of a number with no number") << s("select nvl(1, 'abc') from dual") << null << 1722;
+    QTest::newRow("NVL of a number with a number's text") << s("select nvl(null, '2') + nvl(1, '3') from dual") << QVariant(3) << 0;
+
     // What SQLite accepts and Oracle does not.
     QTest::newRow("LIMIT") << s("select 1 from dual limit 1") << null << 933;
     QTest::newRow("LIMIT OFFSET") << s("select * from korvo_mat.fornecedor limit 2 offset 1") << null << 933;
