@@ -16,7 +16,9 @@ ColumnKind kindOfDeclaration(QByteArray declared)
     if (declared.contains("INT") || declared.contains("NUM") || declared.contains("REAL")
         || declared.contains("FLOA") || declared.contains("DOUB") || declared.contains("DEC"))
         return ColumnKind::Number;
-    return ColumnKind::Unknown; // DATE, BLOB, none
+    if (declared.contains("DATE"))
+        return ColumnKind::Date;
+    return ColumnKind::Unknown; // BLOB, none
 }
 
 } // namespace

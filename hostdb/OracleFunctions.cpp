@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 #include <cmath>
 
 namespace hostdb {
@@ -589,22 +591,61 @@ void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // DECODE(expr, search, result [, search, result]... [, default]): the first
 // search equal to expr (NULL matching NULL) gives its result.
+// DECODE compares as its first search value's type: numbers as numbers (a
+// text that is no number ORA-01722), texts as texts (a number in Oracle's
+// text form); NULL matches NULL.
+std::optional<OracleDecimal> decimalOf(sqlite3_value *v, bool *failed)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return OracleDecimal::fromInt(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return OracleDecimal::fromDouble(sqlite3_value_double(v));
+    default: {
+        auto d = OracleDecimal::fromText(std::string_view(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                                          size_t(sqlite3_value_bytes(v))));
+        if (!d)
+            *failed = true;
+        return d;
+    }
+    }
+}
+
+QString oracleTextOf(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        return QString::fromLatin1(oracleNumberText(sqlite3_value_double(v)));
+    return textArg(v);
+}
+
 void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     sqlite3_value *expr = argv[0];
-    auto equal = [](sqlite3_value *a, sqlite3_value *b) {
-        const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    const int firstType = argc > 1 ? sqlite3_value_type(argv[1]) : SQLITE_NULL;
+    const bool numeric = firstType == SQLITE_INTEGER || firstType == SQLITE_FLOAT;
+    bool failed = false;
+    std::optional<OracleDecimal> exprNumber;
+    if (numeric && sqlite3_value_type(expr) != SQLITE_NULL)
+        exprNumber = decimalOf(expr, &failed);
+    auto equal = [&](sqlite3_value *b) {
+        const int ta = sqlite3_value_type(expr), tb = sqlite3_value_type(b);
         if (ta == SQLITE_NULL || tb == SQLITE_NULL)
             return ta == tb;
-        const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
-        const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
-        if (na && nb)
-            return sqlite3_value_double(a) == sqlite3_value_double(b);
-        return textArg(a) == textArg(b);
+        if (numeric) {
+            const std::optional<OracleDecimal> d = decimalOf(b, &failed);
+            return exprNumber && d && exprNumber->compare(*d) == 0;
+        }
+        return oracleTextOf(expr) == oracleTextOf(b);
     };
     int i = 1;
     for (; i + 1 < argc; i += 2) {
-        if (equal(expr, argv[i])) {
+        const bool match = equal(argv[i]);
+        if (failed) {
+            const QByteArray u = OracleError::make(1722, QStringLiteral("invalid number")).text.toUtf8();
+            sqlite3_result_error(ctx, u.constData(), int(u.size()));
+            return;
+        }
+        if (match) {
             sqlite3_result_value(ctx, argv[i + 1]);
             return;
         }

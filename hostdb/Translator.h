@@ -55,6 +55,7 @@ struct Translation
     enum Kind { Sql, Block, SetRole, Commit, Rollback, Failed };
     Kind kind = Failed;
     SqlText sql;        // Sql
+    QList<bool> dateColumns; // Sql: which result columns are DATEs by their expression
     QList<Step> steps;  // Block
     QString role;       // SetRole
     QString password;   // SetRole (empty when none was given)
@@ -66,7 +67,7 @@ struct Translation
 // number column compared with a text reads the text as a number, a text
 // column compared with a number is read as a number. The table is named as
 // the statement names it, upper case ("KORVO_PEC.RACA").
-enum class ColumnKind { Unknown, Number, Text };
+enum class ColumnKind { Unknown, Number, Text, Date };
 using ColumnKinds = std::function<ColumnKind(const QString &table, const QString &column)>;
 
 // A table's columns as declared ("VARCHAR2(20)", "NUMBER(10,2)"), in order,

@@ -307,6 +307,29 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("NVL of a number with no number") << s("select nvl(1, 'abc') from dual") << null << 1722;
     QTest::newRow("NVL of a number with a number's text") << s("select nvl(null, '2') + nvl(1, '3') from dual") << QVariant(3) << 0;
 
+    // IN, BETWEEN, LIKE and DECODE convert as Oracle converts.
+    QTest::newRow("a number IN texts") << s("select count(*) from dual where 1 in ('1', '2')") << QVariant(1) << 0;
+    QTest::newRow("a number column IN a text that is no number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor in ('1001', 'x')") << null << 1722;
+    QTest::newRow("a text column IN numbers") // '01' is the number 1
+        << s("select count(*) from korvo_pec.raca where codigo_raca in (1, 2)") << QVariant(2) << 0;
+    QTest::newRow("NOT IN with a conversion")
+        << s("select count(*) from korvo_pec.raca where codigo_raca not in (1, 2)") << QVariant(4) << 0;
+    QTest::newRow("a text column BETWEEN numbers")
+        << s("select count(*) from korvo_pec.raca where codigo_raca between 2 and 4") << QVariant(3) << 0;
+    QTest::newRow("a number BETWEEN texts") << s("select count(*) from dual where 10 between '9' and '11'") << QVariant(1) << 0;
+    QTest::newRow("LIKE on a number reads Oracle's text")
+        << s("select count(*) from dual where 0.5 like '.5'") << QVariant(1) << 0;
+    QTest::newRow("LIKE on a number column")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor like '100%'") << QVariant(5) << 0;
+    QTest::newRow("DECODE compares as its first search's type")
+        << s("select decode('1.0', 1, 'one', 'other') from dual") << QVariant(s("one")) << 0;
+    QTest::newRow("DECODE of a text that is no number against a number")
+        << s("select decode('x', 1, 'one', 'other') from dual") << null << 1722;
+    QTest::newRow("DECODE of a number against texts")
+        << s("select decode(0.5, '.5', 'half', 'other') from dual") << QVariant(s("half")) << 0;
+    QTest::newRow("DECODE matches NULL with NULL") << s("select decode(null, null, 'null', 'other') from dual") << QVariant(s("null")) << 0;
+
     // What SQLite accepts and Oracle does not.
     QTest::newRow("LIMIT") << s("select 1 from dual limit 1") << null << 933;
     QTest::newRow("LIMIT OFFSET") << s("select * from korvo_mat.fornecedor limit 2 offset 1") << null << 933;
