@@ -330,6 +330,67 @@ void tst_HostOracle::answerOrError_data()
         << s("select decode(0.5, '.5', 'half', 'other') from dual") << QVariant(s("half")) << 0;
     QTest::newRow("DECODE matches NULL with NULL") << s("select decode(null, null, 'null', 'other') from dual") << QVariant(s("null")) << 0;
 
+    // TO_CHAR of a number by its format model (Oracle's table of results).
+    QTest::newRow("TO_CHAR 99.99 of zero") << s("select to_char(0, '99.99') from dual") << QVariant(s("   .00")) << 0;
+    QTest::newRow("TO_CHAR 99.99 of .1") << s("select to_char(0.1, '99.99') from dual") << QVariant(s("   .10")) << 0;
+    QTest::newRow("TO_CHAR 99.99 of -.2") << s("select to_char(-0.2, '99.99') from dual") << QVariant(s("  -.20")) << 0;
+    QTest::newRow("TO_CHAR 90.99 of zero") << s("select to_char(0, '90.99') from dual") << QVariant(s("  0.00")) << 0;
+    QTest::newRow("TO_CHAR 90.99 of -.2") << s("select to_char(-0.2, '90.99') from dual") << QVariant(s(" -0.20")) << 0;
+    QTest::newRow("TO_CHAR 999.999") << s("select to_char(123.456, '999.999') from dual") << QVariant(s(" 123.456")) << 0;
+    QTest::newRow("TO_CHAR 999.999 negative") << s("select to_char(-123.456, '999.999') from dual") << QVariant(s("-123.456")) << 0;
+    QTest::newRow("TO_CHAR FM999.009") << s("select to_char(123.45, 'FM999.009') from dual") << QVariant(s("123.45")) << 0;
+    QTest::newRow("TO_CHAR FM999.009 of a whole") << s("select to_char(123, 'FM999.009') from dual") << QVariant(s("123.00")) << 0;
+    QTest::newRow("TO_CHAR 9.9EEEE") << s("select to_char(123.456, '9.9EEEE') from dual") << QVariant(s("  1.2E+02")) << 0;
+    QTest::newRow("TO_CHAR 9.9EEEE of 1E+123") << s("select to_char(1e123, '9.9EEEE') from dual") << QVariant(s(" 1.0E+123")) << 0;
+    QTest::newRow("TO_CHAR FM9.9EEEE") << s("select to_char(123.456, 'FM9.9EEEE') from dual") << QVariant(s("1.2E+02")) << 0;
+    QTest::newRow("TO_CHAR trailing S") << s("select to_char(1234567890, '9999999999S') from dual") << QVariant(s("1234567890+")) << 0;
+    QTest::newRow("TO_CHAR groups") << s("select to_char(1233123.45, '9,999,999.99') from dual") << QVariant(s(" 1,233,123.45")) << 0;
+    QTest::newRow("TO_CHAR leading zeros") << s("select to_char(123, '00000') from dual") << QVariant(s(" 00123")) << 0;
+    QTest::newRow("TO_CHAR MI") << s("select to_char(-123.45, '9999.99MI') from dual") << QVariant(s(" 123.45-")) << 0;
+    QTest::newRow("TO_CHAR PR") << s("select to_char(-87, '999PR') from dual") << QVariant(s(" <87>")) << 0;
+    QTest::newRow("TO_CHAR dollar") << s("select to_char(-1, '$9') from dual") << QVariant(s("-$1")) << 0;
+    QTest::newRow("TO_CHAR overflow") << s("select to_char(666.66, '99.99') from dual") << QVariant(s("######")) << 0;
+    QTest::newRow("TO_CHAR with Brazil's separators")
+        << s("select to_char(1234.5, 'FM9G999D00', 'NLS_NUMERIC_CHARACTERS = '',.''') from dual") << QVariant(s("1.234,50")) << 0;
+    QTest::newRow("TO_CHAR with a currency element") << s("select to_char(1, 'L9') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR with another NLS parameter")
+        << s("select to_char(1, '9', 'NLS_CURRENCY = ''R$''') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR of a text that is no number") << s("select to_char('x', '9') from dual") << null << 1722;
+    QTest::newRow("TO_CHAR with no such element") << s("select to_char(1, '9Z') from dual") << null << 1481;
+    // TO_CHAR of a date: every element written, or refused by name.
+    QTest::newRow("TO_CHAR DAY, MONTH, YYYY")
+        << s("select to_char(date '2020-05-17', 'DAY, DD MONTH YYYY') from dual") << QVariant(s("SUNDAY   , 17 MAY       2020")) << 0;
+    QTest::newRow("TO_CHAR fmDay, Month")
+        << s("select to_char(date '2020-05-17', 'fmDay, Month DD') from dual") << QVariant(s("Sunday, May 17")) << 0;
+    QTest::newRow("TO_CHAR Dy Mon") << s("select to_char(date '2020-05-18', 'Dy mon') from dual") << QVariant(s("Mon may")) << 0;
+    QTest::newRow("TO_CHAR D Q WW IW J DDD")
+        << s("select to_char(date '2021-01-03', 'D Q WW IW J DDD') from dual") << QVariant(s("1 1 01 53 2459218 003")) << 0;
+    QTest::newRow("TO_CHAR a quoted text and AM")
+        << s("select to_char(to_date('17/05/2020 15:04','DD/MM/YYYY HH24:MI'), '\"dia\" DD HH12:MI AM') from dual")
+        << QVariant(s("dia 17 03:04 PM")) << 0;
+    QTest::newRow("TO_CHAR of a date in ISO form is a text")
+        << s("select to_char(date '2020-05-17', 'YYYY-MM-DD HH24:MI:SS') from dual") << QVariant(s("2020-05-17 00:00:00")) << 0;
+    QTest::newRow("TO_CHAR an element not written here") << s("select to_char(sysdate, 'YEAR') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR no such element") << s("select to_char(sysdate, 'DD ZZ') from dual") << null << 1821;
+    QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
+    // Functions Oracle has and this database does not: refused by name.
+    QTest::newRow("REGEXP_LIKE is refused") << s("select count(*) from dual where regexp_like('a', 'a')") << null << 3001;
+    QTest::newRow("LISTAGG is refused")
+        << s("select listagg(codigo, ',') within group (order by codigo) from korvo_pec.tb_raca") << null << 3001;
+    QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
+    QTest::newRow("a function Oracle does not have") << s("select ifnull(1, 2) from dual") << null << 904;
+    // Analytic functions, with their window.
+    QTest::newRow("ROW_NUMBER") << s("select max(n) from (select row_number() over (order by codigo) n from korvo_pec.tb_raca)")
+                                << QVariant(8) << 0;
+    QTest::newRow("RANK with a partition")
+        << s("select r from (select uf, rank() over (partition by uf order by codigo_fornecedor desc) r, codigo_fornecedor c "
+             "from korvo_mat.fornecedor) where c = 1001")
+        << QVariant(2) << 0;
+    QTest::newRow("LAG with a default")
+        << s("select lag(codigo, 1, '-') over (order by id_tb_raca) from korvo_pec.tb_raca order by id_tb_raca") << QVariant(s("-")) << 0;
+    QTest::newRow("ROW_NUMBER without its window") << s("select row_number() from dual") << null << 30484;
+    QTest::newRow("RANK without an order") << s("select rank() over (partition by dummy) from dual") << null << 30485;
+
     // What SQLite accepts and Oracle does not.
     QTest::newRow("LIMIT") << s("select 1 from dual limit 1") << null << 933;
     QTest::newRow("LIMIT OFFSET") << s("select * from korvo_mat.fornecedor limit 2 offset 1") << null << 933;
