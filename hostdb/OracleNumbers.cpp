@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -256,9 +257,110 @@ QDateTime plusDays(const QDateTime &d, double days)
 
 enum class Op { Add, Sub, Mul, Div };
 
+// The fast path of + - * /: integers and doubles of up to 15 digits as a
+// 64-bit integer over a power of ten, exact while the result keeps to 15
+// digits (what a double gives back exactly); anything else goes through
+// the decimal. No conversion where none is needed.
+struct Small
+{
+    qint64 m;
+    int k; // value = m / 10^k
+};
+
+constexpr double tenPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr qint64 fifteenDigits = 1000000000000000LL;
+
+bool smallOf(sqlite3_value *v, Small *out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        *out = {sqlite3_value_int64(v), 0};
+        return true;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        for (int k = 0; k <= 15; ++k) {
+            const double scaled = d * tenPowers[k];
+            if (!(std::fabs(scaled) < double(fifteenDigits)))
+                return false;
+            const double r = std::nearbyint(scaled);
+            if (r / tenPowers[k] == d) { // the shortest decimal that makes d
+                *out = {qint64(r), k};
+                return true;
+            }
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool scaleUp(qint64 *m, int by)
+{
+    for (; by > 0; --by) {
+        if (__builtin_mul_overflow(*m, qint64(10), m))
+            return false;
+    }
+    return true;
+}
+
+template <Op op>
+bool fastArithmetic(sqlite3_context *ctx, sqlite3_value **argv)
+{
+    Small a, b;
+    if (!smallOf(argv[0], &a) || !smallOf(argv[1], &b))
+        return false;
+    qint64 m = 0;
+    int k = 0;
+    if (op == Op::Add || op == Op::Sub) {
+        k = std::max(a.k, b.k);
+        if (!scaleUp(&a.m, k - a.k) || !scaleUp(&b.m, k - b.k))
+            return false;
+        if (op == Op::Add ? __builtin_add_overflow(a.m, b.m, &m) : __builtin_sub_overflow(a.m, b.m, &m))
+            return false;
+    } else if (op == Op::Mul) {
+        if (__builtin_mul_overflow(a.m, b.m, &m))
+            return false;
+        k = a.k + b.k;
+    } else {
+        if (b.m == 0 || (a.m == std::numeric_limits<qint64>::min() && b.m == -1))
+            return false;
+        // an exact quotient within 18 more places, or the decimal's
+        k = a.k - b.k;
+        qint64 n = a.m;
+        int places = 0;
+        while (n % b.m != 0) {
+            if (++places > 18 || __builtin_mul_overflow(n, qint64(10), &n))
+                return false;
+        }
+        m = n / b.m;
+        k += places;
+        if (k < 0) {
+            if (!scaleUp(&m, -k))
+                return false;
+            k = 0;
+        }
+    }
+    while (k > 0 && m % 10 == 0) {
+        m /= 10;
+        --k;
+    }
+    if (k == 0) {
+        sqlite3_result_int64(ctx, m);
+        return true;
+    }
+    if (k > 22 || m >= fifteenDigits || m <= -fifteenDigits)
+        return false;
+    sqlite3_result_double(ctx, double(m) / tenPowers[k]);
+    return true;
+}
+
 template <Op op>
 void fnArithmetic(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    if (fastArithmetic<op>(ctx, argv))
+        return;
     const Operand a = operand(argv[0]);
     const Operand b = operand(argv[1]);
     if (a.kind == Operand::Null || b.kind == Operand::Null) {
