@@ -51,9 +51,14 @@ int typeFromValue(sqlite3_stmt *stmt, int column)
         return QMetaType::QByteArray;
     case SQLITE_TEXT:
         // a DATE by what made it (a date function), never by its look
-        if (sqlite3_value_subtype(sqlite3_column_value(stmt, column)) == dateSubtype)
+        switch (sqlite3_value_subtype(sqlite3_column_value(stmt, column))) {
+        case dateSubtype:
             return QMetaType::QDateTime;
-        return QMetaType::QString;
+        case numberSubtype:
+            return QMetaType::Double;
+        default:
+            return QMetaType::QString;
+        }
     default:
         return QMetaType::QString;
     }
@@ -387,6 +392,8 @@ bool HostResult::runQuery(Session *s, const Translation &t, const Binds &binds)
     setSelect(true);
     for (int i = 0; i < columns; ++i) {
         int type = typeFromDeclaration(sqlite3_column_decltype(stmt, i));
+        if (type == QMetaType::UnknownType && i < t.dateColumns.size() && t.dateColumns[i])
+            type = QMetaType::QDateTime; // a DATE by its expression (MAX of a DATE column)
         if (type == QMetaType::UnknownType)
             type = rc == SQLITE_ROW ? typeFromValue(stmt, i) : int(QMetaType::QString);
         m_types.append(type);

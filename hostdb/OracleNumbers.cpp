@@ -172,6 +172,7 @@ void resultOracleNumber(sqlite3_context *ctx, OracleDecimal d)
         // function here reads back as the same number.
         const QByteArray t = d.toText();
         sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        sqlite3_result_subtype(ctx, numberSubtype);
     }
 }
 

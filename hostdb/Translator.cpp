@@ -10,6 +10,7 @@
 #include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/Routines.h"
 #include "hostdb/translate/Selects.h"
+#include "hostdb/translate/Types.h"
 #include "hostdb/translate/Writes.h"
 #include "hostdb/translate/Tree.h"
 
@@ -34,7 +35,7 @@ namespace {
 // Data statements are held to Oracle's dialect first; other statements
 // (the schema's own) pass as written.
 SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catalog, bool checked = false,
-                           SqlText *before = nullptr)
+                           SqlText *before = nullptr, QList<bool> *dates = nullptr)
 {
     const ColumnKinds &kinds = catalog.kinds;
     while (!nodes.isEmpty() && nodes.last().isOp(";"))
@@ -46,6 +47,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
             || nodes[0].isWord("UPDATE") || nodes[0].isWord("DELETE") || nodes[0].isWord("WITH"));
     if (data && !checkDialect(nodes, error))
         return {};
+    if (data && dates && catalog.kinds)
+        *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
     if (!data && !checked) {
         Nodes replaced;
         int queryAt = -1;
@@ -269,7 +272,7 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
     Translation t;
     t.kind = Translation::Sql;
     SqlText before;
-    t.sql = translateStatement(nodes, &error, kinds, false, &before);
+    t.sql = translateStatement(nodes, &error, kinds, false, &before, &t.dateColumns);
     if (error.isError())
         return failed(error);
     if (!before.sql.isEmpty()) {

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void writesObeyTheColumn();
     void statementsInOrder_data();
     void statementsInOrder();
+    void typesFollowTheExpression_data();
+    void typesFollowTheExpression();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -654,6 +656,42 @@ void tst_HostOracle::statementsInOrder()
         QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
                  qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
     }
+}
+
+void tst_HostOracle::typesFollowTheExpression_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("type");
+
+    // A value's type is its column's or its expression's, never its look.
+    QTest::newRow("a text that looks like a date") << s("select '2020-05-17 10:00:00' from dual") << int(QMetaType::QString);
+    QTest::newRow("TO_CHAR of a date in the stored form")
+        << s("select to_char(sysdate, 'YYYY-MM-DD HH24:MI:SS') from dual") << int(QMetaType::QString);
+    QTest::newRow("a text column holding that form")
+        << s("select max(razao_social) from (select '2020-05-17 10:00:00' razao_social from dual)") << int(QMetaType::QString);
+    QTest::newRow("SYSDATE") << s("select sysdate from dual") << int(QMetaType::QDateTime);
+    QTest::newRow("MAX of a DATE column") << s("select max(data_cadastro) from korvo_mat.fornecedor") << int(QMetaType::QDateTime);
+    QTest::newRow("NVL of a DATE column") << s("select nvl(data_cadastro, sysdate) from korvo_mat.fornecedor") << int(QMetaType::QDateTime);
+    QTest::newRow("a DATE less days") << s("select sysdate - 1 from dual") << int(QMetaType::QDateTime);
+    QTest::newRow("CASE of a DATE") << s("select case when 1 = 1 then sysdate end from dual") << int(QMetaType::QDateTime);
+    QTest::newRow("a DATE through a subquery") << s("select d from (select trunc(sysdate) d from dual)") << int(QMetaType::QDateTime);
+    QTest::newRow("DATE minus DATE is a number")
+        << s("select sysdate - trunc(sysdate) from dual") << int(QMetaType::Double);
+}
+
+void tst_HostOracle::typesFollowTheExpression()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, type);
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    QVERIFY(q.next());
+    if (type == QMetaType::Double) // a number: integral or not, by its value
+        QVERIFY2(q.value(0).typeId() == QMetaType::Double || q.value(0).typeId() == QMetaType::LongLong,
+                 q.value(0).typeName());
+    else
+        QCOMPARE(q.value(0).typeId(), type);
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)
