@@ -509,8 +509,46 @@ void fnRoundTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                                        QStringLiteral("SYYYY"), QStringLiteral("SYEAR"),
                                        QStringLiteral("YYY"), QStringLiteral("YY"),
                                        QStringLiteral("Y"), QStringLiteral("RRRR")};
+        const QDateTime &at = first.date;
+        // a week-like unit: back to its first day, ROUND from its middle
+        const auto toWeekStart = [&](int startDayOfWeek) {
+            const QDate start = day.addDays(-((day.dayOfWeek() - startDayOfWeek + 7) % 7));
+            const qint64 into = QDateTime(start, QTime(0, 0)).secsTo(at);
+            return round && into >= 302400 ? start.addDays(7) : start; // 3.5 days
+        };
+        const auto toTime = [&](int seconds) {
+            const qint64 s = at.time().msecsSinceStartOfDay() / 1000;
+            qint64 kept = s - s % seconds + (round && s % seconds >= seconds / 2 ? seconds : 0);
+            resultDate(ctx, QDateTime(day, QTime(0, 0)).addSecs(kept));
+        };
+        if (format == u"HH" || format == u"HH12" || format == u"HH24") {
+            toTime(3600);
+            return;
+        }
+        if (format == u"MI") {
+            toTime(60);
+            return;
+        }
         if (format == u"DD" || format == u"DDD" || format == u"J") {
             result = round && first.date.time().hour() >= 12 ? day.addDays(1) : day;
+        } else if (format == u"D" || format == u"DY" || format == u"DAY") {
+            result = toWeekStart(7); // AMERICA: the week starts on Sunday
+        } else if (format == u"IW") {
+            result = toWeekStart(1);
+        } else if (format == u"WW") {
+            result = toWeekStart(QDate(day.year(), 1, 1).dayOfWeek());
+        } else if (format == u"W") {
+            result = toWeekStart(QDate(day.year(), day.month(), 1).dayOfWeek());
+        } else if (format == u"Q") {
+            // ROUND goes up from the 16th of the quarter's second month
+            const int firstMonth = (day.month() - 1) / 3 * 3 + 1;
+            const bool up = round && (day.month() > firstMonth + 1 || (day.month() == firstMonth + 1 && day.day() >= 16));
+            result = QDate(day.year(), firstMonth, 1).addMonths(up ? 3 : 0);
+        } else if (format == u"CC" || format == u"SCC" || format == u"IYYY" || format == u"IYY" || format == u"IY"
+                   || format == u"I") {
+            resultError(ctx, OracleError::make(3001, QStringLiteral("unimplemented feature: %1 of a date by '%2'")
+                                                         .arg(round ? QStringLiteral("ROUND") : QStringLiteral("TRUNC"), format)));
+            return;
         } else if (months.contains(format)) {
             // ROUND goes up from the 16th
             result = QDate(day.year(), day.month(), 1).addMonths(round && day.day() >= 16 ? 1 : 0);
@@ -1011,6 +1049,37 @@ void fnAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultDate(ctx, QDateTime(result, d.time()));
 }
 
+// NEXT_DAY(date, day): the first later date that is that day of the week
+// (its name or abbreviation in AMERICAN), the time kept.
+void fnNextDay(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    QDateTime d;
+    bool null = false;
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || !dateArg(ctx, argv[0], &d, &null)) {
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+            sqlite3_result_null(ctx);
+        return;
+    }
+    if (null) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    static const char *const names[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
+    const QString wanted = textOf(argv[1]).trimmed().toUpper();
+    int target = 0;
+    for (int i = 0; i < 7 && !target; ++i) {
+        const QLatin1String name(names[i]);
+        if (wanted.size() >= 3 && name.startsWith(wanted))
+            target = i + 1;
+    }
+    if (!target) {
+        resultError(ctx, OracleError::make(1846, QStringLiteral("not a valid day of the week")));
+        return;
+    }
+    int ahead = (target - d.date().dayOfWeek() + 7) % 7;
+    resultDate(ctx, d.addDays(ahead == 0 ? 7 : ahead));
+}
+
 void fnLastDay(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     QDateTime d;
@@ -1089,6 +1158,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"REPLACE", 3, fnReplace},
         {"ADD_MONTHS", 2, fnAddMonths},
         {"LAST_DAY", 1, fnLastDay},
+        {"NEXT_DAY", 2, fnNextDay},
         {"MONTHS_BETWEEN", 2, fnMonthsBetween},
     };
     // The first function owns the context: it lives as long as the connection.

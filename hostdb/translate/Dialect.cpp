@@ -9,7 +9,7 @@ namespace {
 const char *const answeredFunctions[] = {
     "ABS", "ADD_MONTHS", "AVG", "CAST", "CEIL", "CHR", "COALESCE", "CONCAT", "COUNT", "DECODE",
     "EXTRACT", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LOWER",
-    "LPAD", "LTRIM", "MAX", "MIN", "MOD", "MONTHS_BETWEEN", "NULLIF", "NVL", "NVL2", "POWER",
+    "LPAD", "LTRIM", "MAX", "MIN", "MOD", "MONTHS_BETWEEN", "NEXT_DAY", "NULLIF", "NVL", "NVL2", "POWER",
     "REPLACE", "ROUND", "RPAD", "RTRIM", "SIGN", "SQRT", "SUBSTR", "SUM", "TO_CHAR", "TO_DATE",
     "TO_NUMBER", "TRANSLATE", "TRIM", "TRUNC", "UPPER",
     // analytic functions, only with OVER (...)
@@ -20,7 +20,7 @@ const char *const answeredFunctions[] = {
 // (ORA-03001), never ORA-00904 as if Oracle did not know them.
 const char *const unemulatedFunctions[] = {
     "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_INSTR", "REGEXP_REPLACE", "REGEXP_COUNT", "LISTAGG",
-    "NEXT_DAY", "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "TO_TIMESTAMP",
+    "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "TO_TIMESTAMP",
     "TO_TIMESTAMP_TZ", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "FROM_TZ", "NEW_TIME",
     "STDDEV", "VARIANCE", "MEDIAN", "CORR", "COVAR_POP", "COVAR_SAMP", "STDDEV_POP", "STDDEV_SAMP",
     "VAR_POP", "VAR_SAMP", "RATIO_TO_REPORT", "NTH_VALUE", "PERCENTILE_CONT", "PERCENTILE_DISC",

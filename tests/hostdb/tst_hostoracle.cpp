@@ -393,6 +393,26 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("ROW_NUMBER without its window") << s("select row_number() from dual") << null << 30484;
     QTest::newRow("RANK without an order") << s("select rank() over (partition by dummy) from dual") << null << 30485;
 
+    // NEXT_DAY, and TRUNC/ROUND of a date by week, quarter, hour, minute.
+    QTest::newRow("NEXT_DAY") // Oracle's example: the Tuesday after 15-OCT-2009
+        << s("select next_day(date '2009-10-15', 'TUESDAY') from dual") << day(2009, 10, 20) << 0;
+    QTest::newRow("NEXT_DAY of the same day is a week on")
+        << s("select next_day(to_date('20/10/2009 10:30','DD/MM/YYYY HH24:MI'), 'tue') from dual") << day(2009, 10, 27, 10, 30) << 0;
+    QTest::newRow("NEXT_DAY of no day") << s("select next_day(sysdate, 'XYZ') from dual") << null << 1846;
+    QTest::newRow("TRUNC to the quarter") << s("select trunc(date '2020-05-17', 'Q') from dual") << day(2020, 4, 1) << 0;
+    QTest::newRow("ROUND to the quarter from the 16th of its 2nd month")
+        << s("select round(date '2020-05-16', 'Q') from dual") << day(2020, 7, 1) << 0;
+    QTest::newRow("ROUND to the quarter before") << s("select round(date '2020-05-15', 'Q') from dual") << day(2020, 4, 1) << 0;
+    QTest::newRow("TRUNC to the ISO week") << s("select trunc(date '2020-05-17', 'IW') from dual") << day(2020, 5, 11) << 0;
+    QTest::newRow("TRUNC to the week's first day") << s("select trunc(date '2020-05-20', 'D') from dual") << day(2020, 5, 17) << 0;
+    QTest::newRow("ROUND to the week's first day") << s("select round(date '2020-05-21', 'DAY') from dual") << day(2020, 5, 24) << 0;
+    QTest::newRow("TRUNC by WW") << s("select trunc(date '2020-01-09', 'WW') from dual") << day(2020, 1, 8) << 0;
+    QTest::newRow("TRUNC to the hour")
+        << s("select trunc(to_date('17/05/2020 15:44','DD/MM/YYYY HH24:MI'), 'HH24') from dual") << day(2020, 5, 17, 15) << 0;
+    QTest::newRow("ROUND to the hour")
+        << s("select round(to_date('17/05/2020 15:44','DD/MM/YYYY HH24:MI'), 'HH') from dual") << day(2020, 5, 17, 16) << 0;
+    QTest::newRow("TRUNC by century is refused") << s("select trunc(sysdate, 'CC') from dual") << null << 3001;
+
     // What SQLite accepts and Oracle does not.
     QTest::newRow("LIMIT") << s("select 1 from dual limit 1") << null << 933;
     QTest::newRow("LIMIT OFFSET") << s("select * from korvo_mat.fornecedor limit 2 offset 1") << null << 933;
