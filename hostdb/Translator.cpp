@@ -49,6 +49,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         return {};
     if (data && dates && catalog.kinds)
         *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
+    if (data)
+        nameHeadings(nodes);
     if (!data && !checked) {
         Nodes replaced;
         int queryAt = -1;

@@ -9,7 +9,7 @@ namespace {
 bool isAggregateName(const Node &n)
 {
     static const char *const names[] = {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "STDDEV",
-                                        "VARIANCE", "MEDIAN"};
+                                        "VARIANCE", "MEDIAN", "HOSTDB_LISTAGG"};
     for (const char *a : names) {
         if (n.isWord(a))
             return true;

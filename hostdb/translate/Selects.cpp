@@ -212,7 +212,7 @@ bool isPlainColumn(const Nodes &item)
 // Each select-list item without an alias keeps Oracle's heading: a bare
 // ROWID its name, an expression its text (the engine would name the
 // functions it becomes).
-Nodes nameRowids(const Nodes &seg)
+Nodes nameRowids(const Nodes &seg, bool headings = false)
 {
     int fromAt = -1;
     for (int i = 0; i < seg.size() && fromAt < 0; ++i) {
@@ -229,9 +229,12 @@ Nodes nameRowids(const Nodes &seg)
         const bool bare = (item.size() == 1 && item[0].isWord("ROWID"))
             || (item.size() == 3 && item[0].isWordKind() && item[1].isOp(".") && item[2].isWord("ROWID"));
         if (bare) {
-            item << wordNode(QStringLiteral("AS")) << wordNode(QStringLiteral("ROWID"));
+            if (!headings)
+                item << wordNode(QStringLiteral("AS")) << wordNode(QStringLiteral("ROWID"));
             continue;
         }
+        if (!headings)
+            continue;
         const int k = int(item.size());
         const bool aliased = k >= 2 && !item[k - 1].group && !item[k - 1].isWord("END")
             && (item[k - 1].tok.kind == Token::Word || item[k - 1].tok.kind == Token::Quoted)
@@ -500,6 +503,31 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
 }
 
 } // namespace
+
+void nameHeadings(Nodes &nodes)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            nameHeadings(n.kids);
+    }
+    Nodes out;
+    int start = -1;
+    for (int i = 0; i <= nodes.size(); ++i) {
+        if (i == nodes.size() || isSetOperator(nodes[i])) {
+            if (start >= 0)
+                out << nameRowids(nodes.mid(start, i - start), true);
+            start = -1;
+            if (i < nodes.size())
+                out << nodes[i];
+            continue;
+        }
+        if (start < 0 && nodes[i].isWord("SELECT"))
+            start = i;
+        else if (start < 0)
+            out << nodes[i];
+    }
+    nodes = out;
+}
 
 void rewriteLevel(Nodes &nodes, OracleError *error)
 {

@@ -271,6 +271,10 @@ void tst_HostDialect::columnNames_data()
         << QStringList{s("COUNT(R.DESCRICAO)"), s("X")};
     QTest::newRow("SYSDATE and arithmetic on it")
         << s("select sysdate - 1, trunc(sysdate) from dual") << QStringList{s("SYSDATE-1"), s("TRUNC(SYSDATE)")};
+    QTest::newRow("forms the translator rewrites keep their text")
+        << s("select date '2020-01-01', cast(1 as varchar2(3)), listagg(codigo, ',') within group (order by codigo) "
+             "from korvo_pec.tb_raca")
+        << QStringList{s("DATE'2020-01-01'"), s("CAST(1ASVARCHAR2(3))"), s("LISTAGG(CODIGO,',')WITHINGROUP(ORDERBYCODIGO)")};
     QTest::newRow("DISTINCT before the first item")
         << s("select distinct upper(codigo) from korvo_pec.tb_raca") << QStringList{s("UPPER(CODIGO)")};
 }

@@ -377,8 +377,6 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
     // Functions Oracle has and this database does not: refused by name.
     QTest::newRow("REGEXP_LIKE is refused") << s("select count(*) from dual where regexp_like('a', 'a')") << null << 3001;
-    QTest::newRow("LISTAGG is refused")
-        << s("select listagg(codigo, ',') within group (order by codigo) from korvo_pec.tb_raca") << null << 3001;
     QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
     QTest::newRow("a function Oracle does not have") << s("select ifnull(1, 2) from dual") << null << 904;
     // Analytic functions, with their window.
@@ -412,6 +410,20 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("ROUND to the hour")
         << s("select round(to_date('17/05/2020 15:44','DD/MM/YYYY HH24:MI'), 'HH') from dual") << day(2020, 5, 17, 16) << 0;
     QTest::newRow("TRUNC by century is refused") << s("select trunc(sysdate, 'CC') from dual") << null << 3001;
+
+    // LISTAGG, Oracle's form.
+    QTest::newRow("LISTAGG in order")
+        << s("select listagg(codigo, ', ') within group (order by codigo) from korvo_pec.tb_raca where id_tb_raca <= 3")
+        << QVariant(s("ANG, BRA, NEL")) << 0;
+    QTest::newRow("LISTAGG descending, grouped")
+        << s("select listagg(codigo_fornecedor, ';') within group (order by codigo_fornecedor desc) from korvo_mat.fornecedor "
+             "where uf = 'MS' group by uf")
+        << QVariant(s("1004;1001")) << 0;
+    QTest::newRow("LISTAGG of no row") << s("select listagg(codigo) within group (order by codigo) from korvo_pec.tb_raca where 1 = 0")
+                                       << null << 0;
+    QTest::newRow("LISTAGG without its order") << s("select listagg(codigo, ',') from korvo_pec.tb_raca") << null << 3001;
+    QTest::newRow("LISTAGG beside a plain column")
+        << s("select uf, listagg(cidade) within group (order by cidade) from korvo_mat.fornecedor") << null << 937;
 
     // What SQLite accepts and Oracle does not.
     QTest::newRow("LIMIT") << s("select 1 from dual limit 1") << null << 933;
