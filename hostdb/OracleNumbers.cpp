@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace hostdb {
 
@@ -457,8 +459,94 @@ void fnSqrt(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultOracleNumber(ctx, n[0].decimal().sqrt());
 }
 
-// POWER(m, n): exact for an integral n; a negative m with a fractional n is
-// out of range, as in Oracle.
+// Logarithm and exponential on GMP floats of 300 bits (about 90 digits),
+// enough for Oracle's 40 after rounding.
+constexpr mp_bitcnt_t precisionBits = 300;
+
+mpf_class decimalMpf(const OracleDecimal &d)
+{
+    std::string t = d.toText().toStdString();
+    if (const size_t e = t.find("E+"); e != std::string::npos)
+        t.erase(e + 1, 1);
+    if (!t.empty() && t[0] == '.')
+        t.insert(0, "0");
+    else if (t.size() > 1 && t[0] == '-' && t[1] == '.')
+        t.insert(1, "0");
+    return mpf_class(t, precisionBits, 10);
+}
+
+std::optional<OracleDecimal> mpfDecimal(const mpf_class &v)
+{
+    mp_exp_t exponent = 0;
+    const std::string digits = v.get_str(exponent, 10, 60);
+    if (digits.empty() || digits == "0")
+        return OracleDecimal::fromInt(0);
+    const bool negative = digits[0] == '-';
+    const std::string text = std::string(negative ? "-" : "") + "." + digits.substr(negative ? 1 : 0) + "E"
+        + std::to_string(long(exponent));
+    return OracleDecimal::fromText(text);
+}
+
+// ln(x) for x > 0: x = m 2^e, ln m = 2 atanh((m - 1) / (m + 1)).
+mpf_class atanhSeries(const mpf_class &z)
+{
+    mpf_class sum(z, precisionBits), term(z, precisionBits), z2(z * z, precisionBits);
+    const mpf_class epsilon("1e-95", precisionBits, 10);
+    for (unsigned long k = 3; k < 2000; k += 2) {
+        term *= z2;
+        const mpf_class add(term / k, precisionBits);
+        sum += add;
+        if (abs(add) < epsilon)
+            break;
+    }
+    return 2 * sum;
+}
+
+const mpf_class &ln2()
+{
+    static const mpf_class value = atanhSeries(mpf_class(1, precisionBits) / 3);
+    return value;
+}
+
+mpf_class naturalLog(const mpf_class &x)
+{
+    long e = 0;
+    const double mantissa = mpf_get_d_2exp(&e, x.get_mpf_t());
+    Q_UNUSED(mantissa);
+    mpf_class m(x, precisionBits);
+    if (e > 0)
+        mpf_div_2exp(m.get_mpf_t(), m.get_mpf_t(), mp_bitcnt_t(e));
+    else if (e < 0)
+        mpf_mul_2exp(m.get_mpf_t(), m.get_mpf_t(), mp_bitcnt_t(-e));
+    return atanhSeries(mpf_class((m - 1) / (m + 1), precisionBits)) + e * ln2();
+}
+
+// exp(t): t = k ln 2 + r, e^r by its series after halving r ten times.
+mpf_class exponential(const mpf_class &t)
+{
+    const long k = long(mpf_class(floor(mpf_class(t / ln2(), precisionBits))).get_d());
+    mpf_class r(t - k * ln2(), precisionBits);
+    mpf_div_2exp(r.get_mpf_t(), r.get_mpf_t(), 10);
+    mpf_class sum(1, precisionBits), term(1, precisionBits);
+    const mpf_class epsilon("1e-95", precisionBits, 10);
+    for (unsigned long i = 1; i < 200; ++i) {
+        term = term * r / i;
+        sum += term;
+        if (abs(term) < epsilon)
+            break;
+    }
+    for (int i = 0; i < 10; ++i)
+        sum *= sum;
+    if (k > 0)
+        mpf_mul_2exp(sum.get_mpf_t(), sum.get_mpf_t(), mp_bitcnt_t(k));
+    else if (k < 0)
+        mpf_div_2exp(sum.get_mpf_t(), sum.get_mpf_t(), mp_bitcnt_t(-k));
+    return sum;
+}
+
+// POWER(m, n): exact for an integral n, to Oracle's digits for a
+// fractional one; a negative m with a fractional n is out of range, as in
+// Oracle.
 void fnPower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     Number n[2];
@@ -478,12 +566,29 @@ void fnPower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultError(ctx, outOfRange(n[0]));
         return;
     }
-    const double r = std::pow(base.toDouble(), exponent.toDouble());
-    if (!std::isfinite(r)) {
+    if (base.sign() == 0) {
+        if (exponent.sign() < 0)
+            resultError(ctx, OracleError::make(1476, QStringLiteral("divisor is equal to zero")));
+        else
+            sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    // m^n = exp(n ln m), carried to 90 digits and then rounded to Oracle's
+    const mpf_class t = mpf_class(decimalMpf(exponent) * naturalLog(decimalMpf(base)), precisionBits);
+    if (t > 300) {
         resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
         return;
     }
-    resultOracleNumber(ctx, OracleDecimal::fromDouble(r));
+    if (t < -320) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    const std::optional<OracleDecimal> r = mpfDecimal(exponential(t));
+    if (!r) {
+        resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
+        return;
+    }
+    resultOracleNumber(ctx, *r);
 }
 
 // ROUND / TRUNC of a number to places (default 0); of a DATE: ROUND to the

@@ -83,7 +83,7 @@ QString checkHostFunctions(QByteArrayView input)
         "HOSTDB_PUT(?1, 'CHAR', 3, NULL, 0, 'C')", "HOSTDB_PUT(?1, 'NUMBER', 5, -2, 0, 'C')", "DECODE(?1, ?2, 'a', 'b')",
         "NVL(?1, ?2)", "TO_CHAR(?1, ?2, 'NLS_NUMERIC_CHARACTERS = '',.''')", "POWER(?1, ?2)", "ROUND(?1, ?2)"};
     const int which = int(uchar(input[0])) % int(std::size(calls));
-    const QStringList args = QString::fromUtf8(input.mid(1)).split(QLatin1Char('|'));
+    const QStringList args = QString::fromUtf8(input.sliced(1)).split(QLatin1Char('|'));
     QStringList bound = args.mid(0, 2);
     while (bound.size() < 2)
         bound << QString();

@@ -92,8 +92,11 @@ bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, in
         orReplace = true;
         k += 2;
     }
-    while (k < nodes.size() && (nodes[k].isWord("FORCE") || nodes[k].isWord("NOFORCE") || nodes[k].isWord("UNIQUE")
-                                || nodes[k].isWord("GLOBAL") || nodes[k].isWord("TEMPORARY")))
+    if (k < nodes.size() && (nodes[k].isWord("GLOBAL") || nodes[k].isWord("PRIVATE"))) {
+        *error = unsupported(QStringLiteral("temporary tables"));
+        return false;
+    }
+    while (k < nodes.size() && (nodes[k].isWord("FORCE") || nodes[k].isWord("NOFORCE") || nodes[k].isWord("UNIQUE")))
         ++k;
     if (k >= nodes.size())
         return true;

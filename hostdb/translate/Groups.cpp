@@ -49,7 +49,8 @@ bool isKeyword(const Node &n)
         "DATE", "INTERVAL", "ANY", "SOME", "EXISTS", "PRIOR", "USER", "UNIQUE", "FROM", "LEADING",
         "TRAILING", "BOTH", "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND", "ROWID", "NULLS",
         "FIRST", "LAST", "ASC", "DESC", "OVER", "PARTITION", "BY", "ORDER", "ROWS", "RANGE",
-        "PRECEDING", "FOLLOWING", "CURRENT", "ROW", "UNBOUNDED", "WITHIN", "GROUP", "SEPARATOR"};
+        "PRECEDING", "FOLLOWING", "CURRENT", "ROW", "UNBOUNDED", "WITHIN", "GROUP", "SEPARATOR",
+        "CURRENT_DATE", "CURRENT_TIMESTAMP", "SYSTIMESTAMP", "LOCALTIMESTAMP", "UID", "DEFAULT"};
     for (const char *w : words) {
         if (n.isWord(w))
             return true;

@@ -84,10 +84,15 @@ bool setsTwice(const Nodes &nodes)
         }
     }
     if (nodes.size() > 3 && nodes[0].isWord("INSERT") && nodes[1].isWord("INTO")) {
-        for (int k = 2; k < nodes.size() && k < 7; ++k) {
-            if (nodes[k].group && !(nodes[k].kids.size() > 0 && nodes[k].kids[0].isWord("SELECT")))
-                return hasDuplicate(splitAtComma(nodes[k].kids));
-        }
+        // the column list: the group right after the table's name and alias
+        int k = 2;
+        while (k + 1 < nodes.size() && !nodes[k].group && nodes[k + 1].isOp("."))
+            k += 2;
+        ++k;
+        if (k < nodes.size() && nodes[k].isWordKind() && !nodes[k].isWord("VALUES") && !nodes[k].isWord("SELECT"))
+            ++k;
+        if (k < nodes.size() && nodes[k].group && !(nodes[k].kids.size() > 0 && nodes[k].kids[0].isWord("SELECT")))
+            return hasDuplicate(splitAtComma(nodes[k].kids));
     }
     return false;
 }

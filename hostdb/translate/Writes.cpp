@@ -58,6 +58,8 @@ Rule ruleOf(const QString &declared)
 
 Nodes wrapped(const Nodes &value, const Rule &r, const TableDeclaration &table, const QString &column)
 {
+    if (value.size() == 1 && value[0].isWord("DEFAULT"))
+        return value; // the column's default is its own
     const auto intOrNull = [](int v, int none) {
         return v == none ? Nodes{wordNode(QStringLiteral("NULL"))} : Nodes{numberNode(v)};
     };

@@ -425,6 +425,11 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("LISTAGG beside a plain column")
         << s("select uf, listagg(cidade) within group (order by cidade) from korvo_mat.fornecedor") << null << 937;
 
+    QTest::newRow("POWER to a half is the square root to Oracle's digits")
+        << s("select count(*) from dual where power(2, 0.5) = sqrt(2) and power(26, .5) = sqrt(26)") << QVariant(1) << 0;
+    QTest::newRow("POWER to a fraction, its digits")
+        << s("select to_char(power(10, 0.5)) from dual") << QVariant(s("3.16227766016837933199889354443271853372")) << 0;
+    QTest::newRow("POWER to a fraction beyond a NUMBER") << s("select power(10, 200.5) from dual") << null << 1426;
     // What SQLite accepts and Oracle does not.
     QTest::newRow("LIMIT") << s("select 1 from dual limit 1") << null << 933;
     QTest::newRow("LIMIT OFFSET") << s("select * from korvo_mat.fornecedor limit 2 offset 1") << null << 933;
@@ -647,6 +652,11 @@ void tst_HostOracle::statementsInOrder_data()
         << QStringList{} << s("insert into korvo_pec.tb_raca (id_tb_raca, codigo, codigo) values (9, 'a', 'b')") << null << 957;
     QTest::newRow("a trigger without its timing")
         << QStringList{} << s("create trigger korvo_pec.trg update on raca begin select 1; end;") << null << 4071;
+    QTest::newRow("VALUES of the same name twice is no column twice")
+        << QStringList{s("create table t1 (a number, b number)"), s("insert into t1 values (null, null)")}
+        << s("select count(*) from t1 where a is null and b is null") << QVariant(1) << 0;
+    QTest::newRow("a temporary table is refused by name")
+        << QStringList{} << s("create global temporary table t1 (a number)") << null << 3001;
     QTest::newRow("VALUES with several rows") << QStringList{s("create table t1 (a number)")}
                                               << s("insert into t1 values (1), (2)") << null << 933;
     // The module's own tables obey their columns.
