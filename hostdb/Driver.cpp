@@ -383,7 +383,10 @@ bool HostResult::runQuery(Session *s, const Translation &t, const Binds &binds)
     }
     const int columns = sqlite3_column_count(stmt);
     if (columns == 0) {
-        m_changes = sqlite3_changes(s->db());
+        // DDL changes no rows (the engine would repeat the last DML's count)
+        const bool dml = t.sql.sql.startsWith(QLatin1String("INSERT")) || t.sql.sql.startsWith(QLatin1String("UPDATE"))
+            || t.sql.sql.startsWith(QLatin1String("DELETE")) || t.sql.sql.startsWith(QLatin1String("WITH"));
+        m_changes = dml ? sqlite3_changes(s->db()) : 0;
         s->giveBack(t.sql.sql, stmt);
         setActive(true);
         return true;
