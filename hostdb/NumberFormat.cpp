@@ -128,6 +128,28 @@ QString scientific(const OracleDecimal &value, const Model &m)
     return out;
 }
 
+// The decimal's digits without an exponent ("1.5E+45" is 15 and 44 zeros).
+QString plainDigits(const OracleDecimal &d)
+{
+    const QString text = QString::fromLatin1(d.toText());
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    if (e < 0)
+        return text;
+    QString mantissa = text.left(e);
+    const int exponent = text.mid(e + 1).toInt();
+    qsizetype dot = mantissa.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        dot = mantissa.size();
+    else
+        mantissa.remove(dot, 1);
+    const qsizetype point = dot + exponent; // where the point goes in the digits
+    if (point >= mantissa.size())
+        return mantissa + QString(point - mantissa.size(), QLatin1Char('0'));
+    if (point <= 0)
+        return QLatin1Char('.') + QString(-point, QLatin1Char('0')) + mantissa;
+    return mantissa.left(point) + QLatin1Char('.') + mantissa.mid(point);
+}
+
 } // namespace
 
 bool formatOracleNumber(const OracleDecimal &value, const QString &format, const NumberSymbols &symbols,
@@ -142,7 +164,7 @@ bool formatOracleNumber(const OracleDecimal &value, const QString &format, const
         body = scientific(value, m);
     } else {
         const OracleDecimal rounded = value.abs().rounded(int(m.fraction.size()));
-        QString digits = QString::fromLatin1(rounded.toText());
+        QString digits = plainDigits(rounded);
         const qsizetype dot = digits.indexOf(QLatin1Char('.'));
         QString whole = dot < 0 ? digits : digits.left(dot);
         QString frac = dot < 0 ? QString() : digits.mid(dot + 1);
@@ -192,7 +214,7 @@ bool formatOracleNumber(const OracleDecimal &value, const QString &format, const
         }
         if (m.point) {
             body += m.pointChar;
-            frac = frac.leftJustified(m.fraction.size(), QLatin1Char('0'));
+            frac = frac.leftJustified(m.fraction.size(), QLatin1Char('0'), true);
             if (m.fm) {
                 // FM drops the trailing zeros of 9 positions
                 int keep = int(frac.size());

@@ -352,6 +352,11 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("TO_CHAR PR") << s("select to_char(-87, '999PR') from dual") << QVariant(s(" <87>")) << 0;
     QTest::newRow("TO_CHAR dollar") << s("select to_char(-1, '$9') from dual") << QVariant(s("-$1")) << 0;
     QTest::newRow("TO_CHAR overflow") << s("select to_char(666.66, '99.99') from dual") << QVariant(s("######")) << 0;
+    QTest::newRow("TO_CHAR of a number beyond 40 digits") // Oracle's text of it has an exponent
+        << s("select to_char(power(10, 45) * 1.5, 'FM' || rpad('9', 50, '9')) from dual")
+        << QVariant(s("15") + QString(44, QLatin1Char('0'))) << 0;
+    QTest::newRow("TO_CHAR of a number beyond 40 digits, too wide") << s("select to_char(power(10, 45), '999') from dual")
+                                                                     << QVariant(s("####")) << 0;
     QTest::newRow("TO_CHAR with Brazil's separators")
         << s("select to_char(1234.5, 'FM9G999D00', 'NLS_NUMERIC_CHARACTERS = '',.''') from dual") << QVariant(s("1.234,50")) << 0;
     QTest::newRow("TO_CHAR with a currency element") << s("select to_char(1, 'L9') from dual") << null << 3001;
