@@ -449,6 +449,10 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             resultError(ctx, OracleError::make(1722, QStringLiteral("invalid number")));
             return;
         }
+        if (!d->normalize()) { // beyond a NUMBER (1e126)
+            resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
+            return;
+        }
         QString out;
         if (!formatOracleNumber(*d, textArg(argv[1]), symbols, &out, &error))
             resultError(ctx, error);

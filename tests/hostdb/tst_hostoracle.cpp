@@ -357,6 +357,7 @@ void tst_HostOracle::answerOrError_data()
         << QVariant(s("15") + QString(44, QLatin1Char('0'))) << 0;
     QTest::newRow("TO_CHAR of a number beyond 40 digits, too wide") << s("select to_char(power(10, 45), '999') from dual")
                                                                      << QVariant(s("####")) << 0;
+    QTest::newRow("TO_CHAR of a text beyond a NUMBER") << s("select to_char('9E99990', '9EEEE') from dual") << null << 1426;
     QTest::newRow("TO_CHAR with Brazil's separators")
         << s("select to_char(1234.5, 'FM9G999D00', 'NLS_NUMERIC_CHARACTERS = '',.''') from dual") << QVariant(s("1.234,50")) << 0;
     QTest::newRow("TO_CHAR with a currency element") << s("select to_char(1, 'L9') from dual") << null << 3001;
