@@ -16,27 +16,34 @@ ColumnKind kindOfDeclaration(QByteArray declared)
     if (declared.contains("INT") || declared.contains("NUM") || declared.contains("REAL")
         || declared.contains("FLOA") || declared.contains("DOUB") || declared.contains("DEC"))
         return ColumnKind::Number;
-    return ColumnKind::Unknown; // DATE, BLOB, none
+    if (declared.contains("DATE"))
+        return ColumnKind::Date;
+    return ColumnKind::Unknown; // BLOB, none
 }
 
 } // namespace
 
 ColumnKind ColumnTypes::kind(const QString &table, const QString &column)
 {
-    return columnsOf(table).value(column.toUpper(), ColumnKind::Unknown);
+    return tableOf(table).kinds.value(column.toUpper(), ColumnKind::Unknown);
 }
 
-const QHash<QString, ColumnKind> &ColumnTypes::columnsOf(const QString &table)
+TableDeclaration ColumnTypes::declaration(const QString &table)
+{
+    return tableOf(table).declaration;
+}
+
+const ColumnTypes::Table &ColumnTypes::tableOf(const QString &table)
 {
     if (const auto it = m_tables.constFind(table); it != m_tables.cend())
         return *it;
-    QHash<QString, ColumnKind> columns;
+    Table found;
     const qsizetype dot = table.indexOf(QLatin1Char('.'));
     const QStringList schemas = dot < 0 ? QStringList{QStringLiteral("main")} + schemaNames()
                                         : QStringList{table.left(dot)};
     const QString name = dot < 0 ? table : table.mid(dot + 1);
     for (const QString &schema : schemas) {
-        if (!columns.isEmpty() || schema.contains(QLatin1Char('"')) || name.contains(QLatin1Char('"')))
+        if (!found.kinds.isEmpty() || schema.contains(QLatin1Char('"')) || name.contains(QLatin1Char('"')))
             break;
         const QByteArray sql = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, name).toUtf8();
         sqlite3_stmt *stmt = nullptr;
@@ -45,18 +52,23 @@ const QHash<QString, ColumnKind> &ColumnTypes::columnsOf(const QString &table)
             continue;
         }
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto *col = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
-            const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2));
-            columns.insert(QString::fromUtf8(col).toUpper(), kindOfDeclaration(QByteArray(type)));
+            const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))).toUpper();
+            const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
+            found.kinds.insert(col, kindOfDeclaration(type));
+            found.declaration.columns.append({col, QString::fromUtf8(type).toUpper()});
         }
         sqlite3_finalize(stmt);
+        if (!found.kinds.isEmpty()) {
+            found.declaration.schema = schema.toUpper();
+            found.declaration.table = name.toUpper();
+        }
     }
     // A table not there yet is looked for again next time.
-    if (columns.isEmpty()) {
-        static const QHash<QString, ColumnKind> none;
+    if (found.kinds.isEmpty()) {
+        static const Table none;
         return none;
     }
-    return *m_tables.insert(table, columns);
+    return *m_tables.insert(table, found);
 }
 
 } // namespace hostdb

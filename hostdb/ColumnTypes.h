@@ -1,7 +1,8 @@
 #pragma once
 
-// The declared type of a table's column, read from the connection's
-// schemas and kept: whether Oracle compares it as a number or as a text.
+// The declared types of a table's columns, read from the connection's
+// schemas and kept: whether Oracle compares a column as a number or as a
+// text, and the rules a value written into it obeys.
 
 #include "hostdb/Translator.h"
 
@@ -19,12 +20,21 @@ public:
 
     // table: "SCHEMA.TABLE" or "TABLE" (looked for in every schema), upper case
     ColumnKind kind(const QString &table, const QString &column);
+    TableDeclaration declaration(const QString &table);
+
+    // A table made or dropped: look again.
+    void forget() { m_tables.clear(); }
 
 private:
-    const QHash<QString, ColumnKind> &columnsOf(const QString &table);
+    struct Table
+    {
+        TableDeclaration declaration;
+        QHash<QString, ColumnKind> kinds;
+    };
+    const Table &tableOf(const QString &table);
 
     sqlite3 *m_db;
-    QHash<QString, QHash<QString, ColumnKind>> m_tables;
+    QHash<QString, Table> m_tables;
 };
 
 } // namespace hostdb

@@ -50,10 +50,15 @@ int typeFromValue(sqlite3_stmt *stmt, int column)
     case SQLITE_BLOB:
         return QMetaType::QByteArray;
     case SQLITE_TEXT:
-        if (isStoredDate(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                         sqlite3_column_bytes(stmt, column)))
+        // a DATE by what made it (a date function), never by its look
+        switch (sqlite3_value_subtype(sqlite3_column_value(stmt, column))) {
+        case dateSubtype:
             return QMetaType::QDateTime;
-        return QMetaType::QString;
+        case numberSubtype:
+            return QMetaType::Double;
+        default:
+            return QMetaType::QString;
+        }
     default:
         return QMetaType::QString;
     }
@@ -381,7 +386,10 @@ bool HostResult::runQuery(Session *s, const Translation &t, const Binds &binds)
     }
     const int columns = sqlite3_column_count(stmt);
     if (columns == 0) {
-        m_changes = sqlite3_changes(s->db());
+        // DDL changes no rows (the engine would repeat the last DML's count)
+        const bool dml = t.sql.sql.startsWith(QLatin1String("INSERT")) || t.sql.sql.startsWith(QLatin1String("UPDATE"))
+            || t.sql.sql.startsWith(QLatin1String("DELETE")) || t.sql.sql.startsWith(QLatin1String("WITH"));
+        m_changes = dml ? sqlite3_changes(s->db()) : 0;
         s->giveBack(t.sql.sql, stmt);
         setActive(true);
         return true;
@@ -390,6 +398,8 @@ bool HostResult::runQuery(Session *s, const Translation &t, const Binds &binds)
     setSelect(true);
     for (int i = 0; i < columns; ++i) {
         int type = typeFromDeclaration(sqlite3_column_decltype(stmt, i));
+        if (type == QMetaType::UnknownType && i < t.dateColumns.size() && t.dateColumns[i])
+            type = QMetaType::QDateTime; // a DATE by its expression (MAX of a DATE column)
         if (type == QMetaType::UnknownType)
             type = rc == SQLITE_ROW ? typeFromValue(stmt, i) : int(QMetaType::QString);
         m_types.append(type);

@@ -1,10 +1,17 @@
 #include "hostdb/OracleFunctions.h"
 
+#include "hostdb/DateFormat.h"
+#include "hostdb/NumberFormat.h"
+#include "hostdb/OracleDecimal.h"
+
 #include "hostdb/OracleNumbers.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 #include <cmath>
 
@@ -296,6 +303,7 @@ void resultText(sqlite3_context *ctx, const QString &s)
 void resultDate(sqlite3_context *ctx, const QDateTime &d)
 {
     resultText(ctx, toStoredDate(d));
+    sqlite3_result_subtype(ctx, dateSubtype);
 }
 
 void resultError(sqlite3_context *ctx, const OracleError &e)
@@ -321,7 +329,16 @@ void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
 
 void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+    // NVL of a number reads its second argument as a number (ORA-01722)
+    const int first = sqlite3_value_type(argv[0]);
+    if ((first == SQLITE_INTEGER || first == SQLITE_FLOAT) && sqlite3_value_type(argv[1]) == SQLITE_TEXT
+        && !OracleDecimal::fromText(std::string_view(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
+                                                     size_t(sqlite3_value_bytes(argv[1]))))) {
+        const QByteArray u = OracleError::make(1722, QStringLiteral("invalid number")).text.toUtf8();
+        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        return;
+    }
+    sqlite3_result_value(ctx, first == SQLITE_NULL ? argv[1] : argv[0]);
 }
 
 void fnPad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool right)
@@ -344,6 +361,25 @@ void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     fnPad(ctx, argc, argv, false);
 }
 
+// The NLS argument of TO_CHAR and TO_DATE: NLS_NUMERIC_CHARACTERS sets D
+// and G; NLS_DATE_LANGUAGE may only be the language written here.
+bool nlsSymbols(const QString &nls, NumberSymbols *symbols, OracleError *error)
+{
+    static const QRegularExpression numeric(
+        QStringLiteral("^\\s*NLS_NUMERIC_CHARACTERS\\s*=\\s*'(.)(.)'\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression language(
+        QStringLiteral("^\\s*NLS_DATE_LANGUAGE\\s*=\\s*'?(AMERICAN|ENGLISH)'?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = numeric.match(nls); m.hasMatch()) {
+        if (symbols)
+            *symbols = {m.captured(1)[0], m.captured(2)[0]};
+        return true;
+    }
+    if (language.match(nls).hasMatch())
+        return true;
+    *error = OracleError::make(3001, QStringLiteral("unimplemented feature: NLS parameter %1").arg(nls.trimmed()));
+    return false;
+}
+
 void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv, argc)) {
@@ -359,6 +395,14 @@ void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
     const QString mask = argc > 1 ? textArg(argv[1]) : clock->dateFormat(clock->context);
     OracleError error;
+    if (argc > 2 && !nlsSymbols(textArg(argv[2]), nullptr, &error)) {
+        resultError(ctx, error);
+        return;
+    }
+    if (!checkDateInputFormat(mask, &error)) {
+        resultError(ctx, error);
+        return;
+    }
     const QDateTime d = parseOracleDate(QString::fromUtf8(text, length), mask, &error);
     if (error.isError())
         resultError(ctx, error);
@@ -366,23 +410,57 @@ void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultDate(ctx, d);
 }
 
+// TO_CHAR(x [, format [, nls]]): a DATE by its date format, a number by
+// its number format; a text with a format is read as a number first.
 void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    OracleError error;
+    NumberSymbols symbols;
+    if (argc > 2 && !nlsSymbols(textArg(argv[2]), &symbols, &error)) {
+        resultError(ctx, error);
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int length = sqlite3_value_bytes(argv[0]);
-    if (isStoredDate(text, length)) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (sqlite3_value_subtype(argv[0]) == dateSubtype || (type == SQLITE_TEXT && isStoredDate(text, length))) {
         auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
-        const QString mask = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL
-            ? textArg(argv[1])
-            : clock->dateFormat(clock->context);
-        resultText(ctx, formatOracleDate(fromStoredDate(text, length), mask));
+        const QString mask = argc > 1 ? textArg(argv[1]) : clock->dateFormat(clock->context);
+        QString out;
+        if (!formatDateChecked(fromStoredDate(text, length), mask, &out, &error))
+            resultError(ctx, error);
+        else
+            resultText(ctx, out);
         return;
     }
-    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+    if (argc > 1) {
+        std::optional<OracleDecimal> d;
+        if (type == SQLITE_INTEGER)
+            d = OracleDecimal::fromInt(sqlite3_value_int64(argv[0]));
+        else if (type == SQLITE_FLOAT)
+            d = OracleDecimal::fromDouble(sqlite3_value_double(argv[0]));
+        else if (type == SQLITE_TEXT)
+            d = OracleDecimal::fromText(std::string_view(text, size_t(length)));
+        if (!d) {
+            resultError(ctx, OracleError::make(1722, QStringLiteral("invalid number")));
+            return;
+        }
+        if (!d->normalize()) { // beyond a NUMBER (1e126)
+            resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
+            return;
+        }
+        QString out;
+        if (!formatOracleNumber(*d, textArg(argv[1]), symbols, &out, &error))
+            resultError(ctx, error);
+        else
+            resultText(ctx, out);
+        return;
+    }
+    if (type == SQLITE_FLOAT) {
         resultText(ctx, QString::fromLatin1(oracleNumberText(sqlite3_value_double(argv[0]))));
         return;
     }
@@ -577,22 +655,61 @@ void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // DECODE(expr, search, result [, search, result]... [, default]): the first
 // search equal to expr (NULL matching NULL) gives its result.
+// DECODE compares as its first search value's type: numbers as numbers (a
+// text that is no number ORA-01722), texts as texts (a number in Oracle's
+// text form); NULL matches NULL.
+std::optional<OracleDecimal> decimalOf(sqlite3_value *v, bool *failed)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return OracleDecimal::fromInt(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return OracleDecimal::fromDouble(sqlite3_value_double(v));
+    default: {
+        auto d = OracleDecimal::fromText(std::string_view(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                                          size_t(sqlite3_value_bytes(v))));
+        if (!d)
+            *failed = true;
+        return d;
+    }
+    }
+}
+
+QString oracleTextOf(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        return QString::fromLatin1(oracleNumberText(sqlite3_value_double(v)));
+    return textArg(v);
+}
+
 void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     sqlite3_value *expr = argv[0];
-    auto equal = [](sqlite3_value *a, sqlite3_value *b) {
-        const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    const int firstType = argc > 1 ? sqlite3_value_type(argv[1]) : SQLITE_NULL;
+    const bool numeric = firstType == SQLITE_INTEGER || firstType == SQLITE_FLOAT;
+    bool failed = false;
+    std::optional<OracleDecimal> exprNumber;
+    if (numeric && sqlite3_value_type(expr) != SQLITE_NULL)
+        exprNumber = decimalOf(expr, &failed);
+    auto equal = [&](sqlite3_value *b) {
+        const int ta = sqlite3_value_type(expr), tb = sqlite3_value_type(b);
         if (ta == SQLITE_NULL || tb == SQLITE_NULL)
             return ta == tb;
-        const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
-        const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
-        if (na && nb)
-            return sqlite3_value_double(a) == sqlite3_value_double(b);
-        return textArg(a) == textArg(b);
+        if (numeric) {
+            const std::optional<OracleDecimal> d = decimalOf(b, &failed);
+            return exprNumber && d && exprNumber->compare(*d) == 0;
+        }
+        return oracleTextOf(expr) == oracleTextOf(b);
     };
     int i = 1;
     for (; i + 1 < argc; i += 2) {
-        if (equal(expr, argv[i])) {
+        const bool match = equal(argv[i]);
+        if (failed) {
+            const QByteArray u = OracleError::make(1722, QStringLiteral("invalid number")).text.toUtf8();
+            sqlite3_result_error(ctx, u.constData(), int(u.size()));
+            return;
+        }
+        if (match) {
             sqlite3_result_value(ctx, argv[i + 1]);
             return;
         }
@@ -632,7 +749,7 @@ void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *contex
         sqlite3_create_function_v2(db, "LTRIM", argc, det, nullptr, fnLtrim, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(db, "RTRIM", argc, det, nullptr, fnRtrim, nullptr, nullptr, nullptr);
     }
-    for (int argc : {1, 2}) {
+    for (int argc : {1, 2, 3}) {
         sqlite3_create_function_v2(db, "TO_DATE", argc, SQLITE_UTF8, clock, fnToDate, nullptr,
                                    nullptr, nullptr);
         sqlite3_create_function_v2(db, "TO_CHAR", argc, SQLITE_UTF8, clock, fnToChar, nullptr,

@@ -15,6 +15,12 @@ namespace hostdb {
 // DATE values are stored as "YYYY-MM-DD HH:MM:SS": ordered as text, and
 // readable with the sqlite3 command.
 QString toStoredDate(const QDateTime &value);
+// A DATE computed by a function carries this subtype beside its text, so a
+// result column is a DATE by what made it, never by how its text looks.
+constexpr unsigned int dateSubtype = 'D';
+// A computed NUMBER of more digits than a double holds travels as its text
+// with this subtype: a number column, not a text one.
+constexpr unsigned int numberSubtype = 'N';
 QDateTime fromStoredDate(const char *text, int length);
 bool isStoredDate(const char *text, int length);
 

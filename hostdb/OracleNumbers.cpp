@@ -7,9 +7,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace hostdb {
 
@@ -171,6 +174,7 @@ void resultOracleNumber(sqlite3_context *ctx, OracleDecimal d)
         // function here reads back as the same number.
         const QByteArray t = d.toText();
         sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        sqlite3_result_subtype(ctx, numberSubtype);
     }
 }
 
@@ -186,6 +190,7 @@ void resultDate(sqlite3_context *ctx, const QDateTime &d)
 {
     const QByteArray u = toStoredDate(d).toUtf8();
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    sqlite3_result_subtype(ctx, dateSubtype);
 }
 
 // Reads every argument as a number; false (with the error set) when one is
@@ -255,9 +260,110 @@ QDateTime plusDays(const QDateTime &d, double days)
 
 enum class Op { Add, Sub, Mul, Div };
 
+// The fast path of + - * /: integers and doubles of up to 15 digits as a
+// 64-bit integer over a power of ten, exact while the result keeps to 15
+// digits (what a double gives back exactly); anything else goes through
+// the decimal. No conversion where none is needed.
+struct Small
+{
+    qint64 m;
+    int k; // value = m / 10^k
+};
+
+constexpr double tenPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr qint64 fifteenDigits = 1000000000000000LL;
+
+bool smallOf(sqlite3_value *v, Small *out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        *out = {sqlite3_value_int64(v), 0};
+        return true;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        for (int k = 0; k <= 15; ++k) {
+            const double scaled = d * tenPowers[k];
+            if (!(std::fabs(scaled) < double(fifteenDigits)))
+                return false;
+            const double r = std::nearbyint(scaled);
+            if (r / tenPowers[k] == d) { // the shortest decimal that makes d
+                *out = {qint64(r), k};
+                return true;
+            }
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool scaleUp(qint64 *m, int by)
+{
+    for (; by > 0; --by) {
+        if (__builtin_mul_overflow(*m, qint64(10), m))
+            return false;
+    }
+    return true;
+}
+
+template <Op op>
+bool fastArithmetic(sqlite3_context *ctx, sqlite3_value **argv)
+{
+    Small a, b;
+    if (!smallOf(argv[0], &a) || !smallOf(argv[1], &b))
+        return false;
+    qint64 m = 0;
+    int k = 0;
+    if (op == Op::Add || op == Op::Sub) {
+        k = std::max(a.k, b.k);
+        if (!scaleUp(&a.m, k - a.k) || !scaleUp(&b.m, k - b.k))
+            return false;
+        if (op == Op::Add ? __builtin_add_overflow(a.m, b.m, &m) : __builtin_sub_overflow(a.m, b.m, &m))
+            return false;
+    } else if (op == Op::Mul) {
+        if (__builtin_mul_overflow(a.m, b.m, &m))
+            return false;
+        k = a.k + b.k;
+    } else {
+        if (b.m == 0 || (a.m == std::numeric_limits<qint64>::min() && b.m == -1))
+            return false;
+        // an exact quotient within 18 more places, or the decimal's
+        k = a.k - b.k;
+        qint64 n = a.m;
+        int places = 0;
+        while (n % b.m != 0) {
+            if (++places > 18 || __builtin_mul_overflow(n, qint64(10), &n))
+                return false;
+        }
+        m = n / b.m;
+        k += places;
+        if (k < 0) {
+            if (!scaleUp(&m, -k))
+                return false;
+            k = 0;
+        }
+    }
+    while (k > 0 && m % 10 == 0) {
+        m /= 10;
+        --k;
+    }
+    if (k == 0) {
+        sqlite3_result_int64(ctx, m);
+        return true;
+    }
+    if (k > 22 || m >= fifteenDigits || m <= -fifteenDigits)
+        return false;
+    sqlite3_result_double(ctx, double(m) / tenPowers[k]);
+    return true;
+}
+
 template <Op op>
 void fnArithmetic(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    if (fastArithmetic<op>(ctx, argv))
+        return;
     const Operand a = operand(argv[0]);
     const Operand b = operand(argv[1]);
     if (a.kind == Operand::Null || b.kind == Operand::Null) {
@@ -353,8 +459,94 @@ void fnSqrt(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultOracleNumber(ctx, n[0].decimal().sqrt());
 }
 
-// POWER(m, n): exact for an integral n; a negative m with a fractional n is
-// out of range, as in Oracle.
+// Logarithm and exponential on GMP floats of 300 bits (about 90 digits),
+// enough for Oracle's 40 after rounding.
+constexpr mp_bitcnt_t precisionBits = 300;
+
+mpf_class decimalMpf(const OracleDecimal &d)
+{
+    std::string t = d.toText().toStdString();
+    if (const size_t e = t.find("E+"); e != std::string::npos)
+        t.erase(e + 1, 1);
+    if (!t.empty() && t[0] == '.')
+        t.insert(0, "0");
+    else if (t.size() > 1 && t[0] == '-' && t[1] == '.')
+        t.insert(1, "0");
+    return mpf_class(t, precisionBits, 10);
+}
+
+std::optional<OracleDecimal> mpfDecimal(const mpf_class &v)
+{
+    mp_exp_t exponent = 0;
+    const std::string digits = v.get_str(exponent, 10, 60);
+    if (digits.empty() || digits == "0")
+        return OracleDecimal::fromInt(0);
+    const bool negative = digits[0] == '-';
+    const std::string text = std::string(negative ? "-" : "") + "." + digits.substr(negative ? 1 : 0) + "E"
+        + std::to_string(long(exponent));
+    return OracleDecimal::fromText(text);
+}
+
+// ln(x) for x > 0: x = m 2^e, ln m = 2 atanh((m - 1) / (m + 1)).
+mpf_class atanhSeries(const mpf_class &z)
+{
+    mpf_class sum(z, precisionBits), term(z, precisionBits), z2(z * z, precisionBits);
+    const mpf_class epsilon("1e-95", precisionBits, 10);
+    for (unsigned long k = 3; k < 2000; k += 2) {
+        term *= z2;
+        const mpf_class add(term / k, precisionBits);
+        sum += add;
+        if (abs(add) < epsilon)
+            break;
+    }
+    return 2 * sum;
+}
+
+const mpf_class &ln2()
+{
+    static const mpf_class value = atanhSeries(mpf_class(1, precisionBits) / 3);
+    return value;
+}
+
+mpf_class naturalLog(const mpf_class &x)
+{
+    long e = 0;
+    const double mantissa = mpf_get_d_2exp(&e, x.get_mpf_t());
+    Q_UNUSED(mantissa);
+    mpf_class m(x, precisionBits);
+    if (e > 0)
+        mpf_div_2exp(m.get_mpf_t(), m.get_mpf_t(), mp_bitcnt_t(e));
+    else if (e < 0)
+        mpf_mul_2exp(m.get_mpf_t(), m.get_mpf_t(), mp_bitcnt_t(-e));
+    return atanhSeries(mpf_class((m - 1) / (m + 1), precisionBits)) + e * ln2();
+}
+
+// exp(t): t = k ln 2 + r, e^r by its series after halving r ten times.
+mpf_class exponential(const mpf_class &t)
+{
+    const long k = long(mpf_class(floor(mpf_class(t / ln2(), precisionBits))).get_d());
+    mpf_class r(t - k * ln2(), precisionBits);
+    mpf_div_2exp(r.get_mpf_t(), r.get_mpf_t(), 10);
+    mpf_class sum(1, precisionBits), term(1, precisionBits);
+    const mpf_class epsilon("1e-95", precisionBits, 10);
+    for (unsigned long i = 1; i < 200; ++i) {
+        term = term * r / i;
+        sum += term;
+        if (abs(term) < epsilon)
+            break;
+    }
+    for (int i = 0; i < 10; ++i)
+        sum *= sum;
+    if (k > 0)
+        mpf_mul_2exp(sum.get_mpf_t(), sum.get_mpf_t(), mp_bitcnt_t(k));
+    else if (k < 0)
+        mpf_div_2exp(sum.get_mpf_t(), sum.get_mpf_t(), mp_bitcnt_t(-k));
+    return sum;
+}
+
+// POWER(m, n): exact for an integral n, to Oracle's digits for a
+// fractional one; a negative m with a fractional n is out of range, as in
+// Oracle.
 void fnPower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     Number n[2];
@@ -374,12 +566,29 @@ void fnPower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultError(ctx, outOfRange(n[0]));
         return;
     }
-    const double r = std::pow(base.toDouble(), exponent.toDouble());
-    if (!std::isfinite(r)) {
+    if (base.sign() == 0) {
+        if (exponent.sign() < 0)
+            resultError(ctx, OracleError::make(1476, QStringLiteral("divisor is equal to zero")));
+        else
+            sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    // m^n = exp(n ln m), carried to 90 digits and then rounded to Oracle's
+    const mpf_class t = mpf_class(decimalMpf(exponent) * naturalLog(decimalMpf(base)), precisionBits);
+    if (t > 300) {
         resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
         return;
     }
-    resultOracleNumber(ctx, OracleDecimal::fromDouble(r));
+    if (t < -320) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    const std::optional<OracleDecimal> r = mpfDecimal(exponential(t));
+    if (!r) {
+        resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
+        return;
+    }
+    resultOracleNumber(ctx, *r);
 }
 
 // ROUND / TRUNC of a number to places (default 0); of a DATE: ROUND to the
@@ -405,8 +614,46 @@ void fnRoundTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                                        QStringLiteral("SYYYY"), QStringLiteral("SYEAR"),
                                        QStringLiteral("YYY"), QStringLiteral("YY"),
                                        QStringLiteral("Y"), QStringLiteral("RRRR")};
+        const QDateTime &at = first.date;
+        // a week-like unit: back to its first day, ROUND from its middle
+        const auto toWeekStart = [&](int startDayOfWeek) {
+            const QDate start = day.addDays(-((day.dayOfWeek() - startDayOfWeek + 7) % 7));
+            const qint64 into = QDateTime(start, QTime(0, 0)).secsTo(at);
+            return round && into >= 302400 ? start.addDays(7) : start; // 3.5 days
+        };
+        const auto toTime = [&](int seconds) {
+            const qint64 s = at.time().msecsSinceStartOfDay() / 1000;
+            qint64 kept = s - s % seconds + (round && s % seconds >= seconds / 2 ? seconds : 0);
+            resultDate(ctx, QDateTime(day, QTime(0, 0)).addSecs(kept));
+        };
+        if (format == u"HH" || format == u"HH12" || format == u"HH24") {
+            toTime(3600);
+            return;
+        }
+        if (format == u"MI") {
+            toTime(60);
+            return;
+        }
         if (format == u"DD" || format == u"DDD" || format == u"J") {
             result = round && first.date.time().hour() >= 12 ? day.addDays(1) : day;
+        } else if (format == u"D" || format == u"DY" || format == u"DAY") {
+            result = toWeekStart(7); // AMERICA: the week starts on Sunday
+        } else if (format == u"IW") {
+            result = toWeekStart(1);
+        } else if (format == u"WW") {
+            result = toWeekStart(QDate(day.year(), 1, 1).dayOfWeek());
+        } else if (format == u"W") {
+            result = toWeekStart(QDate(day.year(), day.month(), 1).dayOfWeek());
+        } else if (format == u"Q") {
+            // ROUND goes up from the 16th of the quarter's second month
+            const int firstMonth = (day.month() - 1) / 3 * 3 + 1;
+            const bool up = round && (day.month() > firstMonth + 1 || (day.month() == firstMonth + 1 && day.day() >= 16));
+            result = QDate(day.year(), firstMonth, 1).addMonths(up ? 3 : 0);
+        } else if (format == u"CC" || format == u"SCC" || format == u"IYYY" || format == u"IYY" || format == u"IY"
+                   || format == u"I") {
+            resultError(ctx, OracleError::make(3001, QStringLiteral("unimplemented feature: %1 of a date by '%2'")
+                                                         .arg(round ? QStringLiteral("ROUND") : QStringLiteral("TRUNC"), format)));
+            return;
         } else if (months.contains(format)) {
             // ROUND goes up from the 16th
             result = QDate(day.year(), day.month(), 1).addMonths(round && day.day() >= 16 ? 1 : 0);
@@ -582,7 +829,124 @@ void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultTextOrNull(ctx, text);
 }
 
+// A value written into a column, by the column's declared type (the
+// translator gives its kind, sizes, length semantics and quoted name): a
+// NUMBER(p, s) rounds to s places and refuses more than p - s digits before
+// the point (ORA-01438), a text that is no number ORA-01722; a VARCHAR2(n)
+// or CHAR(n) refuses a longer text (ORA-12899), a CHAR is padded.
+void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *kind = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const bool sized = sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    const bool scaled = sqlite3_value_type(argv[3]) != SQLITE_NULL;
+    const qint64 size = sqlite3_value_int64(argv[2]);
+    const int scale = sqlite3_value_int(argv[3]);
+    if (kind[0] == 'N') {
+        if (type == SQLITE_INTEGER && (!scaled || scale >= 0)) {
+            // the 64-bit fast path: no rounding, only the precision
+            const qint64 v = sqlite3_value_int64(argv[0]);
+            int digits = 0;
+            for (quint64 a = v < 0 ? quint64(0) - quint64(v) : quint64(v); a; a /= 10)
+                ++digits;
+            if (!sized || digits <= size - (scaled ? scale : 0)) {
+                sqlite3_result_int64(ctx, v);
+                return;
+            }
+        }
+        const Operand o = operand(argv[0]);
+        if (o.kind == Operand::Failed || o.kind == Operand::Date) {
+            resultError(ctx, o.kind == Operand::Failed ? o.error
+                             : sqlite3_value_subtype(argv[0]) == dateSubtype ? inconsistent("NUMBER", "DATE")
+                                                                             : invalidNumber());
+            return;
+        }
+        OracleDecimal d = o.number.decimal();
+        if (scaled)
+            d = d.rounded(scale);
+        if (sized && d.sign() != 0) {
+            const OracleDecimal limit = OracleDecimal::fromInt(10).power(long(size - (scaled ? scale : 0)));
+            if (d.abs().compare(limit) >= 0) {
+                resultError(ctx, OracleError::make(1438, QStringLiteral("value larger than specified precision allowed for this column")));
+                return;
+            }
+        }
+        resultOracleNumber(ctx, d);
+        return;
+    }
+    // VARCHAR2 / CHAR: numbers as Oracle writes them, a DATE in the
+    // session's format; a text as it is.
+    QByteArray text;
+    if (type == SQLITE_FLOAT) {
+        text = oracleNumberText(sqlite3_value_double(argv[0]));
+    } else if (type == SQLITE_TEXT && sqlite3_value_subtype(argv[0]) == dateSubtype) {
+        auto *c = static_cast<Context *>(sqlite3_user_data(ctx));
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        text = formatOracleDate(fromStoredDate(p, sqlite3_value_bytes(argv[0])), c->dateFormat(c->context)).toUtf8();
+    } else if (type == SQLITE_BLOB) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    } else {
+        text = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    }
+    const bool chars = sqlite3_value_int(argv[4]) != 0;
+    qint64 length = text.size();
+    if (chars) {
+        length = 0;
+        for (char b : std::as_const(text))
+            length += (uchar(b) & 0xC0) != 0x80;
+    }
+    if (length > size) {
+        const QString column = textOf(argv[5]);
+        resultError(ctx, OracleError::make(12899, QStringLiteral("value too large for column %1 (actual: %2, maximum: %3)")
+                                                      .arg(column).arg(length).arg(size)));
+        return;
+    }
+    if (kind[0] == 'C' && length < size)
+        text.append(QByteArray(int(size - length), ' '));
+    if (type == SQLITE_TEXT && length == text.size() && kind[0] != 'C' && sqlite3_value_subtype(argv[0]) != dateSubtype)
+        sqlite3_result_value(ctx, argv[0]);
+    else
+        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 // ---------------------------------------------------------------- aggregates
+
+// HOSTDB_ONE: the one value of a scalar subquery; a second row is
+// ORA-01427, as Oracle raises it.
+struct One
+{
+    qint64 rows;
+    sqlite3_value *value;
+};
+
+void oneStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *one = static_cast<One *>(sqlite3_aggregate_context(ctx, int(sizeof(One))));
+    if (!one)
+        return;
+    if (++one->rows > 1) {
+        resultError(ctx, OracleError::make(1427, QStringLiteral("single-row subquery returns more than one row")));
+        return;
+    }
+    one->value = sqlite3_value_dup(argv[0]);
+}
+
+void oneFinal(sqlite3_context *ctx)
+{
+    auto *one = static_cast<One *>(sqlite3_aggregate_context(ctx, 0));
+    if (!one || !one->value) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_value(ctx, one->value);
+    sqlite3_value_free(one->value);
+}
+
 
 // SUM and AVG as Oracle adds: integers while they fit, else decimals, so
 // 0.1 + 0.2 over rows is 0.3. Window frames take rows away (xInverse).
@@ -790,6 +1154,37 @@ void fnAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultDate(ctx, QDateTime(result, d.time()));
 }
 
+// NEXT_DAY(date, day): the first later date that is that day of the week
+// (its name or abbreviation in AMERICAN), the time kept.
+void fnNextDay(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    QDateTime d;
+    bool null = false;
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || !dateArg(ctx, argv[0], &d, &null)) {
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+            sqlite3_result_null(ctx);
+        return;
+    }
+    if (null) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    static const char *const names[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
+    const QString wanted = textOf(argv[1]).trimmed().toUpper();
+    int target = 0;
+    for (int i = 0; i < 7 && !target; ++i) {
+        const QLatin1String name(names[i]);
+        if (wanted.size() >= 3 && name.startsWith(wanted))
+            target = i + 1;
+    }
+    if (!target) {
+        resultError(ctx, OracleError::make(1846, QStringLiteral("not a valid day of the week")));
+        return;
+    }
+    int ahead = (target - d.date().dayOfWeek() + 7) % 7;
+    resultDate(ctx, d.addDays(ahead == 0 ? 7 : ahead));
+}
+
 void fnLastDay(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     QDateTime d;
@@ -860,6 +1255,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"HOSTDB_CMP", 2, fnCompare},
         {"HOSTDB_EXTRACT", 2, fnExtract},
         {"HOSTDB_CAST", 4, fnCast},
+        {"HOSTDB_PUT", 6, fnPut},
         {"NULLIF", 2, fnNullif},
         {"UPPER", 1, fnCase<oracleUpper>},
         {"LOWER", 1, fnCase<oracleLower>},
@@ -867,6 +1263,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"REPLACE", 3, fnReplace},
         {"ADD_MONTHS", 2, fnAddMonths},
         {"LAST_DAY", 1, fnLastDay},
+        {"NEXT_DAY", 2, fnNextDay},
         {"MONTHS_BETWEEN", 2, fnMonthsBetween},
     };
     // The first function owns the context: it lives as long as the connection.
@@ -875,6 +1272,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         sqlite3_create_function_v2(db, f.name, f.argc, det, c, f.f, nullptr, nullptr, destroy);
         destroy = nullptr;
     }
+    sqlite3_create_function_v2(db, "HOSTDB_ONE", 1, det, nullptr, nullptr, oneStep, oneFinal, nullptr);
     sqlite3_create_window_function(db, "SUM", 1, det, nullptr, sumStep<1>, sumFinal<false>,
                                    sumValue<false>, sumStep<-1>, nullptr);
     sqlite3_create_window_function(db, "AVG", 1, det, nullptr, sumStep<1>, sumFinal<true>,

@@ -2,6 +2,7 @@
 
 #include "hostdb/ColumnTypes.h"
 #include "hostdb/Driver.h"
+#include "hostdb/ListAgg.h"
 #include "hostdb/OracleFunctions.h"
 #include "hostdb/OracleNumbers.h"
 #include "hostdb/Passwords.h"
@@ -48,6 +49,44 @@ OracleError mapSqliteError(int rc, const QString &message)
     static const QRegularExpression noColumn(QStringLiteral("^table \\S+ has no column named (\\S+)"));
     if (auto m = noColumn.match(message); m.hasMatch())
         return OracleError::make(904, identifier(m.captured(1)) + QStringLiteral(": invalid identifier"));
+    // The user's mistakes in DDL and DML, in Oracle's words.
+    static const QRegularExpression exists(QStringLiteral("^(table|index|view) (\\S+) already exists"));
+    if (exists.match(message).hasMatch())
+        return OracleError::make(955, QStringLiteral("name is already used by an existing object"));
+    static const QRegularExpression triggerExists(QStringLiteral("^trigger (\\S+) already exists"));
+    if (auto m = triggerExists.match(message); m.hasMatch())
+        return OracleError::make(4081, QStringLiteral("trigger '%1' already exists").arg(m.captured(1).toUpper()));
+    if (message.startsWith(QLatin1String("unknown database")))
+        return OracleError::make(1918, QStringLiteral("user '%1' does not exist").arg(after("unknown database").toUpper()));
+    if (message.startsWith(QLatin1String("no such index:")))
+        return OracleError::make(1418, QStringLiteral("specified index does not exist"));
+    if (message.startsWith(QLatin1String("no such view:")) || message.startsWith(QLatin1String("use DROP ")))
+        return OracleError::make(942, QStringLiteral("table or view does not exist"));
+    if (message.startsWith(QLatin1String("no such trigger:")))
+        return OracleError::make(4080, QStringLiteral("trigger '%1' does not exist").arg(after("no such trigger:").toUpper()));
+    static const QRegularExpression viewDml(QStringLiteral("^cannot modify (\\S+) because it is a view"));
+    if (auto m = viewDml.match(message); m.hasMatch())
+        return OracleError::make(3001, QStringLiteral("unimplemented feature: INSERT, UPDATE or DELETE on view %1").arg(m.captured(1).toUpper()));
+    static const QRegularExpression viewOther(QStringLiteral("^view (\\S+) cannot reference objects in database (\\S+)"));
+    if (auto m = viewOther.match(message); m.hasMatch())
+        return OracleError::make(3001, QStringLiteral("unimplemented feature: view %1 over another schema (%2)")
+                                           .arg(m.captured(1).toUpper(), m.captured(2).toUpper()));
+    if (message.startsWith(QLatin1String("duplicate column name")))
+        return OracleError::make(957, QStringLiteral("duplicate column name"));
+    if (message.startsWith(QLatin1String("index associated with UNIQUE or PRIMARY KEY")))
+        return OracleError::make(2429, QStringLiteral("cannot drop index used for enforcement of unique/primary key"));
+    if (message.startsWith(QLatin1String("misuse of aggregate")) || message.contains(QLatin1String("aggregate functions are not allowed")))
+        return OracleError::make(934, QStringLiteral("group function is not allowed here"));
+    if (message.contains(QLatin1String("do not have the same number of result columns")))
+        return OracleError::make(1789, QStringLiteral("query block has incorrect number of result columns"));
+    if (message.contains(QLatin1String("ORDER BY term out of range")))
+        return OracleError::make(1785, QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
+    if (message.startsWith(QLatin1String("sub-select returns")) || message.startsWith(QLatin1String("row value misused")))
+        return OracleError::make(913, QStringLiteral("too many values"));
+    if (message.startsWith(QLatin1String("datatype mismatch")))
+        return OracleError::make(1722, QStringLiteral("invalid number"));
+    if (message.startsWith(QLatin1String("no such savepoint")))
+        return OracleError::make(1086, QStringLiteral("savepoint never established in this session or is invalid"));
     if (message.startsWith(QLatin1String("ambiguous column name:")))
         return OracleError::make(918, QStringLiteral("column ambiguously defined"));
     if (message.startsWith(QLatin1String("wrong number of arguments")))
@@ -157,6 +196,11 @@ void bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
 
 namespace {
 
+bool typeIsDate(const char *declared)
+{
+    return declared && QByteArray(declared).toUpper().contains("DATE");
+}
+
 QVariant columnVariant(sqlite3_stmt *stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -167,7 +211,8 @@ QVariant columnVariant(sqlite3_stmt *stmt, int i)
     case SQLITE_TEXT: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
         const int n = sqlite3_column_bytes(stmt, i);
-        if (isStoredDate(p, n))
+        if (sqlite3_value_subtype(sqlite3_column_value(stmt, i)) == dateSubtype
+            || typeIsDate(sqlite3_column_decltype(stmt, i)))
             return fromStoredDate(p, n);
         return QString::fromUtf8(p, n);
     }
@@ -361,6 +406,7 @@ std::unique_ptr<Session> Session::open(const QString &directory, const QString &
 
     registerScalarFunctions(s->m_db, sessionNow, s.get(), sessionDateFormat);
     registerNumberFunctions(s->m_db, sessionDateFormat, s.get());
+    registerListAgg(s->m_db);
     auto fn = [&s](const char *qualified, int argc,
                    void (*f)(sqlite3_context *, int, sqlite3_value **)) {
         const QByteArray name = sqlFunctionName(QLatin1String(qualified)).toLatin1();
@@ -429,8 +475,26 @@ QDateTime Session::now()
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
 }
 
+QString Session::currentSchema() const
+{
+    return m_user.isEmpty() ? QStringLiteral("KORVO") : m_user;
+}
+
 std::shared_ptr<const Translation> Session::translation(const QString &oracleSql)
 {
+    // After DDL the column rules and kinds are read again.
+    if (m_schemaChanged) {
+        m_schemaChanged = false;
+        m_translations.clear();
+        if (m_columnTypes)
+            m_columnTypes->forget();
+    }
+    {
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER|RENAME)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(oracleSql).hasMatch())
+            m_schemaChanged = true;
+    }
     auto it = m_translations.constFind(oracleSql);
     if (it != m_translations.constEnd())
         return *it;
@@ -439,8 +503,11 @@ std::shared_ptr<const Translation> Session::translation(const QString &oracleSql
     if (!m_columnTypes)
         m_columnTypes = std::make_unique<ColumnTypes>(m_db);
     ColumnTypes *types = m_columnTypes.get();
-    auto t = std::make_shared<const Translation>(
-        translate(oracleSql, [types](const QString &table, const QString &column) { return types->kind(table, column); }));
+    Catalog catalog;
+    catalog.kinds = [types](const QString &table, const QString &column) { return types->kind(table, column); };
+    catalog.tables = [types](const QString &table) { return types->declaration(table); };
+    catalog.schema = currentSchema();
+    auto t = std::make_shared<const Translation>(translate(oracleSql, catalog));
     m_translations.insert(oracleSql, t);
     return t;
 }

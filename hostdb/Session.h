@@ -80,6 +80,9 @@ public:
     QString dateFormat = QStringLiteral("DD/MM/YYYY");
     QSet<QString> roles;
     QDateTime now();
+    // Where an unqualified name in DDL creates its object: the user's own
+    // schema when it has one, the host's KORVO for the trusted session.
+    QString currentSchema() const;
 
     void attach(HostResult *result) { m_results.insert(result); }
     void detach(HostResult *result) { m_results.remove(result); }
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<DirectoryState> m_shared;
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
     std::unique_ptr<ColumnTypes> m_columnTypes;
+    bool m_schemaChanged = false;
     QMultiHash<QString, sqlite3_stmt *> m_idle;
     QSet<HostResult *> m_results;
 };

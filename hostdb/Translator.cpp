@@ -1,13 +1,18 @@
 #include "hostdb/Translator.h"
 
 #include "hostdb/translate/Comparisons.h"
+#include "hostdb/translate/Definitions.h"
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Emitter.h"
 #include "hostdb/translate/Forms.h"
+#include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Locking.h"
 #include "hostdb/translate/Operators.h"
+#include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/Routines.h"
 #include "hostdb/translate/Selects.h"
+#include "hostdb/translate/Types.h"
+#include "hostdb/translate/Writes.h"
 #include "hostdb/translate/Tree.h"
 
 // What a statement is (a plain statement, a block, SET ROLE, COMMIT) and
@@ -30,10 +35,14 @@ namespace {
 // A plain SQL statement (no block): DELETE without FROM, joins, names.
 // Data statements are held to Oracle's dialect first; other statements
 // (the schema's own) pass as written.
-SqlText translateStatement(Nodes nodes, OracleError *error, const ColumnKinds &kinds, bool checked = false)
+SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catalog, bool checked = false,
+                           SqlText *before = nullptr, QList<bool> *dates = nullptr)
 {
+    const ColumnKinds &kinds = catalog.kinds;
     while (!nodes.isEmpty() && nodes.last().isOp(";"))
         nodes.removeLast();
+    if (!checkRefusals(nodes, error))
+        return {};
     const bool data = !checked && !nodes.isEmpty()
         && (nodes[0].group || nodes[0].isWord("SELECT") || nodes[0].isWord("INSERT")
             || nodes[0].isWord("UPDATE") || nodes[0].isWord("DELETE") || nodes[0].isWord("WITH"));
@@ -42,11 +51,42 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const ColumnKinds &k
         return {};
     if (data && !checkDialect(nodes, error))
         return {};
+    if (data && dates && catalog.kinds)
+        *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
+    if (data)
+        nameHeadings(nodes);
+    if (!data && !checked) {
+        Nodes replaced;
+        int queryAt = -1;
+        if (!rewriteDefinition(nodes, catalog, &replaced, &queryAt, error))
+            return {};
+        if (!replaced.isEmpty() && before)
+            *before = emitNodes(Nodes{wordNode(QStringLiteral("DROP")), wordNode(QStringLiteral("VIEW")),
+                                      wordNode(QStringLiteral("IF")), wordNode(QStringLiteral("EXISTS"))}
+                                + replaced);
+        if (queryAt >= 0) {
+            // CREATE VIEW / CREATE TABLE ... AS: the query is Oracle's SQL.
+            const SqlText query = translateStatement(nodes.mid(queryAt), error, catalog);
+            if (error->isError())
+                return {};
+            if (!query.binds.isEmpty()) {
+                *error = OracleError::make(1027, QStringLiteral("bind variables not allowed for data definition operations"));
+                return {};
+            }
+            SqlText out = emitNodes(nodes.mid(0, queryAt));
+            out.sql += QLatin1Char(' ') + query.sql;
+            return out;
+        }
+    }
     // The schema's own statements keep SQLite's forms: they must read the
     // same without this database's functions (the sqlite3 command).
     const bool oracle = checked || data;
     if (oracle && !rewriteForms(nodes, error))
         return {};
+    if (data && (!checkGrouping(nodes, error) || !applyColumnRules(nodes, catalog.tables, error)))
+        return {};
+    if (data)
+        guardScalarSubqueries(nodes);
     if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
     mapNames(nodes);
@@ -95,7 +135,7 @@ OracleError plsError(const QString &message)
     return OracleError::make(6550, QStringLiteral("line 1, column 7:\n") + message);
 }
 
-Translation translateBlock(const Nodes &all, const ColumnKinds &kinds)
+Translation translateBlock(const Nodes &all, const Catalog &kinds)
 {
     int end = -1;
     for (int i = all.size() - 1; i > 0; --i) {
@@ -205,6 +245,11 @@ Translation translateSetRole(const Nodes &nodes)
 
 Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
 {
+    return translate(oracleSql, Catalog{kinds, {}, {}});
+}
+
+Translation translate(const QString &oracleSql, const Catalog &kinds)
+{
     OracleError error;
     const QList<Token> tokens = tokenize(oracleSql, &error);
     if (error.isError() || !checkCharacters(tokens, &error))
@@ -218,6 +263,9 @@ Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
 
     if (nodes[0].isWord("BEGIN"))
         return translateBlock(nodes, kinds);
+    // A statement sent with its ';' is refused, as Oracle refuses it.
+    if (!nodes[0].isWord("DECLARE") && endsInSemicolon(nodes))
+        return failed(OracleError::make(911, QStringLiteral("invalid character")));
     if (nodes[0].isWord("DECLARE"))
         return failed(plsError(QStringLiteral("PLS-00103: DECLARE sections are not supported here")));
     if (nodes.size() >= 2 && nodes[0].isWord("SET") && nodes[1].isWord("ROLE"))
@@ -229,9 +277,18 @@ Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
     }
     Translation t;
     t.kind = Translation::Sql;
-    t.sql = translateStatement(nodes, &error, kinds);
+    SqlText before;
+    t.sql = translateStatement(nodes, &error, kinds, false, &before, &t.dateColumns);
     if (error.isError())
         return failed(error);
+    if (!before.sql.isEmpty()) {
+        // one statement Oracle makes in one step, two for the engine
+        t.kind = Translation::Block;
+        Step first, second;
+        first.sql = before;
+        second.sql = t.sql;
+        t.steps = {first, second};
+    }
     return t;
 }
 

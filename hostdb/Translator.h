@@ -55,6 +55,7 @@ struct Translation
     enum Kind { Sql, Block, SetRole, Commit, Rollback, Failed };
     Kind kind = Failed;
     SqlText sql;        // Sql
+    QList<bool> dateColumns; // Sql: which result columns are DATEs by their expression
     QList<Step> steps;  // Block
     QString role;       // SetRole
     QString password;   // SetRole (empty when none was given)
@@ -66,10 +67,36 @@ struct Translation
 // number column compared with a text reads the text as a number, a text
 // column compared with a number is read as a number. The table is named as
 // the statement names it, upper case ("KORVO_PEC.RACA").
-enum class ColumnKind { Unknown, Number, Text };
+enum class ColumnKind { Unknown, Number, Text, Date };
 using ColumnKinds = std::function<ColumnKind(const QString &table, const QString &column)>;
 
+// A table's columns as declared ("VARCHAR2(20)", "NUMBER(10,2)"), in order,
+// with the schema that holds it; no columns when there is no such table.
+struct ColumnDeclaration
+{
+    QString name;
+    QString type;
+};
+struct TableDeclaration
+{
+    QString schema;
+    QString table;
+    QList<ColumnDeclaration> columns;
+};
+using TableDeclarations = std::function<TableDeclaration(const QString &table)>;
+
+// What the translator may look up in the session: column kinds for
+// comparisons, declarations for the column rules on write, and the schema
+// an unqualified name in DDL creates its object in.
+struct Catalog
+{
+    ColumnKinds kinds;
+    TableDeclarations tables;
+    QString schema;
+};
+
 Translation translate(const QString &oracleSql, const ColumnKinds &kinds = {});
+Translation translate(const QString &oracleSql, const Catalog &catalog);
 
 // The package routines the database offers, by qualified upper-case name.
 // Functions are SQLite functions named by sqlFunctionName(); procedures run

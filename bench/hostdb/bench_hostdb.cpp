@@ -8,6 +8,7 @@
 #include "hostdb/HostDb.h"
 #include "hostdb/OracleDecimal.h"
 #include "hostdb/OracleFunctions.h"
+#include "hostdb/OracleNumbers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -248,6 +249,41 @@ void ReadSuppliersRawSqlite(benchmark::State &state)
 
 } // namespace
 
+// Saving one link (one UPDATE, committed) on the engine itself: the
+// statement as the translator sends it, with the column rule on the value
+// written, against the same statement without it.
+void saveLink(benchmark::State &state, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open((data().dir.path() + QStringLiteral("/korvo_pec.db")).toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    hostdb::registerNumberFunctions(db, [](void *) { return QStringLiteral("DD/MM/YYYY"); }, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    qint64 link = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(stmt, 1, ++link % 5 + 1);
+        sqlite3_bind_int64(stmt, 2, 3);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+void SaveLinkWithColumnRule(benchmark::State &state)
+{
+    saveLink(state, "UPDATE RACA SET ID_TB_RACA=HOSTDB_PUT(?1,'NUMBER',38,0,0,'\"KORVO_PEC\".\"RACA\".\"ID_TB_RACA\"') "
+                    "WHERE ID_RACA=?2");
+}
+
+void SaveLinkWithoutColumnRule(benchmark::State &state)
+{
+    saveLink(state, "UPDATE RACA SET ID_TB_RACA=?1 WHERE ID_RACA=?2");
+}
+
+BENCHMARK(SaveLinkWithColumnRule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveLinkWithoutColumnRule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadSuppliersThroughDriver)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSuppliersThroughQtSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSuppliersThroughSqliteApi)->Unit(benchmark::kMillisecond);

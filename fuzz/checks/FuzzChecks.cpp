@@ -10,6 +10,7 @@ const QList<Target> &targets()
         {"searchsql", checkSearchSql},
         {"contract", checkContract},
         {"criteria", checkCriteria},
+        {"hostfunctions", checkHostFunctions},
     };
     return all;
 }

@@ -23,6 +23,7 @@ QString checkSqlParams(QByteArrayView input);
 QString checkSearchSql(QByteArrayView input);
 QString checkContract(QByteArrayView input);
 QString checkCriteria(QByteArrayView input);
+QString checkHostFunctions(QByteArrayView input);
 
 // Every target, in the order scripts/fuzz runs them.
 const QList<Target> &targets();

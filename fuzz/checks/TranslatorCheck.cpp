@@ -31,10 +31,22 @@ QString checkTranslator(QByteArrayView input)
     const QString sql = QString::fromUtf8(input);
     // Column kinds by the column's first letter, so comparisons with
     // columns are rewritten too.
-    const hostdb::Translation t = hostdb::translate(sql, [](const QString &, const QString &column) {
+    // Every table has the same four columns, so writes get their column
+    // rules and DDL its schema.
+    hostdb::Catalog catalog;
+    catalog.kinds = [](const QString &, const QString &column) {
         const QChar c = column.isEmpty() ? QChar() : column.at(0);
         return c < u'H' ? hostdb::ColumnKind::Text : c < u'P' ? hostdb::ColumnKind::Number : hostdb::ColumnKind::Unknown;
-    });
+    };
+    catalog.tables = [](const QString &table) {
+        return hostdb::TableDeclaration{QStringLiteral("S"), table.section(QLatin1Char('.'), -1),
+                                        {{QStringLiteral("A"), QStringLiteral("VARCHAR2(5)")},
+                                         {QStringLiteral("B"), QStringLiteral("NUMBER(6,2)")},
+                                         {QStringLiteral("C"), QStringLiteral("CHAR(3)")},
+                                         {QStringLiteral("D"), QStringLiteral("DATE")}}};
+    };
+    catalog.schema = QStringLiteral("S");
+    const hostdb::Translation t = hostdb::translate(sql, catalog);
     const Shape in = shapeOf(sql);
     if (t.kind == hostdb::Translation::Failed) {
         if (!t.error.isError() || !t.error.text.startsWith(QLatin1String("ORA-")))

@@ -95,8 +95,6 @@ Tables tablesOf(const Nodes &nodes)
     return out;
 }
 
-namespace {
-
 // What the column reference nodes[from, to) holds, when the tables say.
 ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables)
 {
@@ -129,6 +127,8 @@ ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds
     }
     return found;
 }
+
+namespace {
 
 bool isNumberText(const QString &text)
 {
@@ -169,10 +169,106 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
     return end + 2 - (wrapTo - wrapFrom) - 1;
 }
 
+// What a literal or a column holds, where the statement says.
+ColumnKind operandKind(const Nodes &nodes, int from, int to, const ColumnKinds *kinds, const Tables &tables)
+{
+    if (to - from == 1 && !nodes[from].group && nodes[from].tok.kind == Token::Number)
+        return ColumnKind::Number;
+    if (to - from == 1 && !nodes[from].group && nodes[from].tok.kind == Token::String && !nodes[from].tok.text.isEmpty())
+        return ColumnKind::Text;
+    if (kinds && isColumn(nodes, from, to)) {
+        const ColumnKind k = kindOf(nodes, from, to, *kinds, tables);
+        return k == ColumnKind::Date ? ColumnKind::Unknown : k;
+    }
+    return ColumnKind::Unknown;
+}
+
+Node parenthesized(const Nodes &kids)
+{
+    Node g;
+    g.group = true;
+    g.kids = kids;
+    return g;
+}
+
+// IN and BETWEEN between a number and a text, and LIKE on a number, as
+// Oracle converts them: IN and BETWEEN become the comparisons they stand
+// for (each converted as a comparison is), LIKE reads the number as
+// Oracle's text of it. Same types keep the engine's form and its index.
+void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables)
+{
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (!startsOperand(nodes, i))
+            continue;
+        const int end = primaryEnd(nodes, i);
+        if (end <= i || end >= nodes.size())
+            continue;
+        int op = end;
+        const bool negated = nodes[op].isWord("NOT");
+        if (negated)
+            ++op;
+        if (op >= nodes.size())
+            continue;
+        const ColumnKind left = operandKind(nodes, i, end, kinds, tables);
+        if (left == ColumnKind::Unknown)
+            continue;
+        const Nodes operand = nodes.mid(i, end - i);
+        Nodes replacement;
+        int replacedTo = -1;
+        if (nodes[op].isWord("IN") && op + 1 < nodes.size() && nodes[op + 1].group
+            && !(nodes[op + 1].kids.size() > 0 && nodes[op + 1].kids[0].isWord("SELECT"))) {
+            const QList<Nodes> items = splitAtComma(nodes[op + 1].kids);
+            bool mixed = false;
+            for (const Nodes &item : items) {
+                const ColumnKind k = operandKind(item, 0, int(item.size()), nullptr, tables);
+                mixed = mixed || (k != ColumnKind::Unknown && k != left);
+            }
+            if (!mixed)
+                continue;
+            QList<Nodes> comparisons;
+            for (const Nodes &item : items)
+                comparisons << (operand + Nodes{opNode(QStringLiteral("="))} + item);
+            replacement << parenthesized(joinWith(comparisons, wordNode(QStringLiteral("OR"))));
+            replacedTo = op + 2;
+        } else if (nodes[op].isWord("BETWEEN")) {
+            const int lowEnd = primaryEnd(nodes, op + 1);
+            if (lowEnd <= op + 1 || lowEnd >= nodes.size() || !nodes[lowEnd].isWord("AND"))
+                continue;
+            const int highEnd = primaryEnd(nodes, lowEnd + 1);
+            if (highEnd <= lowEnd + 1)
+                continue;
+            const ColumnKind low = operandKind(nodes, op + 1, lowEnd, nullptr, tables);
+            const ColumnKind high = operandKind(nodes, lowEnd + 1, highEnd, nullptr, tables);
+            if (!((low != ColumnKind::Unknown && low != left) || (high != ColumnKind::Unknown && high != left)))
+                continue;
+            replacement << parenthesized(operand + Nodes{opNode(QStringLiteral(">="))} + nodes.mid(op + 1, lowEnd - op - 1)
+                                         + Nodes{wordNode(QStringLiteral("AND"))} + operand
+                                         + Nodes{opNode(QStringLiteral("<="))} + nodes.mid(lowEnd + 1, highEnd - lowEnd - 1));
+            replacedTo = highEnd;
+        } else if (nodes[op].isWord("LIKE") && left == ColumnKind::Number) {
+            Nodes call;
+            const Node args = callNode(QStringLiteral("TO_CHAR"), {operand}, &call);
+            call << args;
+            nodes.remove(i, end - i);
+            for (int k = 0; k < call.size(); ++k)
+                nodes.insert(i + k, call[k]);
+            continue;
+        } else {
+            continue;
+        }
+        if (negated)
+            replacement.prepend(wordNode(QStringLiteral("NOT")));
+        nodes.remove(i, replacedTo - i);
+        for (int k = 0; k < replacement.size(); ++k)
+            nodes.insert(i + k, replacement[k]);
+    }
+}
+
 } // namespace
 
 void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables)
 {
+    rewriteSetConditions(nodes, kinds, tables);
     for (Node &n : nodes) {
         if (n.group)
             rewriteComparisons(n.kids, kinds, tables);

@@ -10,6 +10,9 @@ using Tables = QList<std::pair<QString, QString>>; // name used, table
 
 Tables tablesOf(const Nodes &nodes);
 
+// What the column reference nodes[from, to) holds, when the tables say.
+ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables);
+
 // Comparisons where no column's type decides: Oracle turns a text compared
 // with a number into a number (SQLite would order every number before
 // every text). A comparison with a column keeps the column's own

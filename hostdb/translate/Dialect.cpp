@@ -8,10 +8,51 @@ namespace {
 // ORA-00904, as Oracle says of a function it does not know.
 const char *const answeredFunctions[] = {
     "ABS", "ADD_MONTHS", "AVG", "CAST", "CEIL", "CHR", "COALESCE", "CONCAT", "COUNT", "DECODE",
-    "EXTRACT", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LOWER",
-    "LPAD", "LTRIM", "MAX", "MIN", "MOD", "MONTHS_BETWEEN", "NULLIF", "NVL", "NVL2", "POWER",
+    "EXTRACT", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LISTAGG", "LOWER",
+    "LPAD", "LTRIM", "MAX", "MIN", "MOD", "MONTHS_BETWEEN", "NEXT_DAY", "NULLIF", "NVL", "NVL2", "POWER",
     "REPLACE", "ROUND", "RPAD", "RTRIM", "SIGN", "SQRT", "SUBSTR", "SUM", "TO_CHAR", "TO_DATE",
-    "TO_NUMBER", "TRANSLATE", "TRIM", "TRUNC", "UPPER"};
+    "TO_NUMBER", "TRANSLATE", "TRIM", "TRUNC", "UPPER",
+    // analytic functions, only with OVER (...)
+    "ROW_NUMBER", "RANK", "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTILE",
+    "PERCENT_RANK", "CUME_DIST"};
+
+// Oracle's functions this database does not emulate: refused by name
+// (ORA-03001), never ORA-00904 as if Oracle did not know them.
+const char *const unemulatedFunctions[] = {
+    "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_INSTR", "REGEXP_REPLACE", "REGEXP_COUNT",
+    "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "TO_TIMESTAMP",
+    "TO_TIMESTAMP_TZ", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "FROM_TZ", "NEW_TIME",
+    "STDDEV", "VARIANCE", "MEDIAN", "CORR", "COVAR_POP", "COVAR_SAMP", "STDDEV_POP", "STDDEV_SAMP",
+    "VAR_POP", "VAR_SAMP", "RATIO_TO_REPORT", "NTH_VALUE", "PERCENTILE_CONT", "PERCENTILE_DISC",
+    "GROUPING", "GROUPING_ID", "ASCII", "ASCIISTR", "LENGTHB", "SUBSTRB", "INSTRB", "SOUNDEX", "EXP",
+    "LN", "LOG", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "ATAN2", "SINH", "COSH", "TANH",
+    "BITAND", "REMAINDER", "WIDTH_BUCKET", "TO_CLOB", "TO_NCHAR", "NLS_UPPER", "NLS_LOWER",
+    "NLS_INITCAP", "NLSSORT", "DUMP", "VSIZE", "USERENV", "SYS_CONTEXT", "SYS_GUID", "ORA_HASH",
+    "STANDARD_HASH", "HEXTORAW", "RAWTOHEX", "CHARTOROWID", "ROWIDTOCHAR", "UNISTR", "COMPOSE",
+    "DECOMPOSE", "LNNVL", "NANVL", "EMPTY_BLOB", "EMPTY_CLOB", "TO_BINARY_DOUBLE", "TO_BINARY_FLOAT",
+    "TO_MULTI_BYTE", "TO_SINGLE_BYTE", "XMLAGG", "XMLELEMENT", "JSON_VALUE", "JSON_QUERY",
+    "JSON_OBJECT", "JSON_ARRAYAGG", "COLLECT", "CARDINALITY", "SESSIONTIMEZONE", "DBTIMEZONE",
+    "SYS_EXTRACT_UTC", "TZ_OFFSET", "ROUND_TIES_TO_EVEN", "APPROX_COUNT_DISTINCT"};
+
+bool isUnemulated(const QString &upperName)
+{
+    for (const char *f : unemulatedFunctions) {
+        if (upperName == QLatin1String(f))
+            return true;
+    }
+    return false;
+}
+
+bool isAnalytic(const QString &upperName)
+{
+    static const char *const analytic[] = {"ROW_NUMBER", "RANK", "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE",
+                                           "LAST_VALUE", "NTILE", "PERCENT_RANK", "CUME_DIST"};
+    for (const char *f : analytic) {
+        if (upperName == QLatin1String(f))
+            return true;
+    }
+    return false;
+}
 
 bool isAnswered(const QString &upperName)
 {
@@ -40,7 +81,7 @@ bool opensGroup(const Node &n)
         "IN", "EXISTS", "VALUES", "FROM", "JOIN", "ON", "AND", "OR", "NOT", "WHERE", "SELECT",
         "WHEN", "THEN", "ELSE", "AS", "BY", "HAVING", "UNION", "ALL", "MINUS", "INTERSECT",
         "EXCEPT", "SET", "ANY", "SOME", "USING", "CASE", "DISTINCT", "RETURNING", "LIKE",
-        "BETWEEN", "IS", "WITH", "END", "PRIOR", "INTO", "TABLE", "OVER"};
+        "BETWEEN", "IS", "WITH", "END", "PRIOR", "INTO", "TABLE", "OVER", "GROUP"};
     for (const char *w : words) {
         if (n.isWord(w))
             return true;
@@ -78,6 +119,10 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             *error = OracleError::make(920, QStringLiteral("invalid relational operator"));
             return false;
         }
+        if (n.isWord("INTERVAL") && next && !nodes[k + 1].group && nodes[k + 1].tok.kind == Token::String) {
+            *error = OracleError::make(3001, QStringLiteral("unimplemented feature: INTERVAL literals"));
+            return false;
+        }
         if (n.isWord("COLLATE")) {
             *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
             return false;
@@ -91,6 +136,24 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
         if (n.isWordKind() && called && !qualified && !opensGroup(n)
             && !(k > 0 && (nodes[k - 1].isWord("INTO") || nodes[k - 1].isWord("AS")))) {
             const QString name = n.tok.text.toUpper();
+            if (isUnemulated(name)) {
+                *error = OracleError::make(3001, QStringLiteral("unimplemented feature: function %1").arg(name));
+                return false;
+            }
+            if (isAnalytic(name)) {
+                // Oracle wants the window, and an order in it
+                if (!(k + 2 < nodes.size() && nodes[k + 2].isWord("OVER") && k + 3 < nodes.size() && nodes[k + 3].group)) {
+                    *error = OracleError::make(30484, QStringLiteral("missing window specification for this function"));
+                    return false;
+                }
+                bool ordered = false;
+                for (const Node &w : nodes[k + 3].kids)
+                    ordered = ordered || w.isWord("ORDER");
+                if (!ordered && name != u"FIRST_VALUE" && name != u"LAST_VALUE") {
+                    *error = OracleError::make(30485, QStringLiteral("missing ORDER BY expression in the window specification"));
+                    return false;
+                }
+            }
             if (!isAnswered(name)) {
                 *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
                 return false;

@@ -111,6 +111,60 @@ bool castCall(const Nodes &kids, Nodes *call, OracleError *error)
     return true;
 }
 
+// LISTAGG(x [, delimiter]) WITHIN GROUP (ORDER BY k [ASC|DESC] [NULLS
+// FIRST|LAST], ...) as HOSTDB_LISTAGG(x, delimiter, k, order, ...).
+bool listaggCall(Nodes &nodes, int k, OracleError *error)
+{
+    const QList<Nodes> args = splitAtComma(nodes[k + 1].kids);
+    const bool within = k + 3 < nodes.size() && nodes[k + 2].isWord("WITHIN") && nodes[k + 3].isWord("GROUP")
+        && k + 4 < nodes.size() && nodes[k + 4].group && !nodes[k + 4].kids.isEmpty()
+        && nodes[k + 4].kids[0].isWord("ORDER");
+    const auto refuse = [error](const char *what) {
+        *error = OracleError::make(3001, QStringLiteral("unimplemented feature: ") + QLatin1String(what));
+        return false;
+    };
+    if (args.isEmpty() || args.size() > 2)
+        return (*error = OracleError::make(909, QStringLiteral("invalid number of arguments")), false);
+    if (!args[0].isEmpty() && (args[0][0].isWord("DISTINCT") || args[0][0].isWord("ALL")))
+        return refuse("LISTAGG DISTINCT");
+    for (const Node &a : nodes[k + 1].kids) {
+        if (a.isWord("OVERFLOW"))
+            return refuse("LISTAGG ON OVERFLOW");
+    }
+    if (!within)
+        return refuse("LISTAGG without WITHIN GROUP (ORDER BY ...)");
+    if (k + 5 < nodes.size() && nodes[k + 5].isWord("OVER"))
+        return refuse("LISTAGG as an analytic function");
+    const Nodes &order = nodes[k + 4].kids;
+    if (order.size() < 3 || !order[1].isWord("BY"))
+        return (*error = OracleError::make(924, QStringLiteral("missing BY keyword")), false);
+    QList<Nodes> callArgs{args[0], args.size() > 1 ? args[1] : Nodes{wordNode(QStringLiteral("NULL"))}};
+    for (Nodes key : splitAtComma(order.mid(2))) {
+        bool desc = false;
+        int nulls = 0; // 1 first, 2 last
+        while (!key.isEmpty()) {
+            if (key.last().isWord("ASC") || key.last().isWord("DESC")) {
+                desc = key.last().isWord("DESC");
+                key.removeLast();
+            } else if (key.size() >= 2 && key[key.size() - 2].isWord("NULLS")
+                       && (key.last().isWord("FIRST") || key.last().isWord("LAST"))) {
+                nulls = key.last().isWord("FIRST") ? 1 : 2;
+                key.remove(key.size() - 2, 2);
+            } else {
+                break;
+            }
+        }
+        const bool nullsFirst = nulls == 0 ? desc : nulls == 1;
+        callArgs << key << Nodes{numberNode(desc ? (nullsFirst ? 2 : 3) : (nullsFirst ? 1 : 0))};
+    }
+    Nodes call;
+    const Node callGroup = callNode(QStringLiteral("HOSTDB_LISTAGG"), callArgs, &call);
+    nodes[k] = call[0];
+    nodes[k + 1] = callGroup;
+    nodes.remove(k + 2, 3); // WITHIN GROUP (...)
+    return true;
+}
+
 } // namespace
 
 bool rewriteForms(Nodes &nodes, OracleError *error)
@@ -165,6 +219,10 @@ bool rewriteForms(Nodes &nodes, OracleError *error)
                 return false;
             nodes[k] = call[0];
             nodes[k + 1] = call[1];
+        }
+        if (n.isWord("LISTAGG") && next.group) {
+            if (!listaggCall(nodes, k, error))
+                return false;
         }
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "hostdb/translate/Emitter.h"
 #include "hostdb/translate/Operators.h"
+#include "hostdb/translate/Routines.h"
 
 #include <QHash>
 #include <QSet>
@@ -134,9 +135,84 @@ bool numberRows(Nodes &nodes, bool top)
     return found;
 }
 
-// A select-list item that is the bare ROWID pseudo-column keeps that name
-// (the engine would report the key column's name instead).
-Nodes nameRowids(const Nodes &seg)
+// The heading Oracle gives an expression without an alias: its text as
+// written, blanks left out, upper case (literals too).
+QString headingOf(const Nodes &item)
+{
+    QString out;
+    bool skipEmpty = false;
+    for (const Node &n : item) {
+        if (n.group) {
+            if (!(skipEmpty && n.kids.isEmpty()))
+                out += QLatin1Char('(') + headingOf(n.kids) + QLatin1Char(')');
+            skipEmpty = false;
+            continue;
+        }
+        switch (n.tok.kind) {
+        case Token::Quoted:
+            out += QLatin1Char('"') + n.tok.text + QLatin1Char('"');
+            break;
+        case Token::String: {
+            QString t = n.tok.text.toUpper();
+            t.replace(QLatin1Char('\''), QLatin1String("''"));
+            out += QLatin1Char('\'') + t + QLatin1Char('\'');
+            break;
+        }
+        case Token::Bind:
+            out += QLatin1Char(':') + n.tok.text.toUpper();
+            break;
+        default:
+            // the routines the translator has made calls of read as written
+            if (n.isWordKind() && n.tok.text.contains(QLatin1String("__"))) {
+                const QString name = n.tok.text.toUpper().replace(QLatin1String("__"), QLatin1String("."));
+                if (isPackageFunction(name)) {
+                    out += name;
+                    skipEmpty = true;
+                    continue;
+                }
+            }
+            if (n.isWord("SYSDATE")) {
+                out += QStringLiteral("SYSDATE");
+                skipEmpty = true;
+                continue;
+            }
+            out += n.tok.text.toUpper();
+        }
+        skipEmpty = false;
+    }
+    return out;
+}
+
+// A column as the engine names it itself: NAME, T.NAME, S.T.NAME, "Name".
+bool isPlainColumn(const Nodes &item)
+{
+    static const char *const pseudo[] = {"SYSDATE", "ROWNUM", "LEVEL", "USER", "NULL", "ROWID"};
+    for (int k = 0; k < item.size(); ++k) {
+        const Node &n = item[k];
+        if (k % 2 == 1) {
+            if (!n.isOp("."))
+                return false;
+            continue;
+        }
+        if (n.group || (n.tok.kind != Token::Word && n.tok.kind != Token::Quoted && !n.isOp("*")))
+            return false;
+        for (const char *p : pseudo) {
+            if (n.isWord(p))
+                return false;
+        }
+    }
+    if (item.isEmpty() || item.size() % 2 == 0)
+        return false;
+    QStringList parts;
+    for (int k = 0; k < item.size(); k += 2)
+        parts << item[k].tok.text;
+    return !isPackageFunction(parts.join(QLatin1Char('.')));
+}
+
+// Each select-list item without an alias keeps Oracle's heading: a bare
+// ROWID its name, an expression its text (the engine would name the
+// functions it becomes).
+Nodes nameRowids(const Nodes &seg, bool headings = false)
 {
     int fromAt = -1;
     for (int i = 0; i < seg.size() && fromAt < 0; ++i) {
@@ -145,28 +221,32 @@ Nodes nameRowids(const Nodes &seg)
     }
     const int end = fromAt < 0 ? int(seg.size()) : fromAt;
     Nodes out = seg.mid(0, 1); // SELECT
-    QList<Nodes> items = splitAtComma(seg.mid(1, end - 1));
+    int first = 1;
+    while (first < end && (seg[first].isWord("DISTINCT") || seg[first].isWord("UNIQUE") || seg[first].isWord("ALL")))
+        out << seg[first++];
+    QList<Nodes> items = splitAtComma(seg.mid(first, end - first));
     for (Nodes &item : items) {
         const bool bare = (item.size() == 1 && item[0].isWord("ROWID"))
             || (item.size() == 3 && item[0].isWordKind() && item[1].isOp(".") && item[2].isWord("ROWID"));
-        if (bare)
-            item << wordNode(QStringLiteral("AS")) << wordNode(QStringLiteral("ROWID"));
-        // A concatenation or arithmetic becomes a function call below; keep
-        // Oracle's name for it ("A||B", "A-1") when it has no alias.
-        bool concat = false;
-        for (int k = 1; k < item.size(); ++k)
-            concat = concat || item[k].isOp("||") || (isArithmetic(item[k]) && endsOperand(item[k - 1]));
+        if (bare) {
+            if (!headings)
+                item << wordNode(QStringLiteral("AS")) << wordNode(QStringLiteral("ROWID"));
+            continue;
+        }
+        if (!headings)
+            continue;
         const int k = int(item.size());
-        const bool aliased = k >= 2 && !item[k - 1].group
+        const bool aliased = k >= 2 && !item[k - 1].group && !item[k - 1].isWord("END")
             && (item[k - 1].tok.kind == Token::Word || item[k - 1].tok.kind == Token::Quoted)
             && (item[k - 2].isWord("AS") || item[k - 2].group
                 || (item[k - 2].tok.kind != Token::Op));
-        if (concat && !aliased) {
-            Node alias;
-            alias.tok.kind = Token::Quoted;
-            alias.tok.text = emitNodes(item).sql;
-            item << wordNode(QStringLiteral("AS")) << alias;
-        }
+        if (aliased || isPlainColumn(item) || (item.size() == 1 && item[0].isWord("ROWNUM"))
+            || (!item.isEmpty() && item[0].isWord("RAISE"))) // a trigger's own
+            continue;
+        Node alias;
+        alias.tok.kind = Token::Quoted;
+        alias.tok.text = headingOf(item);
+        item << wordNode(QStringLiteral("AS")) << alias;
     }
     out << joinWith(items, opNode(QStringLiteral(","))) << seg.mid(end);
     return out;
@@ -423,6 +503,31 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
 }
 
 } // namespace
+
+void nameHeadings(Nodes &nodes)
+{
+    for (Node &n : nodes) {
+        if (n.group)
+            nameHeadings(n.kids);
+    }
+    Nodes out;
+    int start = -1;
+    for (int i = 0; i <= nodes.size(); ++i) {
+        if (i == nodes.size() || isSetOperator(nodes[i])) {
+            if (start >= 0)
+                out << nameRowids(nodes.mid(start, i - start), true);
+            start = -1;
+            if (i < nodes.size())
+                out << nodes[i];
+            continue;
+        }
+        if (start < 0 && nodes[i].isWord("SELECT"))
+            start = i;
+        else if (start < 0)
+            out << nodes[i];
+    }
+    nodes = out;
+}
 
 void rewriteLevel(Nodes &nodes, OracleError *error)
 {

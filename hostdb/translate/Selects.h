@@ -9,4 +9,8 @@ namespace hostdb::detail {
 // On a SELECT Oracle refuses sets *error.
 void rewriteLevel(Nodes &nodes, OracleError *error);
 
+// Each select-list item without an alias gets Oracle's heading: its text as
+// written, blanks out, upper case. Runs on the statement as written.
+void nameHeadings(Nodes &nodes);
+
 } // namespace hostdb::detail

@@ -145,7 +145,6 @@ void tst_HostDialect::answer_data()
         << s("select korvo.pkg_korvo.get_empresa() from dual") << QVariant(1);
     QTest::newRow("MINUS") << s("select id_raca from korvo_pec.raca minus select id_raca from korvo_pec.raca where id_raca > 1")
                            << QVariant(1);
-    QTest::newRow("a trailing semicolon is tolerated") << s("select 7 from dual;") << QVariant(7);
     QTest::newRow("FOR UPDATE") << s("select descricao from korvo_pec.raca where id_raca = 2 for update")
                                 << QVariant(s("Angus"));
     QTest::newRow("FOR UPDATE OF a column, NOWAIT")
@@ -190,6 +189,16 @@ void tst_HostDialect::error_data()
     QTest::newRow("unterminated quoted name") << s("select 1 \"abc from dual") << 1740 << s("ORA-01740: ");
     QTest::newRow("missing parenthesis") << s("select (1 from dual") << 907 << s("ORA-00907: ");
     QTest::newRow("invalid statement") << s("selec 1 from dual") << 900 << s("ORA-00900: ");
+    // What Oracle 19c refuses and SQLite answers.
+    QTest::newRow("a trailing semicolon") << s("select 7 from dual;") << 911 << s("ORA-00911: invalid character");
+    QTest::newRow("a table alias with AS") << s("select x.codigo from korvo_pec.tb_raca as x") << 933 << s("ORA-00933: ");
+    QTest::newRow("a subquery alias with AS") << s("select * from (select 1 a from dual) as x") << 933 << s("ORA-00933: ");
+    QTest::newRow("EXCEPT") << s("select 1 from dual except select 2 from dual") << 933 << s("ORA-00933: ");
+    QTest::newRow("CASE of a number and a text")
+        << s("select case when 1 = 1 then 1 else 'x' end from dual") << 932
+        << s("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR");
+    QTest::newRow("DML on a view is not emulated")
+        << s("insert into nao_existe_view values (1)") << 942 << s("ORA-00942: ");
     QTest::newRow("unknown procedure in a block") << s("BEGIN korvo.nao_existe; END;") << 6550
                                                   << s("ORA-06550: line 1, column 7:\nPLS-00201: identifier 'KORVO.NAO_EXISTE' must be declared");
     QTest::newRow("wrong argument count") << s("BEGIN KORVO.PKG_KORVO.SET_EMPRESA(1, 2); END;") << 6550
@@ -262,6 +271,24 @@ void tst_HostDialect::columnNames_data()
         << QStringList{s("CODIGO||DESCRICAO"), s("COD")};
     QTest::newRow("expression without alias")
         << s("select count(*), 1 from dual") << QStringList{s("COUNT(*)"), s("1")};
+    // Oracle's heading of an expression: its text, blanks out, upper case.
+    QTest::newRow("CASE with arithmetic")
+        << s("select case when id_raca < id_tb_raca - 3 then 'a' end from korvo_pec.raca")
+        << QStringList{s("CASEWHENID_RACA<ID_TB_RACA-3THEN'A'END")};
+    QTest::newRow("function calls and literals")
+        << s("select nvl(descricao, 'x'), count(1 + 1) || 'asdf' from korvo_pec.raca group by descricao")
+        << QStringList{s("NVL(DESCRICAO,'X')"), s("COUNT(1+1)||'ASDF'")};
+    QTest::newRow("a qualified column inside a function")
+        << s("select count(r.descricao), distinct_x.x from korvo_pec.raca r, (select 1 x from dual) distinct_x group by distinct_x.x")
+        << QStringList{s("COUNT(R.DESCRICAO)"), s("X")};
+    QTest::newRow("SYSDATE and arithmetic on it")
+        << s("select sysdate - 1, trunc(sysdate) from dual") << QStringList{s("SYSDATE-1"), s("TRUNC(SYSDATE)")};
+    QTest::newRow("forms the translator rewrites keep their text")
+        << s("select date '2020-01-01', cast(1 as varchar2(3)), listagg(codigo, ',') within group (order by codigo) "
+             "from korvo_pec.tb_raca")
+        << QStringList{s("DATE'2020-01-01'"), s("CAST(1ASVARCHAR2(3))"), s("LISTAGG(CODIGO,',')WITHINGROUP(ORDERBYCODIGO)")};
+    QTest::newRow("DISTINCT before the first item")
+        << s("select distinct upper(codigo) from korvo_pec.tb_raca") << QStringList{s("UPPER(CODIGO)")};
 }
 
 void tst_HostDialect::columnNames()
@@ -283,7 +310,7 @@ void tst_HostDialect::bindNames()
     const hostdb::Translation t = hostdb::translate(s("select :a, :b, :A, ':c' from dual where x = :old_id_raca"));
     QCOMPARE(t.kind, hostdb::Translation::Sql);
     QCOMPARE(t.sql.binds, (QStringList{s("A"), s("B"), s("OLD_ID_RACA")}));
-    QVERIFY(t.sql.sql.contains(s("?1,?2,?1,':c'")));
+    QVERIFY2(t.sql.sql.contains(s("?1 AS \":A\",?2 AS \":B\",?1 AS \":A\",':c' AS \"':C'\"")), qPrintable(t.sql.sql));
 }
 
 void tst_HostDialect::raisedApplicationErrorKeepsItsText()

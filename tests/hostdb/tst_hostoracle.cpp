@@ -38,6 +38,12 @@ private Q_SLOTS:
     void dateArithmeticFollowsTheClock();
     void bindsCompareAsOracle_data();
     void bindsCompareAsOracle();
+    void writesObeyTheColumn_data();
+    void writesObeyTheColumn();
+    void statementsInOrder_data();
+    void statementsInOrder();
+    void typesFollowTheExpression_data();
+    void typesFollowTheExpression();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -276,6 +282,160 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("UPPER of accented letters") << s("select upper('ação') from dual") << QVariant(s("AÇÃO")) << 0; // not AçãO
     QTest::newRow("LOWER of accented letters") << s("select lower('SÃO JOSÉ') from dual") << QVariant(s("são josé")) << 0;
 
+    // Errors Oracle raises where SQLite picks an answer.
+    QTest::newRow("aggregate beside a column without GROUP BY")
+        << s("select codigo, count(*) from korvo_pec.tb_raca") << null << 937;
+    QTest::newRow("a column missing from GROUP BY")
+        << s("select codigo, descricao, count(*) from korvo_pec.tb_raca group by codigo") << null << 979;
+    QTest::newRow("a GROUP BY expression inside a larger one")
+        << s("select upper(substr(descricao, 1, 1)) || 'x', count(*) from korvo_pec.tb_raca group by substr(descricao, 1, 1) "
+             "order by 2 desc, 1")
+        << QVariant(s("Ax")) << 0;
+    QTest::newRow("a qualified column grouped unqualified")
+        << s("select r.uf, count(*) from korvo_mat.fornecedor r group by uf order by 2 desc") << QVariant(s("MS")) << 0;
+    QTest::newRow("an analytic function is no aggregate")
+        << s("select codigo_fornecedor, sum(codigo_fornecedor) over () from korvo_mat.fornecedor order by 1") << QVariant(1001) << 0;
+    QTest::newRow("a scalar subquery of several rows")
+        << s("select (select codigo from korvo_pec.tb_raca) from dual") << null << 1427;
+    QTest::newRow("a scalar subquery of one row")
+        << s("select (select codigo from korvo_pec.tb_raca where id_tb_raca = 2) from dual") << QVariant(s("ANG")) << 0;
+    QTest::newRow("a scalar subquery of no row") << s("select nvl((select codigo from korvo_pec.tb_raca where id_tb_raca = 99), 'none') from dual")
+                                                 << QVariant(s("none")) << 0;
+    QTest::newRow("a subquery of several rows in a condition")
+        << s("select count(*) from korvo_pec.raca where id_tb_raca = (select id_tb_raca from korvo_pec.tb_raca)") << null << 1427;
+    QTest::newRow("a correlated scalar subquery")
+        << s("select (select t.codigo from korvo_pec.tb_raca t where t.id_tb_raca = r.id_tb_raca) from korvo_pec.raca r where r.id_raca = 2")
+        << QVariant(s("ANG")) << 0;
+    QTest::newRow("NVL of a number with no number") << s("select nvl(1, 'abc') from dual") << null << 1722;
+    QTest::newRow("NVL of a number with a number's text") << s("select nvl(null, '2') + nvl(1, '3') from dual") << QVariant(3) << 0;
+
+    // IN, BETWEEN, LIKE and DECODE convert as Oracle converts.
+    QTest::newRow("a number IN texts") << s("select count(*) from dual where 1 in ('1', '2')") << QVariant(1) << 0;
+    QTest::newRow("a number column IN a text that is no number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor in ('1001', 'x')") << null << 1722;
+    QTest::newRow("a text column IN numbers") // '01' is the number 1
+        << s("select count(*) from korvo_pec.raca where codigo_raca in (1, 2)") << QVariant(2) << 0;
+    QTest::newRow("NOT IN with a conversion")
+        << s("select count(*) from korvo_pec.raca where codigo_raca not in (1, 2)") << QVariant(4) << 0;
+    QTest::newRow("a text column BETWEEN numbers")
+        << s("select count(*) from korvo_pec.raca where codigo_raca between 2 and 4") << QVariant(3) << 0;
+    QTest::newRow("a number BETWEEN texts") << s("select count(*) from dual where 10 between '9' and '11'") << QVariant(1) << 0;
+    QTest::newRow("LIKE on a number reads Oracle's text")
+        << s("select count(*) from dual where 0.5 like '.5'") << QVariant(1) << 0;
+    QTest::newRow("LIKE on a number column")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor like '100%'") << QVariant(5) << 0;
+    QTest::newRow("DECODE compares as its first search's type")
+        << s("select decode('1.0', 1, 'one', 'other') from dual") << QVariant(s("one")) << 0;
+    QTest::newRow("DECODE of a text that is no number against a number")
+        << s("select decode('x', 1, 'one', 'other') from dual") << null << 1722;
+    QTest::newRow("DECODE of a number against texts")
+        << s("select decode(0.5, '.5', 'half', 'other') from dual") << QVariant(s("half")) << 0;
+    QTest::newRow("DECODE matches NULL with NULL") << s("select decode(null, null, 'null', 'other') from dual") << QVariant(s("null")) << 0;
+
+    // TO_CHAR of a number by its format model (Oracle's table of results).
+    QTest::newRow("TO_CHAR 99.99 of zero") << s("select to_char(0, '99.99') from dual") << QVariant(s("   .00")) << 0;
+    QTest::newRow("TO_CHAR 99.99 of .1") << s("select to_char(0.1, '99.99') from dual") << QVariant(s("   .10")) << 0;
+    QTest::newRow("TO_CHAR 99.99 of -.2") << s("select to_char(-0.2, '99.99') from dual") << QVariant(s("  -.20")) << 0;
+    QTest::newRow("TO_CHAR 90.99 of zero") << s("select to_char(0, '90.99') from dual") << QVariant(s("  0.00")) << 0;
+    QTest::newRow("TO_CHAR 90.99 of -.2") << s("select to_char(-0.2, '90.99') from dual") << QVariant(s(" -0.20")) << 0;
+    QTest::newRow("TO_CHAR 999.999") << s("select to_char(123.456, '999.999') from dual") << QVariant(s(" 123.456")) << 0;
+    QTest::newRow("TO_CHAR 999.999 negative") << s("select to_char(-123.456, '999.999') from dual") << QVariant(s("-123.456")) << 0;
+    QTest::newRow("TO_CHAR FM999.009") << s("select to_char(123.45, 'FM999.009') from dual") << QVariant(s("123.45")) << 0;
+    QTest::newRow("TO_CHAR FM999.009 of a whole") << s("select to_char(123, 'FM999.009') from dual") << QVariant(s("123.00")) << 0;
+    QTest::newRow("TO_CHAR 9.9EEEE") << s("select to_char(123.456, '9.9EEEE') from dual") << QVariant(s("  1.2E+02")) << 0;
+    QTest::newRow("TO_CHAR 9.9EEEE of 1E+123") << s("select to_char(1e123, '9.9EEEE') from dual") << QVariant(s(" 1.0E+123")) << 0;
+    QTest::newRow("TO_CHAR FM9.9EEEE") << s("select to_char(123.456, 'FM9.9EEEE') from dual") << QVariant(s("1.2E+02")) << 0;
+    QTest::newRow("TO_CHAR trailing S") << s("select to_char(1234567890, '9999999999S') from dual") << QVariant(s("1234567890+")) << 0;
+    QTest::newRow("TO_CHAR groups") << s("select to_char(1233123.45, '9,999,999.99') from dual") << QVariant(s(" 1,233,123.45")) << 0;
+    QTest::newRow("TO_CHAR leading zeros") << s("select to_char(123, '00000') from dual") << QVariant(s(" 00123")) << 0;
+    QTest::newRow("TO_CHAR MI") << s("select to_char(-123.45, '9999.99MI') from dual") << QVariant(s(" 123.45-")) << 0;
+    QTest::newRow("TO_CHAR PR") << s("select to_char(-87, '999PR') from dual") << QVariant(s(" <87>")) << 0;
+    QTest::newRow("TO_CHAR dollar") << s("select to_char(-1, '$9') from dual") << QVariant(s("-$1")) << 0;
+    QTest::newRow("TO_CHAR overflow") << s("select to_char(666.66, '99.99') from dual") << QVariant(s("######")) << 0;
+    QTest::newRow("TO_CHAR of a number beyond 40 digits") // Oracle's text of it has an exponent
+        << s("select to_char(power(10, 45) * 1.5, 'FM' || rpad('9', 50, '9')) from dual")
+        << QVariant(s("15") + QString(44, QLatin1Char('0'))) << 0;
+    QTest::newRow("TO_CHAR of a number beyond 40 digits, too wide") << s("select to_char(power(10, 45), '999') from dual")
+                                                                     << QVariant(s("####")) << 0;
+    QTest::newRow("TO_CHAR of a text beyond a NUMBER") << s("select to_char('9E99990', '9EEEE') from dual") << null << 1426;
+    QTest::newRow("TO_CHAR with Brazil's separators")
+        << s("select to_char(1234.5, 'FM9G999D00', 'NLS_NUMERIC_CHARACTERS = '',.''') from dual") << QVariant(s("1.234,50")) << 0;
+    QTest::newRow("TO_CHAR with a currency element") << s("select to_char(1, 'L9') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR with another NLS parameter")
+        << s("select to_char(1, '9', 'NLS_CURRENCY = ''R$''') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR of a text that is no number") << s("select to_char('x', '9') from dual") << null << 1722;
+    QTest::newRow("TO_CHAR with no such element") << s("select to_char(1, '9Z') from dual") << null << 1481;
+    // TO_CHAR of a date: every element written, or refused by name.
+    QTest::newRow("TO_CHAR DAY, MONTH, YYYY")
+        << s("select to_char(date '2020-05-17', 'DAY, DD MONTH YYYY') from dual") << QVariant(s("SUNDAY   , 17 MAY       2020")) << 0;
+    QTest::newRow("TO_CHAR fmDay, Month")
+        << s("select to_char(date '2020-05-17', 'fmDay, Month DD') from dual") << QVariant(s("Sunday, May 17")) << 0;
+    QTest::newRow("TO_CHAR Dy Mon") << s("select to_char(date '2020-05-18', 'Dy mon') from dual") << QVariant(s("Mon may")) << 0;
+    QTest::newRow("TO_CHAR D Q WW IW J DDD")
+        << s("select to_char(date '2021-01-03', 'D Q WW IW J DDD') from dual") << QVariant(s("1 1 01 53 2459218 003")) << 0;
+    QTest::newRow("TO_CHAR a quoted text and AM")
+        << s("select to_char(to_date('17/05/2020 15:04','DD/MM/YYYY HH24:MI'), '\"dia\" DD HH12:MI AM') from dual")
+        << QVariant(s("dia 17 03:04 PM")) << 0;
+    QTest::newRow("TO_CHAR of a date in ISO form is a text")
+        << s("select to_char(date '2020-05-17', 'YYYY-MM-DD HH24:MI:SS') from dual") << QVariant(s("2020-05-17 00:00:00")) << 0;
+    QTest::newRow("TO_CHAR an element not written here") << s("select to_char(sysdate, 'YEAR') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR no such element") << s("select to_char(sysdate, 'DD ZZ') from dual") << null << 1821;
+    QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
+    // Functions Oracle has and this database does not: refused by name.
+    QTest::newRow("REGEXP_LIKE is refused") << s("select count(*) from dual where regexp_like('a', 'a')") << null << 3001;
+    QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
+    QTest::newRow("a function Oracle does not have") << s("select ifnull(1, 2) from dual") << null << 904;
+    // Analytic functions, with their window.
+    QTest::newRow("ROW_NUMBER") << s("select max(n) from (select row_number() over (order by codigo) n from korvo_pec.tb_raca)")
+                                << QVariant(8) << 0;
+    QTest::newRow("RANK with a partition")
+        << s("select r from (select uf, rank() over (partition by uf order by codigo_fornecedor desc) r, codigo_fornecedor c "
+             "from korvo_mat.fornecedor) where c = 1001")
+        << QVariant(2) << 0;
+    QTest::newRow("LAG with a default")
+        << s("select lag(codigo, 1, '-') over (order by id_tb_raca) from korvo_pec.tb_raca order by id_tb_raca") << QVariant(s("-")) << 0;
+    QTest::newRow("ROW_NUMBER without its window") << s("select row_number() from dual") << null << 30484;
+    QTest::newRow("RANK without an order") << s("select rank() over (partition by dummy) from dual") << null << 30485;
+
+    // NEXT_DAY, and TRUNC/ROUND of a date by week, quarter, hour, minute.
+    QTest::newRow("NEXT_DAY") // Oracle's example: the Tuesday after 15-OCT-2009
+        << s("select next_day(date '2009-10-15', 'TUESDAY') from dual") << day(2009, 10, 20) << 0;
+    QTest::newRow("NEXT_DAY of the same day is a week on")
+        << s("select next_day(to_date('20/10/2009 10:30','DD/MM/YYYY HH24:MI'), 'tue') from dual") << day(2009, 10, 27, 10, 30) << 0;
+    QTest::newRow("NEXT_DAY of no day") << s("select next_day(sysdate, 'XYZ') from dual") << null << 1846;
+    QTest::newRow("TRUNC to the quarter") << s("select trunc(date '2020-05-17', 'Q') from dual") << day(2020, 4, 1) << 0;
+    QTest::newRow("ROUND to the quarter from the 16th of its 2nd month")
+        << s("select round(date '2020-05-16', 'Q') from dual") << day(2020, 7, 1) << 0;
+    QTest::newRow("ROUND to the quarter before") << s("select round(date '2020-05-15', 'Q') from dual") << day(2020, 4, 1) << 0;
+    QTest::newRow("TRUNC to the ISO week") << s("select trunc(date '2020-05-17', 'IW') from dual") << day(2020, 5, 11) << 0;
+    QTest::newRow("TRUNC to the week's first day") << s("select trunc(date '2020-05-20', 'D') from dual") << day(2020, 5, 17) << 0;
+    QTest::newRow("ROUND to the week's first day") << s("select round(date '2020-05-21', 'DAY') from dual") << day(2020, 5, 24) << 0;
+    QTest::newRow("TRUNC by WW") << s("select trunc(date '2020-01-09', 'WW') from dual") << day(2020, 1, 8) << 0;
+    QTest::newRow("TRUNC to the hour")
+        << s("select trunc(to_date('17/05/2020 15:44','DD/MM/YYYY HH24:MI'), 'HH24') from dual") << day(2020, 5, 17, 15) << 0;
+    QTest::newRow("ROUND to the hour")
+        << s("select round(to_date('17/05/2020 15:44','DD/MM/YYYY HH24:MI'), 'HH') from dual") << day(2020, 5, 17, 16) << 0;
+    QTest::newRow("TRUNC by century is refused") << s("select trunc(sysdate, 'CC') from dual") << null << 3001;
+
+    // LISTAGG, Oracle's form.
+    QTest::newRow("LISTAGG in order")
+        << s("select listagg(codigo, ', ') within group (order by codigo) from korvo_pec.tb_raca where id_tb_raca <= 3")
+        << QVariant(s("ANG, BRA, NEL")) << 0;
+    QTest::newRow("LISTAGG descending, grouped")
+        << s("select listagg(codigo_fornecedor, ';') within group (order by codigo_fornecedor desc) from korvo_mat.fornecedor "
+             "where uf = 'MS' group by uf")
+        << QVariant(s("1004;1001")) << 0;
+    QTest::newRow("LISTAGG of no row") << s("select listagg(codigo) within group (order by codigo) from korvo_pec.tb_raca where 1 = 0")
+                                       << null << 0;
+    QTest::newRow("LISTAGG without its order") << s("select listagg(codigo, ',') from korvo_pec.tb_raca") << null << 3001;
+    QTest::newRow("LISTAGG beside a plain column")
+        << s("select uf, listagg(cidade) within group (order by cidade) from korvo_mat.fornecedor") << null << 937;
+
+    QTest::newRow("POWER to a half is the square root to Oracle's digits")
+        << s("select count(*) from dual where power(2, 0.5) = sqrt(2) and power(26, .5) = sqrt(26)") << QVariant(1) << 0;
+    QTest::newRow("POWER to a fraction, its digits")
+        << s("select to_char(power(10, 0.5)) from dual") << QVariant(s("3.16227766016837933199889354443271853372")) << 0;
+    QTest::newRow("POWER to a fraction beyond a NUMBER") << s("select power(10, 200.5) from dual") << null << 1426;
     // What SQLite accepts and Oracle does not.
     QTest::newRow("LIMIT") << s("select 1 from dual limit 1") << null << 933;
     QTest::newRow("LIMIT OFFSET") << s("select * from korvo_mat.fornecedor limit 2 offset 1") << null << 933;
@@ -368,6 +528,218 @@ void tst_HostOracle::bindsCompareAsOracle()
     QVERIFY(q.next());
     QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
              qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
+}
+
+void tst_HostOracle::writesObeyTheColumn_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("error");
+
+    // Oracle's table of NUMBER(p, s): rounded to the scale, refused beyond
+    // the precision (ORA-01438).
+    QTest::newRow("NUMBER keeps it") << s("NUMBER") << QVariant(123.2564) << QVariant(123.2564) << 0;
+    QTest::newRow("NUMBER(6,2) rounds") << s("NUMBER(6,2)") << QVariant(1234.9876) << QVariant(1234.99) << 0;
+    QTest::newRow("NUMBER(6,2) too many digits") << s("NUMBER(6,2)") << QVariant(12345.12345) << null << 1438;
+    QTest::newRow("NUMBER(6,2) integer too large") << s("NUMBER(6,2)") << QVariant(123456) << null << 1438;
+    QTest::newRow("NUMBER(6) rounds to a whole") << s("NUMBER(6)") << QVariant(1234.9876) << QVariant(1235) << 0;
+    QTest::newRow("NUMBER(6) 123456.1") << s("NUMBER(6)") << QVariant(123456.1) << QVariant(123456) << 0;
+    QTest::newRow("NUMBER(5,-2) to hundreds") << s("NUMBER(5,-2)") << QVariant(12345.345) << QVariant(12300) << 0;
+    QTest::newRow("NUMBER(5,-2) 1234567") << s("NUMBER(5,-2)") << QVariant(1234567) << QVariant(1234600) << 0;
+    QTest::newRow("NUMBER(5,-2) too large") << s("NUMBER(5,-2)") << QVariant(12345678) << null << 1438;
+    QTest::newRow("NUMBER(5,-4)") << s("NUMBER(5,-4)") << QVariant(123456789) << QVariant(123460000) << 0;
+    QTest::newRow("NUMBER(5,-4) too large") << s("NUMBER(5,-4)") << QVariant(1234567890LL) << null << 1438;
+    QTest::newRow("NUMBER(*,1)") << s("NUMBER(*,1)") << QVariant(12345.58) << QVariant(12345.6) << 0;
+    QTest::newRow("NUMBER(4,5) 0.1 too large") << s("NUMBER(4,5)") << QVariant(0.1) << null << 1438;
+    QTest::newRow("NUMBER(4,5) rounds") << s("NUMBER(4,5)") << QVariant(0.01234567) << QVariant(0.01235) << 0;
+    QTest::newRow("NUMBER(4,5) 0.09999") << s("NUMBER(4,5)") << QVariant(0.09999) << QVariant(0.09999) << 0;
+    QTest::newRow("NUMBER(4,5) 0.099996 rounds over") << s("NUMBER(4,5)") << QVariant(0.099996) << null << 1438;
+    QTest::newRow("INTEGER rounds") << s("INTEGER") << QVariant(2.5) << QVariant(3) << 0;
+    QTest::newRow("a number's text") << s("NUMBER(6,2)") << QVariant(s(" 12.345 ")) << QVariant(12.35) << 0;
+    QTest::newRow("text that is no number") << s("NUMBER") << QVariant(s("12a")) << null << 1722;
+    // VARCHAR2(n) counts bytes by default, CHAR(n) is padded (ORA-12899).
+    QTest::newRow("VARCHAR2 fits") << s("VARCHAR2(5)") << QVariant(s("Hello")) << QVariant(s("Hello")) << 0;
+    QTest::newRow("VARCHAR2 too long") << s("VARCHAR2(5)") << QVariant(s("Hello!")) << null << 12899;
+    QTest::newRow("VARCHAR2 in bytes") << s("VARCHAR2(5)") << QVariant(s("Hellö")) << null << 12899;
+    QTest::newRow("VARCHAR2 in characters") << s("VARCHAR2(5 CHAR)") << QVariant(s("Hellö")) << QVariant(s("Hellö")) << 0;
+    QTest::newRow("a number into VARCHAR2") << s("VARCHAR2(5)") << QVariant(0.5) << QVariant(s(".5")) << 0;
+    QTest::newRow("a number too long for VARCHAR2") << s("VARCHAR2(3)") << QVariant(12345) << null << 12899;
+    QTest::newRow("CHAR is padded") << s("CHAR(5)") << QVariant(s("ab")) << QVariant(s("ab   ")) << 0;
+    QTest::newRow("CHAR too long") << s("CHAR(2)") << QVariant(s("abc")) << null << 12899;
+}
+
+void tst_HostOracle::writesObeyTheColumn()
+{
+    QFETCH(QString, type);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, stored);
+    QFETCH(int, error);
+    TempHostDb db;
+    db.exec(QStringLiteral("create table t (k number, v %1)").arg(type));
+    const QString literal = value.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(value.toString())
+                                                                  : value.toString();
+    // INSERT and UPDATE, a literal and a bound value alike.
+    const QStringList writes{QStringLiteral("insert into t (k, v) values (1, %1)").arg(literal),
+                             QStringLiteral("insert into t (k, v) values (1, :v)"),
+                             QStringLiteral("insert into t (k, v) select 1, :v from dual"),
+                             QStringLiteral("update t set v = %1").arg(literal),
+                             QStringLiteral("update t set v = :v")};
+    for (const QString &write : writes) {
+        db.exec(QStringLiteral("delete from t"));
+        if (write.startsWith(u"update"))
+            db.exec(QStringLiteral("insert into t (k) values (1)"));
+        QSqlQuery q(db.database());
+        QVERIFY(q.prepare(write));
+        if (write.contains(u':'))
+            q.bindValue(QStringLiteral(":v"), value);
+        const bool ran = q.exec();
+        if (error) {
+            QVERIFY2(!ran, qPrintable(write));
+            QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+            continue;
+        }
+        QVERIFY2(ran, qPrintable(write + QStringLiteral(": ") + q.lastError().text()));
+        const QVariant v = db.scalar(QStringLiteral("select v from t"));
+        QVERIFY2(hostdbtest::sameValue(v, stored),
+                 qPrintable(write + QStringLiteral(": ") + hostdbtest::show(v) + QStringLiteral(" != ") + hostdbtest::show(stored)));
+    }
+}
+
+void tst_HostOracle::statementsInOrder_data()
+{
+    QTest::addColumn<QStringList>("before"); // each must succeed
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("error");
+
+    // An unqualified name lives in the session's schema and is found there.
+    QTest::newRow("CREATE TABLE then use it")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)")}
+        << s("select a from t1") << QVariant(7) << 0;
+    QTest::newRow("the table is in the current schema")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)")}
+        << s("select a from korvo.t1") << QVariant(7) << 0;
+    QTest::newRow("CREATE VIEW then use it")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"),
+                       s("create view v1 as select a * 2 b from t1")}
+        << s("select b from v1") << QVariant(14) << 0;
+    QTest::newRow("CREATE OR REPLACE VIEW")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"),
+                       s("create view v1 as select a b from t1"), s("create or replace view v1 as select a + 1 b from t1")}
+        << s("select b from v1") << QVariant(8) << 0;
+    QTest::newRow("unqualified CREATE INDEX")
+        << QStringList{s("create table t1 (a number)"), s("create index i1 on t1 (a)")}
+        << s("select count(*) from t1") << QVariant(0) << 0;
+    QTest::newRow("CREATE INDEX on a qualified table")
+        << QStringList{s("create index korvo_pec.i_raca_desc on korvo_pec.raca (descricao)")}
+        << s("drop index korvo_pec.i_raca_desc") << null << 0;
+    QTest::newRow("TRUNCATE TABLE")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"), s("truncate table t1")}
+        << s("select count(*) from t1") << QVariant(0) << 0;
+    // A user's mistake gets Oracle's code, never ORA-00600.
+    QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
+                                        << s("create table t1 (b number)") << null << 955;
+    QTest::newRow("a view over an existing name") << QStringList{s("create table t1 (a number)")}
+                                                  << s("create view t1 as select 1 a from dual") << null << 955;
+    QTest::newRow("dropping no such index") << QStringList{} << s("drop index nao_existe") << null << 1418;
+    QTest::newRow("dropping no such view") << QStringList{} << s("drop view nao_existe") << null << 942;
+    QTest::newRow("dropping no such table") << QStringList{} << s("drop table nao_existe") << null << 942;
+    QTest::newRow("dropping no such trigger") << QStringList{} << s("drop trigger nao_existe") << null << 4080;
+    QTest::newRow("an unknown schema") << QStringList{} << s("create table ninguem.t1 (a number)") << null << 1918;
+    QTest::newRow("a column declared twice") << QStringList{} << s("create table t1 (a number, a number)") << null << 957;
+    // What Oracle 19c refuses.
+    QTest::newRow("DROP TABLE IF EXISTS") << QStringList{s("create table t1 (a number)")}
+                                          << s("drop table if exists t1") << null << 933;
+    QTest::newRow("CREATE TABLE IF NOT EXISTS") << QStringList{} << s("create table if not exists t1 (a number)") << null << 922;
+    QTest::newRow("UPDATE setting a column twice")
+        << QStringList{} << s("update korvo_pec.raca set descricao = 'a', descricao = 'b'") << null << 957;
+    QTest::newRow("INSERT listing a column twice")
+        << QStringList{} << s("insert into korvo_pec.tb_raca (id_tb_raca, codigo, codigo) values (9, 'a', 'b')") << null << 957;
+    QTest::newRow("a trigger without its timing")
+        << QStringList{} << s("create trigger korvo_pec.trg update on raca begin select 1; end;") << null << 4071;
+    QTest::newRow("VALUES of the same name twice is no column twice")
+        << QStringList{s("create table t1 (a number, b number)"), s("insert into t1 values (null, null)")}
+        << s("select count(*) from t1 where a is null and b is null") << QVariant(1) << 0;
+    QTest::newRow("a temporary table is refused by name")
+        << QStringList{} << s("create global temporary table t1 (a number)") << null << 3001;
+    QTest::newRow("VALUES with several rows") << QStringList{s("create table t1 (a number)")}
+                                              << s("insert into t1 values (1), (2)") << null << 933;
+    // The module's own tables obey their columns.
+    QTest::newRow("a code longer than its column")
+        << QStringList{} << s("insert into korvo_pec.tb_raca (id_tb_raca, codigo) values (90, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')")
+        << null << 12899;
+    QTest::newRow("the message names the column")
+        << QStringList{} << s("update korvo_pec.tb_raca set codigo = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' where id_tb_raca = 1")
+        << null << 12899;
+    QTest::newRow("a text into a link column")
+        << QStringList{} << s("update korvo_pec.raca set id_tb_raca = 'x' where id_raca = 1") << null << 1722;
+}
+
+void tst_HostOracle::statementsInOrder()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, sql);
+    QFETCH(QVariant, answer);
+    QFETCH(int, error);
+    TempHostDb db;
+    for (const QString &b : before) {
+        QSqlQuery q(db.database());
+        QVERIFY2(q.exec(b), qPrintable(b + QStringLiteral(": ") + q.lastError().text()));
+    }
+    // Another connection (a new session) sees what the first made.
+    const QSqlDatabase other = db.openConnection(QStringLiteral("second"));
+    QSqlQuery q(other);
+    const bool ran = q.exec(sql);
+    if (error) {
+        QVERIFY2(!ran, qPrintable(sql));
+        QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+        QVERIFY2(q.lastError().databaseText().startsWith(QStringLiteral("ORA-%1: ").arg(error, 5, 10, QLatin1Char('0'))),
+                 qPrintable(q.lastError().databaseText()));
+        return;
+    }
+    QVERIFY2(ran, qPrintable(q.lastError().text()));
+    if (!answer.isNull()) {
+        QVERIFY(q.next());
+        QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
+                 qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
+    }
+}
+
+void tst_HostOracle::typesFollowTheExpression_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("type");
+
+    // A value's type is its column's or its expression's, never its look.
+    QTest::newRow("a text that looks like a date") << s("select '2020-05-17 10:00:00' from dual") << int(QMetaType::QString);
+    QTest::newRow("TO_CHAR of a date in the stored form")
+        << s("select to_char(sysdate, 'YYYY-MM-DD HH24:MI:SS') from dual") << int(QMetaType::QString);
+    QTest::newRow("a text column holding that form")
+        << s("select max(razao_social) from (select '2020-05-17 10:00:00' razao_social from dual)") << int(QMetaType::QString);
+    QTest::newRow("SYSDATE") << s("select sysdate from dual") << int(QMetaType::QDateTime);
+    QTest::newRow("MAX of a DATE column") << s("select max(data_cadastro) from korvo_mat.fornecedor") << int(QMetaType::QDateTime);
+    QTest::newRow("NVL of a DATE column") << s("select nvl(data_cadastro, sysdate) from korvo_mat.fornecedor") << int(QMetaType::QDateTime);
+    QTest::newRow("a DATE less days") << s("select sysdate - 1 from dual") << int(QMetaType::QDateTime);
+    QTest::newRow("CASE of a DATE") << s("select case when 1 = 1 then sysdate end from dual") << int(QMetaType::QDateTime);
+    QTest::newRow("a DATE through a subquery") << s("select d from (select trunc(sysdate) d from dual)") << int(QMetaType::QDateTime);
+    QTest::newRow("DATE minus DATE is a number")
+        << s("select sysdate - trunc(sysdate) from dual") << int(QMetaType::Double);
+}
+
+void tst_HostOracle::typesFollowTheExpression()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, type);
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    QVERIFY(q.next());
+    if (type == QMetaType::Double) // a number: integral or not, by its value
+        QVERIFY2(q.value(0).typeId() == QMetaType::Double || q.value(0).typeId() == QMetaType::LongLong,
+                 q.value(0).typeName());
+    else
+        QCOMPARE(q.value(0).typeId(), type);
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)

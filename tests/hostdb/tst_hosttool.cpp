@@ -87,6 +87,16 @@ void tst_HostTool::printsColumnsAndRows()
     const ToolRun update = tool({s("sql"), m_db, s("update korvo_pec.raca set id_tb_raca = 4 where id_raca = 4")});
     QCOMPARE(update.status, 0);
     QVERIFY(update.out.contains(s("1 row(s) changed")));
+
+    // A table made by one run is there for the next (each run is a new
+    // session), and DDL changes no rows.
+    const ToolRun create = tool({s("sql"), m_db, s("create table tool_made (a number(3))")});
+    QCOMPARE(create.status, 0);
+    QVERIFY2(create.out.contains(s("done")), qPrintable(create.out));
+    const ToolRun insert = tool({s("sql"), m_db, s("insert into tool_made values (7)")});
+    QCOMPARE(insert.status, 0);
+    const ToolRun read = tool({s("sql"), m_db, s("select a from tool_made")});
+    QVERIFY2(read.out.contains(s("(1 row)")), qPrintable(read.out + read.err));
 }
 
 void tst_HostTool::failures_data()

@@ -1,0 +1,25 @@
+#pragma once
+
+// TO_CHAR(number, format) as Oracle writes it: the elements 9 0 , . G D
+// $ B S MI PR FM EEEE; an element Oracle has and this database does not
+// write (L, C, U, V, X, RN, TM) is refused by name, never approximated.
+
+#include "hostdb/OracleDecimal.h"
+#include "hostdb/Translator.h"
+
+#include <QString>
+
+namespace hostdb {
+
+struct NumberSymbols
+{
+    QChar decimal = QLatin1Char('.'); // D
+    QChar group = QLatin1Char(',');   // G
+};
+
+// False with *error set (ORA-01481 for a malformed model, ORA-03001 for an
+// element not emulated).
+bool formatOracleNumber(const OracleDecimal &value, const QString &format, const NumberSymbols &symbols,
+                        QString *out, OracleError *error);
+
+} // namespace hostdb

@@ -1,0 +1,153 @@
+#include "hostdb/translate/Definitions.h"
+
+#include "hostdb/translate/Refusals.h"
+
+namespace hostdb::detail {
+
+namespace {
+
+// The dotted name at nodes[k...]: its parts, and k past it.
+QStringList nameAt(const Nodes &nodes, int &k)
+{
+    QStringList parts;
+    while (k < nodes.size() && !nodes[k].group
+           && (nodes[k].tok.kind == Token::Word || nodes[k].tok.kind == Token::Quoted)) {
+        parts << (nodes[k].tok.kind == Token::Quoted ? nodes[k].tok.text : nodes[k].tok.text.toUpper());
+        if (k + 1 < nodes.size() && nodes[k + 1].isOp("."))
+            k += 2;
+        else {
+            ++k;
+            break;
+        }
+    }
+    return parts;
+}
+
+Nodes nameNodes(const QString &schema, const QString &name)
+{
+    Nodes out;
+    if (!schema.isEmpty())
+        out << wordNode(schema) << opNode(QStringLiteral("."));
+    Node n;
+    n.tok.kind = Token::Quoted;
+    n.tok.text = name;
+    out << n;
+    return out;
+}
+
+// Replaces the name at [from, to) by schema.name.
+void qualify(Nodes &nodes, int from, int to, const QString &schema, const QString &name)
+{
+    nodes.remove(from, to - from);
+    const Nodes named = nameNodes(schema, name);
+    for (int i = 0; i < named.size(); ++i)
+        nodes.insert(from + i, named[i]);
+}
+
+int queryStart(const Nodes &nodes, int from)
+{
+    for (int k = from; k + 1 < nodes.size(); ++k) {
+        if (nodes[k].isWord("AS") && (nodes[k + 1].isWord("SELECT") || nodes[k + 1].isWord("WITH")
+                                      || (nodes[k + 1].group && !nodes[k + 1].kids.isEmpty()
+                                          && nodes[k + 1].kids[0].isWord("SELECT"))))
+            return k + 1;
+    }
+    return -1;
+}
+
+// NUMBER(*, s) is NUMBER(38, s), and VARCHAR2(n CHAR) is kept as
+// VARCHAR2 CHAR(n): the engine reads neither the star nor the unit.
+void starPrecision(Nodes &nodes)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        if (nodes[k].group) {
+            starPrecision(nodes[k].kids);
+            Nodes &kids = nodes[k].kids;
+            if (k > 0 && nodes[k - 1].isWordKind() && kids.size() == 2 && (kids[1].isWord("CHAR") || kids[1].isWord("BYTE"))) {
+                nodes.insert(k, kids[1]);
+                ++k;
+                nodes[k].kids.removeLast();
+            }
+            if (k > 0 && nodes[k - 1].isWord("NUMBER") && !nodes[k].kids.isEmpty() && nodes[k].kids[0].isOp("*"))
+                nodes[k].kids[0] = numberNode(38);
+        }
+    }
+}
+
+} // namespace
+
+bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, int *queryAt, OracleError *error)
+{
+    *queryAt = -1;
+    if (nodes.size() >= 3 && nodes[0].isWord("TRUNCATE") && nodes[1].isWord("TABLE")) {
+        nodes[0] = wordNode(QStringLiteral("DELETE"));
+        nodes[1] = wordNode(QStringLiteral("FROM"));
+        return true;
+    }
+    if (nodes.isEmpty() || !nodes[0].isWord("CREATE"))
+        return true;
+    int k = 1;
+    bool orReplace = false;
+    if (k + 1 < nodes.size() && nodes[k].isWord("OR") && nodes[k + 1].isWord("REPLACE")) {
+        orReplace = true;
+        k += 2;
+    }
+    if (k < nodes.size() && (nodes[k].isWord("GLOBAL") || nodes[k].isWord("PRIVATE"))) {
+        *error = unsupported(QStringLiteral("temporary tables"));
+        return false;
+    }
+    while (k < nodes.size() && (nodes[k].isWord("FORCE") || nodes[k].isWord("NOFORCE") || nodes[k].isWord("UNIQUE")))
+        ++k;
+    if (k >= nodes.size())
+        return true;
+    const bool table = nodes[k].isWord("TABLE"), view = nodes[k].isWord("VIEW"), index = nodes[k].isWord("INDEX");
+    if (!table && !view && !index)
+        return true;
+    if (orReplace && !view) {
+        *error = OracleError::make(922, QStringLiteral("missing or invalid option"));
+        return false;
+    }
+    const int nameFrom = ++k;
+    const QStringList name = nameAt(nodes, k);
+    const int nameTo = k;
+    if (name.isEmpty() || name.size() > 2) {
+        *error = OracleError::make(903, QStringLiteral("invalid table name"));
+        return false;
+    }
+    if (index) {
+        // The engine keeps an index beside its table: ON schema.table (c)
+        // becomes schema.index ON table (c).
+        if (!(k < nodes.size() && nodes[k].isWord("ON")))
+            return true;
+        int t = k + 1;
+        const int tableFrom = t;
+        const QStringList onTable = nameAt(nodes, t);
+        if (onTable.isEmpty())
+            return true;
+        QString schema = onTable.size() == 2 ? onTable[0] : QString();
+        if (schema.isEmpty() && catalog.tables)
+            schema = catalog.tables(onTable.last()).schema;
+        if (schema.isEmpty())
+            schema = catalog.schema;
+        if (name.size() == 2 && name[0] != schema) {
+            *error = unsupported(QStringLiteral("an index in schema %1 on a table of schema %2").arg(name[0], schema));
+            return false;
+        }
+        qualify(nodes, tableFrom, t, QString(), onTable.last());
+        qualify(nodes, nameFrom, nameTo, schema, name.last());
+        return true;
+    }
+    const QString schema = name.size() == 2 ? name[0] : catalog.schema;
+    if (table)
+        starPrecision(nodes);
+    qualify(nodes, nameFrom, nameTo, schema, name.last());
+    if (orReplace) {
+        // CREATE OR REPLACE VIEW: the engine drops the old one first.
+        nodes.remove(1, 2);
+        *replaced = nameNodes(schema, name.last());
+    }
+    *queryAt = queryStart(nodes, nameFrom);
+    return true;
+}
+
+} // namespace hostdb::detail

@@ -1,0 +1,233 @@
+#include "hostdb/translate/Refusals.h"
+
+#include <QSet>
+
+namespace hostdb::detail {
+
+namespace {
+
+OracleError notEnded()
+{
+    return OracleError::make(933, QStringLiteral("SQL command not properly ended"));
+}
+
+bool endsFromClause(const Node &n)
+{
+    static const char *const words[] = {"WHERE", "GROUP", "HAVING", "ORDER", "CONNECT", "START",
+                                        "FOR", "UNION", "INTERSECT", "MINUS", "EXCEPT", "SET",
+                                        "RETURNING", "WINDOW", "FETCH", "OFFSET", "MODEL"};
+    for (const char *w : words) {
+        if (n.isWord(w))
+            return true;
+    }
+    return false;
+}
+
+// FROM t AS x (and UPDATE t AS x, DELETE FROM t AS x): Oracle takes a table
+// alias only without AS. AS OF is a flashback query and stays.
+bool aliasWithAs(const Nodes &nodes)
+{
+    bool inFrom = false;
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.isWord("FROM") || (k == 0 && n.isWord("UPDATE")))
+            inFrom = true;
+        else if (endsFromClause(n) || n.isWord("SELECT"))
+            inFrom = false;
+        else if (inFrom && n.isWord("AS") && !(k + 1 < nodes.size() && nodes[k + 1].isWord("OF")))
+            return true;
+    }
+    return false;
+}
+
+// The name a SET item or a column list entry gives, upper case ("" if none).
+QString columnName(const Nodes &item)
+{
+    int end = 0;
+    while (end < item.size() && !item[end].isOp("="))
+        ++end;
+    if (end == 0 || item[end - 1].group)
+        return {};
+    const Node &last = item[end - 1];
+    if (last.tok.kind == Token::Quoted)
+        return last.tok.text;
+    return last.isWordKind() ? last.tok.text.toUpper() : QString();
+}
+
+bool hasDuplicate(const QList<Nodes> &items)
+{
+    QSet<QString> seen;
+    for (const Nodes &item : items) {
+        const QString name = columnName(item);
+        if (name.isEmpty())
+            continue;
+        if (seen.contains(name))
+            return true;
+        seen.insert(name);
+    }
+    return false;
+}
+
+// UPDATE t SET a = 1, a = 2 and INSERT INTO t (a, a): ORA-00957.
+bool setsTwice(const Nodes &nodes)
+{
+    if (nodes.isEmpty())
+        return false;
+    if (nodes[0].isWord("UPDATE")) {
+        for (int k = 1; k < nodes.size(); ++k) {
+            if (!nodes[k].isWord("SET"))
+                continue;
+            int end = k + 1;
+            while (end < nodes.size() && !nodes[end].isWord("WHERE") && !nodes[end].isWord("RETURNING"))
+                ++end;
+            return hasDuplicate(splitAtComma(nodes.mid(k + 1, end - k - 1)));
+        }
+    }
+    if (nodes.size() > 3 && nodes[0].isWord("INSERT") && nodes[1].isWord("INTO")) {
+        // the column list: the group right after the table's name and alias
+        int k = 2;
+        while (k + 1 < nodes.size() && !nodes[k].group && nodes[k + 1].isOp("."))
+            k += 2;
+        ++k;
+        if (k < nodes.size() && nodes[k].isWordKind() && !nodes[k].isWord("VALUES") && !nodes[k].isWord("SELECT"))
+            ++k;
+        if (k < nodes.size() && nodes[k].group && !(nodes[k].kids.size() > 0 && nodes[k].kids[0].isWord("SELECT")))
+            return hasDuplicate(splitAtComma(nodes[k].kids));
+    }
+    return false;
+}
+
+// CASE whose THEN/ELSE results are a number literal and a text literal:
+// Oracle wants one type (ORA-00932).
+bool mixedCase(const Nodes &nodes, QString *expected, QString *got)
+{
+    int depth = 0;
+    QString first;
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.isWord("CASE")) {
+            if (depth == 0)
+                first.clear();
+            ++depth;
+        } else if (n.isWord("END") && depth > 0) {
+            --depth;
+        } else if (depth == 1 && (n.isWord("THEN") || n.isWord("ELSE")) && k + 1 < nodes.size()) {
+            const Node &v = nodes[k + 1];
+            const bool alone = k + 2 >= nodes.size() || nodes[k + 2].isWord("WHEN")
+                || nodes[k + 2].isWord("ELSE") || nodes[k + 2].isWord("END");
+            if (!alone || v.group || (v.tok.kind != Token::Number && v.tok.kind != Token::String)
+                || (v.tok.kind == Token::String && v.tok.text.isEmpty()))
+                continue;
+            const QString type = v.tok.kind == Token::Number ? QStringLiteral("NUMBER") : QStringLiteral("CHAR");
+            if (first.isEmpty()) {
+                first = type;
+            } else if (first != type) {
+                *expected = first;
+                *got = type;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool checkLevel(const Nodes &nodes, OracleError *error)
+{
+    for (const Node &n : nodes) {
+        if (n.group && !checkLevel(n.kids, error))
+            return false;
+        if (n.isWord("EXCEPT")) {
+            *error = notEnded(); // Oracle spells it MINUS
+            return false;
+        }
+    }
+    if (aliasWithAs(nodes)) {
+        *error = notEnded();
+        return false;
+    }
+    QString expected, got;
+    if (mixedCase(nodes, &expected, &got)) {
+        *error = OracleError::make(932, QStringLiteral("inconsistent datatypes: expected %1 got %2").arg(expected, got));
+        return false;
+    }
+    return true;
+}
+
+bool isPlsqlUnit(const Nodes &nodes)
+{
+    int k = 0;
+    if (k < nodes.size() && nodes[k].isWord("CREATE"))
+        ++k;
+    else
+        return false;
+    if (k + 1 < nodes.size() && nodes[k].isWord("OR") && nodes[k + 1].isWord("REPLACE"))
+        k += 2;
+    static const char *const units[] = {"TRIGGER", "PROCEDURE", "FUNCTION", "PACKAGE", "TYPE"};
+    for (const char *u : units) {
+        if (k < nodes.size() && nodes[k].isWord(u))
+            return true;
+    }
+    return false;
+}
+
+// CREATE [OR REPLACE] TRIGGER name must say when it fires (ORA-04071);
+// SQLite would take BEFORE.
+bool triggerWithoutTiming(const Nodes &nodes)
+{
+    int k = 1;
+    if (k + 1 < nodes.size() && nodes[k].isWord("OR") && nodes[k + 1].isWord("REPLACE"))
+        k += 2;
+    if (!(k < nodes.size() && nodes[k].isWord("TRIGGER")))
+        return false;
+    ++k;
+    while (k + 1 < nodes.size() && nodes[k + 1].isOp("."))
+        k += 2;
+    ++k; // the name
+    return k >= nodes.size()
+        || !(nodes[k].isWord("BEFORE") || nodes[k].isWord("AFTER") || nodes[k].isWord("INSTEAD")
+             || nodes[k].isWord("FOR"));
+}
+
+} // namespace
+
+OracleError unsupported(const QString &what)
+{
+    return OracleError::make(3001, QStringLiteral("unimplemented feature: ") + what);
+}
+
+bool endsInSemicolon(const Nodes &nodes)
+{
+    return !nodes.isEmpty() && nodes.last().isOp(";") && !isPlsqlUnit(nodes);
+}
+
+bool checkRefusals(const Nodes &nodes, OracleError *error)
+{
+    if (nodes.isEmpty())
+        return true;
+    // DROP TABLE IF EXISTS t: Oracle 19c reads IF as the name.
+    if (nodes[0].isWord("DROP") && nodes.size() > 3 && nodes[2].isWord("IF") && nodes[3].isWord("EXISTS")) {
+        *error = notEnded();
+        return false;
+    }
+    if (nodes[0].isWord("CREATE")) {
+        for (int k = 1; k + 2 < nodes.size() && k < 6; ++k) {
+            if (nodes[k].isWord("IF") && nodes[k + 1].isWord("NOT") && nodes[k + 2].isWord("EXISTS")) {
+                *error = OracleError::make(922, QStringLiteral("missing or invalid option"));
+                return false;
+            }
+        }
+        if (triggerWithoutTiming(nodes)) {
+            *error = OracleError::make(4071, QStringLiteral("missing BEFORE, AFTER or INSTEAD OF keyword"));
+            return false;
+        }
+        if (isPlsqlUnit(nodes))
+            return true; // the body is the engine's own dialect
+    }
+    if (setsTwice(nodes)) {
+        *error = OracleError::make(957, QStringLiteral("duplicate column name"));
+        return false;
+    }
+    return checkLevel(nodes, error);
+}
+
+} // namespace hostdb::detail
