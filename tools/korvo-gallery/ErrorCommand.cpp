@@ -28,9 +28,11 @@ QString windowsWords(const QString &text)
 {
     QStringList lines = text.split(u'\n');
     for (QString &line : lines) {
+        // The window's own words (tab captions) and its tabs' (the refusal).
         const auto translated = [](const QString &source) {
             const QByteArray utf8 = source.toUtf8();
-            return QCoreApplication::translate("TF_ParametrosRumenlink", utf8.constData());
+            const QString tab = QCoreApplication::translate("MappingTabPage", utf8.constData());
+            return tab != source ? tab : QCoreApplication::translate("TF_ParametrosRumenlink", utf8.constData());
         };
         const qsizetype colon = line.indexOf(u": "_s);
         line = colon > 0 ? translated(line.left(colon)) + line.mid(colon) : translated(line);
