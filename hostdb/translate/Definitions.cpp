@@ -6,22 +6,6 @@ namespace hostdb::detail {
 
 namespace {
 
-// The dotted name at nodes[k...]: its parts, and k past it.
-QStringList nameAt(const Nodes &nodes, int &k)
-{
-    QStringList parts;
-    while (k < nodes.size() && !nodes[k].group
-           && (nodes[k].tok.kind == Token::Word || nodes[k].tok.kind == Token::Quoted)) {
-        parts << (nodes[k].tok.kind == Token::Quoted ? nodes[k].tok.text : nodes[k].tok.text.toUpper());
-        if (k + 1 < nodes.size() && nodes[k + 1].isOp("."))
-            k += 2;
-        else {
-            ++k;
-            break;
-        }
-    }
-    return parts;
-}
 
 Nodes nameNodes(const QString &schema, const QString &name)
 {
@@ -108,7 +92,7 @@ bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, in
         return false;
     }
     const int nameFrom = ++k;
-    const QStringList name = nameAt(nodes, k);
+    const QStringList name = dottedNameAt(nodes, k);
     const int nameTo = k;
     if (name.isEmpty() || name.size() > 2) {
         *error = OracleError::make(903, QStringLiteral("invalid table name"));
@@ -121,7 +105,7 @@ bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, in
             return true;
         int t = k + 1;
         const int tableFrom = t;
-        const QStringList onTable = nameAt(nodes, t);
+        const QStringList onTable = dottedNameAt(nodes, t);
         if (onTable.isEmpty())
             return true;
         QString schema = onTable.size() == 2 ? onTable[0] : QString();

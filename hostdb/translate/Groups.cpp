@@ -129,14 +129,7 @@ QList<Nodes> selectItems(const Nodes &seg, int fromAt)
         ++first;
     QList<Nodes> items = splitAtComma(seg.mid(first, fromAt - first));
     for (Nodes &item : items) {
-        const int k = int(item.size());
-        if (k >= 2 && !item[k - 1].group && !item[k - 1].isWord("END")
-            && (item[k - 1].tok.kind == Token::Word || item[k - 1].tok.kind == Token::Quoted)
-            && (item[k - 2].isWord("AS") || item[k - 2].group || item[k - 2].tok.kind != Token::Op)) {
-            item.removeLast();
-            if (item.last().isWord("AS"))
-                item.removeLast();
-        }
+        dropAlias(item);
     }
     return items;
 }

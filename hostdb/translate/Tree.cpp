@@ -148,4 +148,42 @@ Nodes joinWith(const QList<Nodes> &parts, const Node &sep)
     return out;
 }
 
+QStringList dottedNameAt(const Nodes &nodes, int &k)
+{
+    QStringList parts;
+    while (k < nodes.size() && !nodes[k].group
+           && (nodes[k].tok.kind == Token::Word || nodes[k].tok.kind == Token::Quoted)) {
+        parts << (nodes[k].tok.kind == Token::Quoted ? nodes[k].tok.text : nodes[k].tok.text.toUpper());
+        if (k + 1 < nodes.size() && nodes[k + 1].isOp("."))
+            k += 2;
+        else {
+            ++k;
+            break;
+        }
+    }
+    return parts;
+}
+
+QString itemName(const Nodes &item)
+{
+    if (item.isEmpty() || item.last().group)
+        return {};
+    const Node &last = item.last();
+    if (last.tok.kind == Token::Quoted)
+        return last.tok.text;
+    return last.isWordKind() ? last.tok.text.toUpper() : QString();
+}
+
+void dropAlias(Nodes &item)
+{
+    const int k = int(item.size());
+    if (k >= 2 && !item[k - 1].group && !item[k - 1].isWord("END")
+        && (item[k - 1].tok.kind == Token::Word || item[k - 1].tok.kind == Token::Quoted)
+        && (item[k - 2].isWord("AS") || item[k - 2].group || item[k - 2].tok.kind != Token::Op)) {
+        item.removeLast();
+        if (item.last().isWord("AS"))
+            item.removeLast();
+    }
+}
+
 } // namespace hostdb::detail

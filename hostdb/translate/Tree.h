@@ -47,4 +47,13 @@ QList<Nodes> splitAtWord(const Nodes &nodes, const char *word, bool respectBetwe
 QList<Nodes> splitAtComma(const Nodes &nodes);
 Nodes joinWith(const QList<Nodes> &parts, const Node &sep);
 
+// The dotted name at nodes[k...] ("schema.table"), its parts upper case
+// unless quoted; k moves past it.
+QStringList dottedNameAt(const Nodes &nodes, int &k);
+// The name a select-list item or a column target gives its column: its last
+// word, upper case unless quoted; empty when it ends otherwise.
+QString itemName(const Nodes &item);
+// A select-list item without its alias ("expr AS x", "expr x").
+void dropAlias(Nodes &item);
+
 } // namespace hostdb::detail

@@ -96,16 +96,6 @@ bool isDate(const Nodes &e, const ColumnKinds &kinds, const Tables &tables)
     return kinds && kindOf(e, 0, int(e.size()), kinds, tables) == ColumnKind::Date;
 }
 
-// The name a select-list item gives its column, upper case unless quoted.
-QString itemName(const Nodes &item)
-{
-    if (item.isEmpty() || item.last().group)
-        return {};
-    const Node &last = item.last();
-    if (last.tok.kind == Token::Quoted)
-        return last.tok.text;
-    return last.isWordKind() ? last.tok.text.toUpper() : QString();
-}
 
 } // namespace
 
@@ -145,14 +135,7 @@ QList<bool> dateColumns(const Nodes &nodes, const ColumnKinds &kinds, const Tabl
                 return {};
             }
         }
-        const int k = int(item.size());
-        if (k >= 2 && !item[k - 1].group && !item[k - 1].isWord("END")
-            && (item[k - 1].tok.kind == Token::Word || item[k - 1].tok.kind == Token::Quoted)
-            && (item[k - 2].isWord("AS") || item[k - 2].group || item[k - 2].tok.kind != Token::Op)) {
-            item.removeLast();
-            if (item.last().isWord("AS"))
-                item.removeLast();
-        }
+        dropAlias(item);
         out << isDate(item, kinds, tables);
     }
     subqueryDates = saved;

@@ -76,29 +76,9 @@ Nodes wrapped(const Nodes &value, const Rule &r, const TableDeclaration &table, 
 // "schema.table" or "table" at nodes[k...], upper case; k moves past it.
 QString tableName(const Nodes &nodes, int &k)
 {
-    QStringList parts;
-    while (k < nodes.size() && !nodes[k].group
-           && (nodes[k].tok.kind == Token::Word || nodes[k].tok.kind == Token::Quoted)) {
-        parts << (nodes[k].tok.kind == Token::Quoted ? nodes[k].tok.text : nodes[k].tok.text.toUpper());
-        if (k + 1 < nodes.size() && nodes[k + 1].isOp("."))
-            k += 2;
-        else {
-            ++k;
-            break;
-        }
-    }
-    return parts.join(QLatin1Char('.'));
+    return dottedNameAt(nodes, k).join(QLatin1Char('.'));
 }
 
-QString columnOf(const Nodes &item)
-{
-    if (item.isEmpty() || item.last().group)
-        return {};
-    const Node &last = item.last();
-    if (last.tok.kind == Token::Quoted)
-        return last.tok.text;
-    return last.isWordKind() ? last.tok.text.toUpper() : QString();
-}
 
 Rule ruleFor(const TableDeclaration &table, const QString &column)
 {
@@ -128,7 +108,7 @@ bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
     QStringList targets;
     if (k < nodes.size() && nodes[k].group && !isQuery(nodes[k])) {
         for (const Nodes &item : splitAtComma(nodes[k].kids))
-            targets << columnOf(item);
+            targets << itemName(item);
         ++k;
     } else {
         for (const ColumnDeclaration &c : table.columns)
@@ -199,7 +179,7 @@ void ruleUpdate(Nodes &nodes, const TableDeclarations &tables)
             ++eq;
         if (eq == 0 || eq >= item.size() || item[eq - 1].group)
             continue; // (a, b) = (SELECT ...) keeps the engine's rules
-        const QString column = columnOf(item.mid(0, eq));
+        const QString column = itemName(item.mid(0, eq));
         const Rule r = ruleFor(table, column);
         if (r.kind.isEmpty())
             continue;
