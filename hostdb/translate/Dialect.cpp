@@ -143,14 +143,14 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             if (isAnalytic(name)) {
                 // Oracle wants the window, and an order in it
                 if (!(k + 2 < nodes.size() && nodes[k + 2].isWord("OVER") && k + 3 < nodes.size() && nodes[k + 3].group)) {
-                    *error = OracleError::make(30484, QStringLiteral("missing window specification for this function"));
+                    *error = OracleError::make(30484, QStringLiteral("missing OVER clause for this function"));
                     return false;
                 }
                 bool ordered = false;
                 for (const Node &w : nodes[k + 3].kids)
                     ordered = ordered || w.isWord("ORDER");
                 if (!ordered && name != u"FIRST_VALUE" && name != u"LAST_VALUE") {
-                    *error = OracleError::make(30485, QStringLiteral("missing ORDER BY expression in the window specification"));
+                    *error = OracleError::make(30485, QStringLiteral("missing ORDER BY expression in the OVER clause"));
                     return false;
                 }
             }
