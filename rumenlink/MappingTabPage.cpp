@@ -371,10 +371,7 @@ void MappingTabPage::SavedRows::rethrow() const
     try {
         std::rethrow_exception(error);
     } catch (korvo::Error &e) {
-        const QString why = SaveFailure::reason(e.message());
-        e.setContext((why.isEmpty() ? tr("Vínculo não salvo no banco de dados:")
-                                    : tr("Vínculo não salvo no banco de dados: %1").arg(why))
-                     + u'\n' + refused.join(u'\n'));
+        SaveFailure::explain(e, tr("Vínculo não salvo no banco de dados:"), refused.join(u'\n'));
         throw;
     }
 }
@@ -697,10 +694,8 @@ int MappingTabPage::writeSuggestions(const QList<RowSuggestions::Pending> &rows)
             update.execSql();
             step.append({row.key, QVariant(), row.link});
         } catch (korvo::Error &e) {
-            const QString why = SaveFailure::reason(e.message());
-            e.setContext((why.isEmpty() ? tr("Nenhuma sugestão foi gravada; o banco de dados recusou o vínculo de:")
-                                        : tr("Nenhuma sugestão foi gravada: %1 O vínculo recusado:").arg(why))
-                         + u'\n' + u"%1: %2 - %3"_s.arg(caption(), row.shown, row.description));
+            SaveFailure::explain(e, tr("Nenhuma sugestão foi gravada; o banco de dados recusou um vínculo:"),
+                                 u"%1: %2 - %3"_s.arg(caption(), row.shown, row.description));
             throw;
         }
     }
@@ -735,9 +730,7 @@ void MappingTabPage::undoLastChange()
         transaction.commit();
     } catch (korvo::Error &e) {
         m_undoSteps.append(step);   // still there to undo
-        const QString why = SaveFailure::reason(e.message());
-        e.setContext(why.isEmpty() ? tr("A alteração não foi desfeita no banco de dados:")
-                                   : tr("A alteração não foi desfeita no banco de dados: %1").arg(why));
+        SaveFailure::explain(e, tr("A alteração não foi desfeita no banco de dados:"));
         throw;
     }
     readAgain();

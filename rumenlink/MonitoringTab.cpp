@@ -264,11 +264,8 @@ void MonitoringTab::write()
             expected = outcome.stored;
         }
     } catch (korvo::Error &e) {
-        const QString why = SaveFailure::reason(e.message());
-        e.setContext(why.isEmpty() ? tr("Fornecedor do monitoramento ambiental não salvo no banco de dados: %1")
-                                         .arg(supplierText(mine))
-                                   : tr("Fornecedor do monitoramento ambiental não salvo no banco de dados: %1\n%2")
-                                         .arg(why, supplierText(mine)));
+        SaveFailure::explain(e, tr("Fornecedor do monitoramento ambiental não salvo no banco de dados:"),
+                             supplierText(mine));
         throw;
     }
 }

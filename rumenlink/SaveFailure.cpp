@@ -1,5 +1,7 @@
 #include "rumenlink/SaveFailure.h"
 
+#include "platform/app/Errors.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -34,4 +36,13 @@ QString SaveFailure::reason(const QString &databaseText)
     default:
         return {};
     }
+}
+
+void SaveFailure::explain(korvo::Error &error, const QString &whatFailed, const QString &which)
+{
+    const QString why = reason(error.message());
+    QString context = why.isEmpty() ? whatFailed : whatFailed + u' ' + why;
+    if (!which.isEmpty())
+        context += u'\n' + which;
+    error.setContext(context);
 }

@@ -81,10 +81,6 @@ Close the window and discard these changes?</translation>
         <translation>Link not saved to the database:</translation>
     </message>
     <message>
-        <source>Vínculo não salvo no banco de dados: %1</source>
-        <translation>Link not saved to the database: %1</translation>
-    </message>
-    <message>
         <source>Sugestão: %1 - %2 (pontuação %3). %4 aceita.</source>
         <translation>Suggestion: %1 - %2 (score %3). %4 accepts it.</translation>
     </message>
@@ -109,12 +105,8 @@ Close the window and discard these changes?</translation>
         <translation>Accept the %1 suggested links of this tab? They are saved all together.</translation>
     </message>
     <message>
-        <source>Nenhuma sugestão foi gravada; o banco de dados recusou o vínculo de:</source>
-        <translation>No suggestion was saved; the database refused the link of:</translation>
-    </message>
-    <message>
-        <source>Nenhuma sugestão foi gravada: %1 O vínculo recusado:</source>
-        <translation>No suggestion was saved: %1 The refused link:</translation>
+        <source>Nenhuma sugestão foi gravada; o banco de dados recusou um vínculo:</source>
+        <translation>No suggestion was saved; the database refused a link:</translation>
     </message>
     <message>
         <source>%1 linhas foram vinculadas por outro usuário enquanto você decidia; o vínculo dele foi mantido.</source>
@@ -183,10 +175,6 @@ Save your link over the stored one? No keeps the stored link.</translation>
         <translation>The change was not undone in the database:</translation>
     </message>
     <message>
-        <source>A alteração não foi desfeita no banco de dados: %1</source>
-        <translation>The change was not undone in the database: %1</translation>
-    </message>
-    <message>
         <source>%1 vínculos foram alterados por outro usuário depois desta alteração; o vínculo dele foi mantido.</source>
         <translation>%1 links were changed by another user after this change; their link was kept.</translation>
     </message>
@@ -210,14 +198,8 @@ Save your link over the stored one? No keeps the stored link.</translation>
         <translation>Supplier %1 not found. Please check.</translation>
     </message>
     <message>
-        <source>Fornecedor do monitoramento ambiental não salvo no banco de dados: %1</source>
-        <translation>Environmental monitoring supplier not saved to the database: %1</translation>
-    </message>
-    <message>
-        <source>Fornecedor do monitoramento ambiental não salvo no banco de dados: %1
-%2</source>
-        <translation>Environmental monitoring supplier not saved to the database: %1
-%2</translation>
+        <source>Fornecedor do monitoramento ambiental não salvo no banco de dados:</source>
+        <translation>Environmental monitoring supplier not saved to the database:</translation>
     </message>
     <message>
         <source>Outro usuário trocou o fornecedor do monitoramento ambiental depois que você o leu.

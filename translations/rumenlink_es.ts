@@ -81,10 +81,6 @@ Fechar a janela e descartar essas alterações?</source>
         <translation>Vínculo no guardado en la base de datos:</translation>
     </message>
     <message>
-        <source>Vínculo não salvo no banco de dados: %1</source>
-        <translation>Vínculo no guardado en la base de datos: %1</translation>
-    </message>
-    <message>
         <source>Sugestão: %1 - %2 (pontuação %3). %4 aceita.</source>
         <translation>Sugerencia: %1 - %2 (puntuación %3). %4 la acepta.</translation>
     </message>
@@ -109,12 +105,8 @@ Fechar a janela e descartar essas alterações?</source>
         <translation>¿Aceptar las %1 sugerencias de vínculo de esta pestaña? Se guardan todas juntas.</translation>
     </message>
     <message>
-        <source>Nenhuma sugestão foi gravada; o banco de dados recusou o vínculo de:</source>
-        <translation>No se guardó ninguna sugerencia; la base de datos rechazó el vínculo de:</translation>
-    </message>
-    <message>
-        <source>Nenhuma sugestão foi gravada: %1 O vínculo recusado:</source>
-        <translation>No se guardó ninguna sugerencia: %1 El vínculo rechazado:</translation>
+        <source>Nenhuma sugestão foi gravada; o banco de dados recusou um vínculo:</source>
+        <translation>No se guardó ninguna sugerencia; la base de datos rechazó un vínculo:</translation>
     </message>
     <message>
         <source>%1 linhas foram vinculadas por outro usuário enquanto você decidia; o vínculo dele foi mantido.</source>
@@ -183,10 +175,6 @@ El suyo: %3
         <translation>El cambio no se deshizo en la base de datos:</translation>
     </message>
     <message>
-        <source>A alteração não foi desfeita no banco de dados: %1</source>
-        <translation>El cambio no se deshizo en la base de datos: %1</translation>
-    </message>
-    <message>
         <source>%1 vínculos foram alterados por outro usuário depois desta alteração; o vínculo dele foi mantido.</source>
         <translation>%1 vínculos fueron cambiados por otro usuario después de este cambio; se mantuvo su vínculo.</translation>
     </message>
@@ -210,14 +198,8 @@ El suyo: %3
         <translation>Proveedor %1 no encontrado. Verifique.</translation>
     </message>
     <message>
-        <source>Fornecedor do monitoramento ambiental não salvo no banco de dados: %1</source>
-        <translation>Proveedor del monitoreo ambiental no guardado en la base de datos: %1</translation>
-    </message>
-    <message>
-        <source>Fornecedor do monitoramento ambiental não salvo no banco de dados: %1
-%2</source>
-        <translation>Proveedor del monitoreo ambiental no guardado en la base de datos: %1
-%2</translation>
+        <source>Fornecedor do monitoramento ambiental não salvo no banco de dados:</source>
+        <translation>Proveedor del monitoreo ambiental no guardado en la base de datos:</translation>
     </message>
     <message>
         <source>Outro usuário trocou o fornecedor do monitoramento ambiental depois que você o leu.
