@@ -1,28 +1,19 @@
 #include "rumenlink/suggest/SuggestionCases.h"
 
+#include "rumenlink/suggest/TextFileError.h"
+
 #include <QFile>
 #include <QTextStream>
-
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace suggest {
 
-namespace {
-
-[[noreturn]] void fail(const QString &path, int line, const QString &what)
-{
-    throw std::runtime_error(u"%1:%2: %3"_s.arg(path).arg(line).arg(what).toStdString());
-}
-
-} // namespace
-
 QList<CaseCatalogue> readCases(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        fail(path, 0, file.errorString());
+        failAtLine(path, 0, file.errorString());
     QList<CaseCatalogue> catalogues;
     QTextStream in(&file);
     int number = 0;
@@ -37,9 +28,9 @@ QList<CaseCatalogue> readCases(const QString &path)
         }
         const qsizetype bar = line.lastIndexOf(u'|');
         if (bar < 0)
-            fail(path, number, u"no | between the two columns"_s);
+            failAtLine(path, number, u"no | between the two columns"_s);
         if (catalogues.isEmpty())
-            fail(path, number, u"a row before the first [catalogue]"_s);
+            failAtLine(path, number, u"a row before the first [catalogue]"_s);
         const QString left = line.left(bar).trimmed();
         const QString right = line.mid(bar + 1).trimmed();
         CaseCatalogue &catalogue = catalogues.last();
@@ -53,7 +44,7 @@ QList<CaseCatalogue> readCases(const QString &path)
                 || std::any_of(catalogue.codes.cbegin(), catalogue.codes.cend(),
                                [&](const TraceCode &c) { return c.code == code; });
             if (!known)
-                fail(path, number, u"expected code %1 is not among the codes above"_s.arg(code));
+                failAtLine(path, number, u"expected code %1 is not among the codes above"_s.arg(code));
         }
     }
     return catalogues;

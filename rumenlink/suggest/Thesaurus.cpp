@@ -1,6 +1,7 @@
 #include "rumenlink/suggest/Thesaurus.h"
 
 #include "rumenlink/suggest/FoldedWords.h"
+#include "rumenlink/suggest/TextFileError.h"
 
 #include <QFile>
 
@@ -18,11 +19,6 @@ namespace suggest {
 
 namespace {
 
-[[noreturn]] void fail(const QString &name, int line, const QString &what)
-{
-    throw std::runtime_error(u"%1:%2: %3"_s.arg(name).arg(line).arg(what).toStdString());
-}
-
 // The word as written, or with an s more (bois, cruzamentos).
 bool sameWord(const QString &word, const QString &form)
 {
@@ -39,7 +35,7 @@ const Thesaurus &Thesaurus::trade()
         const QString path = u":/suggest/thesaurus.txt"_s;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            fail(path, 0, file.errorString());
+            failAtLine(path, 0, file.errorString());
         return parse(QString::fromUtf8(file.readAll()), path);
     }();
     return thesaurus;
@@ -64,14 +60,14 @@ Thesaurus Thesaurus::parse(const QString &text, const QString &name)
             line.remove(0, 1);
         const qsizetype equal = line.indexOf(u'=');
         if (equal < 0)
-            fail(name, entry.line, u"no = between what is read and what is written"_s);
+            failAtLine(name, entry.line, u"no = between what is read and what is written"_s);
         entry.readAs = foldedTokens(line.left(equal));
         if (entry.readAs.isEmpty())
-            fail(name, entry.line, u"nothing to read the forms as"_s);
+            failAtLine(name, entry.line, u"nothing to read the forms as"_s);
         for (const QString &form : line.mid(equal + 1).split(u',')) {
             const QStringList words = foldedTokens(form);
             if (words.isEmpty())
-                fail(name, entry.line, u"an empty form"_s);
+                failAtLine(name, entry.line, u"an empty form"_s);
             entry.written << words;
         }
         t.m_entries << entry;
@@ -86,17 +82,17 @@ void Thesaurus::parseCategory(const QString &line, int number, const QString &na
 {
     const qsizetype equal = line.indexOf(u'=');
     if (equal < 0)
-        fail(name, number, u"no = between a category and its words"_s);
+        failAtLine(name, number, u"no = between a category and its words"_s);
     const QStringList kind = foldedTokens(line.left(equal));
     if (kind.size() != 2)
-        fail(name, number, u"a category is a kind and a value (@sex female)"_s);
+        failAtLine(name, number, u"a category is a kind and a value (@sex female)"_s);
     for (const QString &written : line.mid(equal + 1).split(u',')) {
         const QStringList words = foldedTokens(written);
         if (words.size() != 1)
-            fail(name, number, u"a category's word is one word: %1"_s.arg(written.trimmed()));
+            failAtLine(name, number, u"a category's word is one word: %1"_s.arg(written.trimmed()));
         QString &value = m_categories[words.front()][kind.front()];
         if (!value.isEmpty())
-            fail(name, number, u"%1 has a %2 already"_s.arg(words.front(), kind.front()));
+            failAtLine(name, number, u"%1 has a %2 already"_s.arg(words.front(), kind.front()));
         value = kind.back();
     }
 }
@@ -147,7 +143,7 @@ void Thesaurus::index(const QString &name)
     const auto claim = [&](const QString &word, int e) {
         Lookup &lookup = m_lookup[word];
         if (lookup.entry >= 0 && lookup.entry != e)
-            fail(name, m_entries.at(e).line,
+            failAtLine(name, m_entries.at(e).line,
                  u"%1 is written in line %2 too"_s.arg(word).arg(m_entries.at(lookup.entry).line));
         lookup.entry = e;
         lookup.rank = 3;
@@ -167,7 +163,7 @@ void Thesaurus::index(const QString &name)
             }
             for (const Form &other : m_lookup.value(words.front()).phrases) {
                 if (m_entries.at(other.entry).written.at(other.form) == words)
-                    fail(name, entry.line, u"%1 is written in line %2 too"_s.arg(words.join(u' '))
+                    failAtLine(name, entry.line, u"%1 is written in line %2 too"_s.arg(words.join(u' '))
                                                .arg(m_entries.at(other.entry).line));
             }
             m_lookup[words.front()].phrases << Form{e, f};
