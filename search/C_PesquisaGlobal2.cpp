@@ -2,8 +2,8 @@
 
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBarStrip.h"
 
