@@ -7,6 +7,7 @@
 #include "platform/i18n/WindowTranslation.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Command.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -115,7 +116,6 @@ void TF_Erro::createOkButton()
                                       {.caption = Qt::ToolButtonIconOnly, .navyBold = true});
     SpeedButton1->setGeometry(190, 160, 100, 25);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
-    korvo::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 }
 
 void TF_Erro::createMenu()
@@ -129,6 +129,8 @@ void TF_Erro::createMenu()
                                  .shortcuts = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
                                  .context = Qt::WidgetShortcut},
                                 [this] { SpeedButton1Click(); });
+    // The button closes the box as the menu item and Enter do, worded "OK".
+    korvo::performs(SpeedButton1, Fechar1, korvo::ButtonCaption::IconText);
     // The menu's shortcuts work while the memo has the focus.
     Memo1->addAction(Fechar1);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -139,9 +141,9 @@ void TF_Erro::createMenu()
 void TF_Erro::retranslateUi()
 {
     setWindowTitle(tr("Mensagem"));
-    SpeedButton1->setText(tr("&OK"));
     Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
     Fechar1->setText(tr("Fechar"));
+    Fechar1->setIconText(tr("&OK"));
 }
 
 TF_Erro::~TF_Erro()

@@ -6,6 +6,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
+#include "platform/ui/Command.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/StandardIcons.h"
@@ -128,10 +130,10 @@ void TF_FiltroGlobal2::createToolBar()
     Panel_TopToolBar = strip->topSpacer();
     ToolBar1 = strip->toolBar();
     Bevel_Panel = strip->bevel();
-    B_OK = strip->addButton(u"B_OK"_s, korvo::standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela = strip->addButton(u"B_Cancela"_s, korvo::standardIcon(QStyle::SP_DialogCancelButton));
-    korvo::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OK1Click(); });
-    korvo::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_Cancela1Click(); });
+    m_ok = korvo::addCommand(this, {}, [this] { B_OK1Click(); });
+    m_cancel = korvo::addCommand(this, {}, [this] { B_Cancela1Click(); });
+    B_OK = strip->addButton(u"B_OK"_s, m_ok, korvo::standardIcon(QStyle::SP_DialogOkButton));
+    B_Cancela = strip->addButton(u"B_Cancela"_s, m_cancel, korvo::standardIcon(QStyle::SP_DialogCancelButton));
     strip->addTo(qobject_cast<QBoxLayout *>(layout()));
 }
 
@@ -169,11 +171,24 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     auto *navigator = new QHBoxLayout(DBNavigator1);
     navigator->setContentsMargins(0, 0, 0, 0);
     navigator->setSpacing(0);
+    // A new row goes at the end and takes the focus; the current one goes
+    // without asking.
+    QAction *insert = korvo::addCommand(this, {.text = u"+"_s}, [this] {
+        if (!Q_Criterio->isActive())
+            Q_Criterio->open();
+        Q_Criterio->append();
+        if (auto *panel = DBCtrlGrid1->currentPanel())
+            panel->DBComboBox3->setFocus(Qt::OtherFocusReason);
+    });
+    QAction *remove = korvo::addCommand(this, {.text = u"\u2212"_s}, [this] {
+        if (Q_Criterio->isActive() && !Q_Criterio->isEmpty())
+            Q_Criterio->deleteRow();
+    });
     DBNavigator1Insert = korvo::speedButton(DBNavigator1, u"DBNavigator1Insert"_s, {}, navigatorLook);
-    DBNavigator1Insert->setText(u"+"_s);
+    korvo::performs(DBNavigator1Insert, insert);
     navigator->addWidget(DBNavigator1Insert);
     DBNavigator1Delete = korvo::speedButton(DBNavigator1, u"DBNavigator1Delete"_s, {}, navigatorLook);
-    DBNavigator1Delete->setText(u"\u2212"_s);
+    korvo::performs(DBNavigator1Delete, remove);
     navigator->addWidget(DBNavigator1Delete);
     top->addWidget(DBNavigator1);
 
@@ -195,19 +210,6 @@ void TF_FiltroGlobal2::createCriteriaPanel()
         Label1->setFixedWidth(korvo::filter::CriteriaRowPanel::fieldListWidthFor(width));
     });
 
-    // A new row goes at the end and takes the focus; the current one goes
-    // without asking.
-    korvo::connectGuarded(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
-        if (!Q_Criterio->isActive())
-            Q_Criterio->open();
-        Q_Criterio->append();
-        if (auto *panel = DBCtrlGrid1->currentPanel())
-            panel->DBComboBox3->setFocus(Qt::OtherFocusReason);
-    });
-    korvo::connectGuarded(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
-        if (Q_Criterio->isActive() && !Q_Criterio->isEmpty())
-            Q_Criterio->deleteRow();
-    });
     korvo::connectGuarded(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::operatorChanged, this,
                           [this] { DBComboBox2Change(); });
     korvo::connectGuarded(DBCtrlGrid1, &korvo::filter::CriteriaRowsEditor::value1Entered, this,
@@ -223,8 +225,8 @@ void TF_FiltroGlobal2::createCriteriaPanel()
 void TF_FiltroGlobal2::retranslateUi()
 {
     setWindowTitle(tr("Filtro"));
-    B_OK->setText(tr("&OK"));
-    B_Cancela->setText(tr("&Cancela"));
+    m_ok->setText(tr("&OK"));
+    m_cancel->setText(tr("&Cancela"));
     Label5->setText(tr("Critério de Seleção"));
     Label1->setText(tr("Campo"));
     Label2->setText(tr("Operador"));

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QAction;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -94,6 +95,8 @@ private:
     QVariantList ParametersValues;
     QString CampoDefault;
     korvo::WindowTranslation *m_translation = nullptr;
+    QAction *m_ok = nullptr;       // the commands of B_OK and B_Cancela
+    QAction *m_cancel = nullptr;
     QHBoxLayout *m_titles = nullptr;   // the column titles over the rows
     int m_titlesInset = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
@@ -17,10 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,27 +27,41 @@ using namespace korvo::search;
 
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
-    : SearchDialog(parent)
-{
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
+namespace {
 
-    createToolBar();
+// A function, not a global: the module creates the dialog from its load
+// hook, which may run before this file's globals are built.
+SearchDialog::Frame oldestFrame()
+{
+    // The window itself has no context menu: Esc and F3 mean nothing outside
+    // the grid.
+    return {.name = QStringLiteral("F_PesquisaGlobal"),
+            .stripName = QStringLiteral("ToolBar1"),
+            .toolBarName = {},
+            .searchCaption = QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar"),
+            .findName = QStringLiteral("Pesquisar2"),
+            .findCaption = QT_TRANSLATE_NOOP("SearchDialog", "&Localizar"),
+            .listMenuOnWindow = false,
+            .centred = true};
+}
+
+} // namespace
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
+    : SearchDialog(oldestFrame(), parent)
+{
+    ToolBar1 = strip();
     createSearchPanel();
     createGrid(QStringLiteral("DBGrid1"));
     DBGrid1 = grid();
     Query = query();
-    createMenus();
+    Pesquisar2 = createMenus(Panel1, [this] { Pesquisar1Click(); }, [this] { Pesquisar2Click(); });
+    korvo::performs(B_Pesquisa, Pesquisar1);   // the button and F3 are one command
     connectGrid();
 
     setTabOrder(Word_Search, DBGrid1);
     resize(426, 336);
-}
-
-void TF_PesquisaGlobal::createToolBar()
-{
-    ToolBar1 = createToolBarStrip(QStringLiteral("ToolBar1"), QString());
+    followLanguage();
 }
 
 void TF_PesquisaGlobal::createSearchPanel()
@@ -58,29 +71,17 @@ void TF_PesquisaGlobal::createSearchPanel()
     auto *panel = new QGridLayout(Panel1);
     panel->setContentsMargins(4, 6, 4, 4);
     Label1 = new QLabel(Panel1);
-    translated(Label1, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Modo de Pesquisa:")));
     Label1->setObjectName(QStringLiteral("Label1"));
     RadioButton1 = new QRadioButton(Panel1);
-    translated(RadioButton1, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Conteúdo")));
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    translated(RadioButton1, "toolTip",
-               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Considera o conteúdo do campo para executar a pesquisa")));
     RadioButton1->setChecked(true);
     RadioButton2 = new QRadioButton(Panel1);
-    translated(RadioButton2, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Iniciado por")));
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    translated(RadioButton2, "toolTip",
-               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Considera o início do campo para executar a pesquisa")));
     RadioButton3 = new QRadioButton(Panel1);
-    translated(RadioButton3, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Finalizado por")));
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    translated(RadioButton3, "toolTip",
-               QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Considera o final do campo para executar a pesquisa")));
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     B_Pesquisa = korvo::speedButton(Panel1, QStringLiteral("B_Pesquisa"), searchIcon());
-    translated(B_Pesquisa, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")));
-    korvo::connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
 
     auto *modes = new QHBoxLayout;
     modes->setSpacing(4);
@@ -95,22 +96,19 @@ void TF_PesquisaGlobal::createSearchPanel()
     mainLayout()->addWidget(Panel1);
 }
 
-void TF_PesquisaGlobal::createMenus()
+void TF_PesquisaGlobal::retranslateUi()
 {
-    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")), [this] { Pesquisar1Click(); },
-                                         [this] { OK1Click(); }, [this] { Cancela1Click(); });
-    PopupMenu1 = list.menu;
-    Pesquisar1 = list.search;
-    OK1 = list.ok;
-    Cancela1 = list.cancel;
-    PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"),
-                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
-                             QKeySequence(Qt::Key_Return), [this] { Pesquisar2Click(); });
-    // The window itself has no context menu: Esc and F3 mean nothing outside
-    // the grid.
-    setPopupMenu(DBGrid1, PopupMenu1);
-    setPopupMenu(Panel1, PopupMenu2);
+    SearchDialog::retranslateUi();
+    Label1->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "Modo de Pesquisa:")));
+    RadioButton1->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "Conteúdo")));
+    RadioButton1->setToolTip(
+        translate(QT_TRANSLATE_NOOP("SearchDialog", "Considera o conteúdo do campo para executar a pesquisa")));
+    RadioButton2->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "Iniciado por")));
+    RadioButton2->setToolTip(
+        translate(QT_TRANSLATE_NOOP("SearchDialog", "Considera o início do campo para executar a pesquisa")));
+    RadioButton3->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "Finalizado por")));
+    RadioButton3->setToolTip(
+        translate(QT_TRANSLATE_NOOP("SearchDialog", "Considera o final do campo para executar a pesquisa")));
 }
 
 void TF_PesquisaGlobal::connectGrid()
@@ -195,16 +193,11 @@ void TF_PesquisaGlobal::Pesquisar1Click()
 
 void TF_PesquisaGlobal::Pesquisar2Click()
 {
-    B_PesquisaClick();
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    searchAndFocusList([this] { B_PesquisaClick(); });
 }
 
 void TF_PesquisaGlobal::showEvent(QShowEvent *event)
 {
-    if (!m_centred && screen()) {
-        move(screen()->availableGeometry().center() - rect().center());
-        m_centred = true;
-    }
     SearchDialog::showEvent(event);
     // The opening search failing leaves the call, not an empty dialog: the
     // modal run ends once it has started, and Open passes the error on.

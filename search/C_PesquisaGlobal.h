@@ -11,7 +11,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
 class QToolButton;
 
@@ -57,25 +56,18 @@ public:
     QToolButton *B_Pesquisa = nullptr;
     korvo::DataGrid *DBGrid1 = nullptr;
     korvo::Query *Query = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
     QAction *Pesquisar2 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void retranslateUi() override;
 
 private:
-    void createToolBar();
     void createSearchPanel();
-    void createMenus();
     void connectGrid();
     void setSearchParameter();
 
     QVariantList Results;
-    bool m_centred = false;
     // A failing opening search ends the modal run; Open then rethrows it.
     std::exception_ptr m_showFailure;
 };

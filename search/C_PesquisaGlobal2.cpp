@@ -2,6 +2,7 @@
 
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -11,9 +12,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +35,17 @@ QStringList comparisons()
     };
 }
 
+SearchDialog::Frame earlierFrame()
+{
+    return {.name = QStringLiteral("F_PesquisaGlobal2"),
+            .stripName = QStringLiteral("Panel_ToolBar"),
+            .toolBarName = QStringLiteral("ToolBar2"),
+            .searchCaption = QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar"),
+            .findName = QStringLiteral("Localizar1"),
+            .findCaption = QT_TRANSLATE_NOOP("SearchDialog", "&Localizar"),
+            .centred = true};
+}
+
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -44,55 +54,24 @@ bool isEnter(int key)
 } // namespace
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
-    : WordSearchDialog(comparisons(), parent)
+    : WordSearchDialog(earlierFrame(), comparisons(), parent)
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
-
-    createToolBar();
-    createSearchButton();
+    Panel_ToolBar = strip();
+    ToolBar2 = strip()->toolBar();
+    // This dialog searches from a button beside the text, not the strip.
+    B_Pesquisa = korvo::speedButton(Panel1, QStringLiteral("B_Pesquisa"), searchIcon());
+    panelLayout()->addWidget(B_Pesquisa, 0, 3);
     mainLayout()->addWidget(Panel1);
     createGrid(QStringLiteral("DBGrid1"));
     DBGrid1 = grid();
     Query = query();
-    createMenus();
+    Localizar1 = createMenus(Panel1, [this] { Pesquisar1Click(); }, [this] { Localizar1Click(); });
+    korvo::performs(B_Pesquisa, Pesquisar1);   // the button and F3 are one command
     connectEvents();
 
     setTabOrder(Word_Search, DBGrid1);
     resize(705, 440);
-}
-
-void TF_PesquisaGlobal2::createToolBar()
-{
-    korvo::ToolBarStrip *strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    Panel_ToolBar = strip;
-    ToolBar2 = strip->toolBar();
-}
-
-void TF_PesquisaGlobal2::createSearchButton()
-{
-    // This dialog searches from a button beside the text, not the strip.
-    B_Pesquisa = korvo::speedButton(Panel1, QStringLiteral("B_Pesquisa"), searchIcon());
-    translated(B_Pesquisa, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")));
-    korvo::connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
-    panelLayout()->addWidget(B_Pesquisa, 0, 3);
-}
-
-void TF_PesquisaGlobal2::createMenus()
-{
-    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Pesquisar")), [this] { Pesquisar1Click(); },
-                                         [this] { OK1Click(); }, [this] { Cancela1Click(); });
-    PopupMenu1 = list.menu;
-    Pesquisar1 = list.search;
-    OK1 = list.ok;
-    Cancela1 = list.cancel;
-    PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"),
-                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
-                             QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(DBGrid1, PopupMenu1);
-    setPopupMenu(Panel1, PopupMenu2);
+    followLanguage();
 }
 
 void TF_PesquisaGlobal2::connectEvents()
@@ -163,8 +142,7 @@ void TF_PesquisaGlobal2::Pesquisar1Click()
 
 void TF_PesquisaGlobal2::Localizar1Click()
 {
-    B_PesquisaClick();
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    searchAndFocusList([this] { B_PesquisaClick(); });
 }
 
 void TF_PesquisaGlobal2::setVisible(bool visible)
@@ -178,10 +156,6 @@ void TF_PesquisaGlobal2::setVisible(bool visible)
 
 void TF_PesquisaGlobal2::showEvent(QShowEvent *event)
 {
-    if (!m_centred && screen()) {
-        move(screen()->availableGeometry().center() - rect().center());
-        m_centred = true;
-    }
     WordSearchDialog::showEvent(event);
     korvo::guarded([this] { FormShow(); });
 }

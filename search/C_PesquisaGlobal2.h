@@ -5,7 +5,6 @@
 #include <QVariant>
 
 class QAction;
-class QMenu;
 class QToolButton;
 
 namespace korvo {
@@ -45,11 +44,6 @@ public:
     QToolButton *B_Pesquisa = nullptr;
     korvo::DataGrid *DBGrid1 = nullptr;
     korvo::Query *Query = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
     QAction *Localizar1 = nullptr;
 
 protected:
@@ -57,12 +51,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createToolBar();
-    void createSearchButton();
-    void createMenus();
     void connectEvents();
-
-    bool m_centred = false;
 };
 
 extern TF_PesquisaGlobal2 *F_PesquisaGlobal2;

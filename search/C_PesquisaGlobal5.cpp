@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,50 +19,47 @@ using namespace korvo::search;
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
-    : WordSearchDialog(globalComparisons(), parent)
-{
-    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
+namespace {
 
-    createToolBar();
+// A function, not a global: the module creates the dialog from its load
+// hook, which may run before this file's globals are built.
+SearchDialog::Frame globalFrame()
+{
+    return {.name = QStringLiteral("F_PesquisaGlobal5"),
+            .stripName = QStringLiteral("Panel_ToolBar"),
+            .toolBarName = QStringLiteral("ToolBar2"),
+            .searchCaption = QT_TRANSLATE_NOOP("SearchDialog", "&Localizar"),
+            .findName = QStringLiteral("Localizar1"),
+            .findCaption = QT_TRANSLATE_NOOP("SearchDialog", "Localizar")};
+}
+
+} // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
+    : WordSearchDialog(globalFrame(), globalComparisons(), parent)
+{
+    Panel_ToolBar = strip();
+    ToolBar2 = strip()->toolBar();
     mainLayout()->addWidget(Panel1);
     createGrid(QStringLiteral("DBGrid1"));
     DBGrid1 = grid();
     Query = query();
-    createMenus();
+    Localizar1 = createMenus(Word_Search, [this] { Pesquisar1Click(); }, [this] { Localizar1Click(); });
+    m_localiza = addButtonCommand([this] { B_LocalizaClick(); });
+    m_localiza->setEnabled(false);
+    B_Localiza = strip()->addButton(QStringLiteral("B_Localiza"), m_localiza, searchIcon());
     connectEvents();
 
     setTabOrder(Word_Search, DBGrid1);
     resize(540, 438);
+    followLanguage();
 }
 
-void TF_PesquisaGlobal5::createToolBar()
+void TF_PesquisaGlobal5::retranslateUi()
 {
-    korvo::ToolBarStrip *strip = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    Panel_ToolBar = strip;
-    ToolBar2 = strip->toolBar();
-    B_Localiza = addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
-                                searchIcon(), [this] { B_LocalizaClick(); },
-                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
-    B_Localiza->setEnabled(false);
-}
-
-void TF_PesquisaGlobal5::createMenus()
-{
-    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")), [this] { Pesquisar1Click(); },
-                                         [this] { OK1Click(); }, [this] { Cancela1Click(); });
-    PopupMenu1 = list.menu;
-    Pesquisar1 = list.search;
-    OK1 = list.ok;
-    Cancela1 = list.cancel;
-    PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"),
-                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localizar")),
-                             QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(DBGrid1, PopupMenu1);
-    setPopupMenu(Word_Search, PopupMenu2);
+    WordSearchDialog::retranslateUi();
+    m_localiza->setIconText(translate(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")));
+    B_Localiza->setToolTip(translate(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
 }
 
 void TF_PesquisaGlobal5::connectEvents()
@@ -114,7 +110,7 @@ void TF_PesquisaGlobal5::FormShow()
 
 void TF_PesquisaGlobal5::Word_SearchChange()
 {
-    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+    m_localiza->setEnabled(!Word_Search->text().isEmpty());
 }
 
 void TF_PesquisaGlobal5::Word_SearchKeyDown(int key)

@@ -5,7 +5,6 @@
 #include <QVariant>
 
 class QAction;
-class QMenu;
 class QToolButton;
 
 namespace korvo {
@@ -48,24 +47,22 @@ public:
 
     QWidget *Panel_ToolBar = nullptr;
     QWidget *ToolBar2 = nullptr;
+    // The strip's search: waits for a text, where F3 (Pesquisar1) searches
+    // whatever the box holds.
     QToolButton *B_Localiza = nullptr;
     korvo::DataGrid *DBGrid1 = nullptr;
     korvo::Query *Query = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
     QAction *Localizar1 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void retranslateUi() override;
 
 private:
-    void createToolBar();
-    void createMenus();
     void connectEvents();
+
+    QAction *m_localiza = nullptr;   // B_Localiza's command
 };
 
 extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;

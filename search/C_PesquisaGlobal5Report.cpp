@@ -5,10 +5,11 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
-#include "platform/i18n/FieldCaption.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/i18n/FieldCaption.h"
 #include "platform/ui/CheckColumnDelegate.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridTextDelegate.h"
 #include "platform/ui/HourglassCursor.h"
@@ -27,12 +28,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 using namespace korvo::search;
 
@@ -76,34 +78,68 @@ private:
     std::function<bool(int row)> m_inactive;
 };
 
+// A function, not a global: the module creates the dialog from its load
+// hook, which may run before this file's globals are built.
+korvo::search::SearchDialog::Frame multiSelectFrame()
+{
+    return {.name = QStringLiteral("F_PesquisaGlobal5Report"),
+            .stripName = QStringLiteral("Panel_ToolBar"),
+            .toolBarName = QStringLiteral("ToolBar2"),
+            .searchCaption = QT_TRANSLATE_NOOP("SearchDialog", "&Localizar"),
+            .findName = QStringLiteral("Localizar1"),
+            .findCaption = QT_TRANSLATE_NOOP("SearchDialog", "Localizar")};
+}
+
+// The three marking buttons: glyph, hint and what they do.
+struct MarkButton
+{
+    const char *name;
+    const char *hint;
+    QStyle::StandardPixmap glyph;
+    QToolButton *TF_PesquisaGlobal5Report::*button;
+    void (TF_PesquisaGlobal5Report::*handler)();
+};
+
+constexpr std::array<MarkButton, 3> markButtons()
+{
+    return {{{"b_SelecionarTodos", QT_TRANSLATE_NOOP("SearchDialog", "Selecionar Todos"), QStyle::SP_DialogApplyButton,
+              &TF_PesquisaGlobal5Report::b_SelecionarTodos, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick},
+             {"b_DesmarcarTodos", QT_TRANSLATE_NOOP("SearchDialog", "Desmarcar Todos"), QStyle::SP_DialogResetButton,
+              &TF_PesquisaGlobal5Report::b_DesmarcarTodos, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick},
+             {"b_InverterSelecao", QT_TRANSLATE_NOOP("SearchDialog", "Inverter Seleção"), QStyle::SP_BrowserReload,
+              &TF_PesquisaGlobal5Report::b_InverterSelecao, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick}}};
+}
+
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : WordSearchDialog(globalComparisons(), parent)
+    : WordSearchDialog(multiSelectFrame(), globalComparisons(), parent)
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    translated(this, "windowTitle", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
-
-    createToolBar();
+    Panel_ToolBar = strip();
     mainLayout()->addWidget(Panel1);
     createFlagFilter();
     createList();
     createMarkButtons();
-    createMenus();
+    Localizar1 = createMenus(Word_Search, [this] { Pesquisar1Click(); }, [this] { Localizar1Click(); });
+    // Here the strip's search and F3 are one command.
+    B_Localiza = strip()->addButton(QStringLiteral("B_Localiza"), Pesquisar1, searchIcon());
     korvo::connectGuarded(cxGrid1DBTableView1, &korvo::DataGrid::gridDoubleClicked, this,
                           [this] { cxGrid1DBTableView1DblClick(); });
 
     setTabOrder(Word_Search, cxGrid1DBTableView1);
     resize(526, 380);
     LimpaParametros();   // FormCreate
+    followLanguage();
 }
 
-void TF_PesquisaGlobal5Report::createToolBar()
+void TF_PesquisaGlobal5Report::retranslateUi()
 {
-    Panel_ToolBar = createToolBarStrip(QStringLiteral("Panel_ToolBar"), QStringLiteral("ToolBar2"));
-    B_Localiza = addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")),
-                                searchIcon(), [this] { B_LocalizaClick(); },
-                                QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
+    WordSearchDialog::retranslateUi();
+    B_Localiza->setToolTip(translate(QT_TRANSLATE_NOOP("SearchDialog", "Localiza um registro")));
+    chkAtivos->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "Ativos")));
+    chkInativos->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "Inativos")));
+    for (const MarkButton &mark : markButtons())
+        (this->*mark.button)->setToolTip(translate(mark.hint));
 }
 
 void TF_PesquisaGlobal5Report::createFlagFilter()
@@ -113,11 +149,9 @@ void TF_PesquisaGlobal5Report::createFlagFilter()
     auto *flags = new QHBoxLayout(pnlAtivo);
     flags->setContentsMargins(8, 2, 8, 2);
     chkAtivos = new QCheckBox(pnlAtivo);
-    translated(chkAtivos, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Ativos")));
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkAtivos->setChecked(true);
     chkInativos = new QCheckBox(pnlAtivo);
-    translated(chkInativos, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Inativos")));
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     flags->addWidget(chkAtivos);
     flags->addWidget(chkInativos);
@@ -166,38 +200,15 @@ void TF_PesquisaGlobal5Report::createMarkButtons()
     marks->setContentsMargins(4, 2, 4, 2);
     // Glyphs only; unlike the strip's buttons they take the focus from Tab.
     constexpr korvo::SpeedButtonLook look{.caption = Qt::ToolButtonIconOnly, .focus = Qt::TabFocus};
-    const auto markButton = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon,
-                                void (TF_PesquisaGlobal5Report::*handler)()) {
-        QToolButton *button = korvo::speedButton(pnlMultiplasSelecao, QString::fromLatin1(name),
-                                                 korvo::standardIcon(icon), look);
-        translated(button, "toolTip", hint);
-        korvo::connectGuarded(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    for (const MarkButton &mark : markButtons()) {
+        QToolButton *button = korvo::speedButton(pnlMultiplasSelecao, QString::fromLatin1(mark.name),
+                                                 korvo::standardIcon(mark.glyph), look);
+        korvo::performs(button, addButtonCommand([this, handler = mark.handler] { (this->*handler)(); }));
         marks->addWidget(button);
-        return button;
-    };
-    b_SelecionarTodos = markButton("b_SelecionarTodos", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Selecionar Todos")),
-                                   QStyle::SP_DialogApplyButton, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
-    b_DesmarcarTodos = markButton("b_DesmarcarTodos", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Desmarcar Todos")),
-                                  QStyle::SP_DialogResetButton, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
-    b_InverterSelecao = markButton("b_InverterSelecao", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Inverter Seleção")),
-                                   QStyle::SP_BrowserReload, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
+        this->*mark.button = button;
+    }
     marks->addStretch(1);
     mainLayout()->addWidget(pnlMultiplasSelecao);
-}
-
-void TF_PesquisaGlobal5Report::createMenus()
-{
-    const ListMenu list = createListMenu(QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Localizar")), [this] { Pesquisar1Click(); },
-                                         [this] { OK1Click(); }, [this] { Cancela1Click(); });
-    PopupMenu1 = list.menu;
-    Pesquisar1 = list.search;
-    PopupMenu2 = createPopupMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"),
-                             QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Localizar")),
-                             QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(cxGrid1DBTableView1, PopupMenu1);
-    setPopupMenu(Word_Search, PopupMenu2);
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()

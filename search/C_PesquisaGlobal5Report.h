@@ -78,9 +78,6 @@ public:
     korvo::DataGrid *cxGrid1DBTableView1 = nullptr;
     korvo::Query *Query = nullptr;
     korvo::UpdateSql *UPD_Query = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QAction *Pesquisar1 = nullptr;
     QAction *Localizar1 = nullptr;
 
 public Q_SLOTS:
@@ -88,13 +85,12 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void retranslateUi() override;
 
 private:
-    void createToolBar();
     void createFlagFilter();
     void createList();
     void createMarkButtons();
-    void createMenus();
     void MontaConsulta(bool open = true);
     void LimpaParametros();
     void hideFlagColumn();

@@ -1,6 +1,6 @@
 #include "search/SearchDialog.h"
 
-#include "platform/app/Guard.h"
+#include "platform/app/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/i18n/WindowTranslation.h"
@@ -14,20 +14,37 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QToolButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace korvo::search {
 
-SearchDialog::SearchDialog(QWidget *parent)
-    : QDialog(parent)
+SearchDialog::SearchDialog(const Frame &frame, QWidget *parent)
+    : QDialog(parent), m_frame(frame)
 {
+    setObjectName(frame.name);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_translation = new korvo::WindowTranslation(this, {});
+
+    // The search dialogs' strip: no gap above the row, the rule below the
+    // white panel, the captions beside their glyphs and worded as the
+    // buttons word them.
+    m_strip = new korvo::ToolBarStrip({.name = frame.stripName,
+                                       .toolBarName = frame.toolBarName,
+                                       .ruleName = {},
+                                       .topGap = 0,
+                                       .margins = QMargins(2, 2, 2, 2),
+                                       .spacing = 2,
+                                       .ruleOnStrip = false,
+                                       .buttons = {},
+                                       .captions = korvo::ButtonCaption::IconText},
+                                      this);
+    m_strip->addTo(m_layout);
 
     // One window-wide action per key the context menus use; each looks the
     // key up from the focused control outwards.
@@ -62,6 +79,10 @@ int SearchDialog::exec()
 
 void SearchDialog::showEvent(QShowEvent *event)
 {
+    if (m_frame.centred && !m_centred && screen()) {
+        move(screen()->availableGeometry().center() - rect().center());
+        m_centred = true;
+    }
     // Installing again only moves the filter to the front: no duplicates.
     const auto lists = findChildren<QComboBox *>();
     for (QComboBox *list : lists)
@@ -90,39 +111,6 @@ QMenu *SearchDialog::popupMenuOf(QWidget *widget) const
     return m_popups.value(widget);
 }
 
-korvo::ToolBarStrip *SearchDialog::createToolBarStrip(const QString &panelName, const QString &toolBarName)
-{
-    // The search dialogs' strip: no gap above the row, the rule below the
-    // white panel, the captions beside their glyphs.
-    m_strip = new korvo::ToolBarStrip({.name = panelName,
-                                       .toolBarName = toolBarName,
-                                       .ruleName = {},
-                                       .topGap = 0,
-                                       .margins = QMargins(2, 2, 2, 2),
-                                       .spacing = 2,
-                                       .ruleOnStrip = false,
-                                       .buttons = {}},
-                                      this);
-    m_strip->addTo(m_layout);
-    B_OK = addSpeedButton(QStringLiteral("B_OK"), QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&OK")),
-                                     korvo::standardIcon(QStyle::SP_DialogOkButton), [this] { B_OKClick(); });
-    B_Cancela = addSpeedButton(QStringLiteral("B_Cancela"),
-                                         QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")),
-                                         korvo::standardIcon(QStyle::SP_DialogCancelButton), [this] { B_CancelaClick(); });
-    return m_strip;
-}
-
-QToolButton *SearchDialog::addSpeedButton(const QString &name, const QString &text, const QIcon &icon,
-                                          std::function<void()> handler, const QString &hint)
-{
-    QToolButton *button = m_strip->addButton(name, icon);
-    translated(button, "text", text);
-    if (!hint.isEmpty())
-        translated(button, "toolTip", hint);
-    korvo::connectGuarded(button, &QToolButton::clicked, this, std::move(handler));
-    return button;
-}
-
 QIcon SearchDialog::searchIcon()
 {
     return QIcon::fromTheme(QStringLiteral("edit-find"), korvo::standardIcon(QStyle::SP_FileDialogContentsView));
@@ -141,27 +129,65 @@ void SearchDialog::createGrid(const QString &gridName, const QString &queryName)
     m_layout->addWidget(m_grid, 1);
 }
 
-QMenu *SearchDialog::createPopupMenu(const QString &name)
+QAction *SearchDialog::createMenus(QWidget *searchOn, std::function<void()> search, std::function<void()> find)
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(name);
-    return menu;
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QKeySequence(Qt::Key_F3), std::move(search));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QKeySequence(Qt::Key_Return), [this] { OK1Click(); });
+    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QKeySequence(Qt::Key_Escape),
+                           [this] { Cancela1Click(); });
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    m_find = addMenuItem(PopupMenu2, m_frame.findName, QKeySequence(Qt::Key_Return), std::move(find));
+
+    if (m_frame.listMenuOnWindow)
+        setPopupMenu(this, PopupMenu1);
+    setPopupMenu(m_grid, PopupMenu1);
+    setPopupMenu(searchOn, PopupMenu2);
+
+    B_OK = m_strip->addButton(QStringLiteral("B_OK"), OK1, korvo::standardIcon(QStyle::SP_DialogOkButton));
+    B_Cancela = m_strip->addButton(QStringLiteral("B_Cancela"), Cancela1,
+                                   korvo::standardIcon(QStyle::SP_DialogCancelButton));
+    return m_find;
 }
 
-QAction *SearchDialog::addMenuItem(QMenu *menu, const QString &name, const QString &text,
-                                   const QKeySequence &shortcut, std::function<void()> handler)
+QAction *SearchDialog::addButtonCommand(std::function<void()> handler)
+{
+    return korvo::addCommand(this, {}, std::move(handler));
+}
+
+QAction *SearchDialog::addMenuItem(QMenu *menu, const QString &name, const QKeySequence &shortcut,
+                                   std::function<void()> handler)
 {
     // The window routes the keys (routeKey): on the menu alone they would
     // only act while it is open.
-    QAction *action = korvo::addCommand(menu, {.name = name, .shortcuts = {shortcut}, .context = Qt::WidgetShortcut},
-                                        std::move(handler));
-    translated(action, "text", text);
-    return action;
+    return korvo::addCommand(menu, {.name = name, .shortcuts = {shortcut}, .context = Qt::WidgetShortcut},
+                             std::move(handler));
 }
 
-void SearchDialog::translated(QObject *object, const char *property, const QString &source)
+QString SearchDialog::translate(const char *source)
 {
-    m_translation->track(object, property, "SearchDialog", source);
+    return QCoreApplication::translate("SearchDialog", source);
+}
+
+void SearchDialog::followLanguage()
+{
+    m_translation = new korvo::WindowTranslation(this, [this] { retranslateUi(); });
+}
+
+void SearchDialog::retranslateUi()
+{
+    setWindowTitle(translate(QT_TRANSLATE_NOOP("SearchDialog", "Pesquisa ")));
+    // The menu's words and the buttons' (icon text) for the same command.
+    OK1->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "OK")));
+    OK1->setIconText(translate(QT_TRANSLATE_NOOP("SearchDialog", "&OK")));
+    Cancela1->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "Cancela")));
+    Cancela1->setIconText(translate(QT_TRANSLATE_NOOP("SearchDialog", "&Cancela")));
+    Pesquisar1->setText(translate(m_frame.searchCaption));
+    Pesquisar1->setIconText(Pesquisar1->text());
+    m_find->setText(translate(m_frame.findCaption));
 }
 
 void SearchDialog::B_OKClick()
@@ -189,23 +215,14 @@ void SearchDialog::Cancela1Click()
     B_CancelaClick();
 }
 
-SearchDialog::ListMenu SearchDialog::createListMenu(const QString &searchText,
-                                                    std::function<void()> search,
-                                                    std::function<void()> ok,
-                                                    std::function<void()> cancel)
+void SearchDialog::searchAndFocusList(const std::function<void()> &search)
 {
-    ListMenu list{};
-    list.menu = createPopupMenu(QStringLiteral("PopupMenu1"));
-    list.search = addMenuItem(list.menu, QStringLiteral("Pesquisar1"), searchText,
-                              QKeySequence(Qt::Key_F3), std::move(search));
-    list.menu->addSeparator()->setObjectName(QStringLiteral("N1"));
-    list.ok = addMenuItem(list.menu, QStringLiteral("OK1"),
-                          QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "OK")),
-                          QKeySequence(Qt::Key_Return), std::move(ok));
-    list.cancel = addMenuItem(list.menu, QStringLiteral("Cancela1"),
-                              QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Cancela")),
-                              QKeySequence(Qt::Key_Escape), std::move(cancel));
-    return list;
+    try {
+        search();
+    } catch (const korvo::SilentAbort &) {
+    }
+    if (isVisible())
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchDialog::setPopupMenu(QWidget *widget, QMenu *menu)

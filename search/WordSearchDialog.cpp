@@ -7,8 +7,6 @@
 #include "platform/ui/HourglassCursor.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,8 +16,8 @@
 
 namespace korvo::search {
 
-WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent)
-    : SearchDialog(parent)
+WordSearchDialog::WordSearchDialog(const Frame &frame, const QStringList &operators, QWidget *parent)
+    : SearchDialog(frame, parent)
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -38,7 +36,6 @@ WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent
     // Each comparison shows in the user's language and keeps its own name.
     for (const QString &comparison : operators)
         ComboBox2->addItem(comparison, comparison);
-    retranslateComparisons();
 
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
@@ -46,14 +43,11 @@ WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent
     auto *modes = new QHBoxLayout;
     modes->setSpacing(12);
     RadioMaiuscula = new QRadioButton(Panel1);
-    translated(RadioMaiuscula, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Maiúsculas")));
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
     RadioMinuscula = new QRadioButton(Panel1);
-    translated(RadioMinuscula, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "Mi&núsculas")));
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
     RadioIdentico = new QRadioButton(Panel1);
-    translated(RadioIdentico, "text", QStringLiteral(QT_TRANSLATE_NOOP("SearchDialog", "&Idêntico")));
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     modes->addWidget(RadioMaiuscula);
     modes->addWidget(RadioMinuscula);
@@ -84,20 +78,16 @@ QString WordSearchDialog::comparison() const
     return ComboBox2->currentData().toString();
 }
 
-void WordSearchDialog::retranslateComparisons()
+void WordSearchDialog::retranslateUi()
 {
+    SearchDialog::retranslateUi();
+    RadioMaiuscula->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "&Maiúsculas")));
+    RadioMinuscula->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "Mi&núsculas")));
+    RadioIdentico->setText(translate(QT_TRANSLATE_NOOP("SearchDialog", "&Idêntico")));
+    // Each comparison shows in the language and searches by its own name.
     for (int i = 0; i < ComboBox2->count(); ++i)
-        ComboBox2->setItemText(i, QCoreApplication::translate("SearchDialog",
-                                                              ComboBox2->itemData(i).toString().toUtf8().constData()));
-}
-
-void WordSearchDialog::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        retranslateComparisons();
-        korvo::retranslateFieldItems(ComboBox1);
-    }
-    SearchDialog::changeEvent(event);
+        ComboBox2->setItemText(i, translate(ComboBox2->itemData(i).toString().toUtf8().constData()));
+    korvo::retranslateFieldItems(ComboBox1);
 }
 
 CaseMode WordSearchDialog::caseMode() const
@@ -172,16 +162,6 @@ void WordSearchDialog::confirmTheOnlyRow()
         throw korvo::SilentAbort();
     }
     B_OKClick();
-}
-
-void WordSearchDialog::searchAndFocusList(const std::function<void()> &search)
-{
-    try {
-        search();
-    } catch (const korvo::SilentAbort &) {
-    }
-    if (isVisible())
-        grid()->setFocus(Qt::OtherFocusReason);
 }
 
 QVariant WordSearchDialog::currentValue(int resultField) const

@@ -25,7 +25,7 @@ class WordSearchDialog : public SearchDialog
 
 public:
     // operators: the comparison list in the order this dialog offers it.
-    WordSearchDialog(const QStringList &operators, QWidget *parent = nullptr);
+    WordSearchDialog(const Frame &frame, const QStringList &operators, QWidget *parent = nullptr);
 
     // The comparison part of the search condition (see predicate()).
     QString Predicado(const QString &operador, const QString &valor) const;
@@ -45,7 +45,7 @@ public:
     QRadioButton *RadioIdentico = nullptr;
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslateUi() override;
 
     // Closes the query, writes the wrapped statement and opens it.
     void openStatement(const QString &sql, const QString &orderField);
@@ -66,10 +66,6 @@ protected:
     // After a search: several rows stay listed and the search ends in its
     // silent abort; exactly one row is the pick, confirmed at once.
     void confirmTheOnlyRow();
-    // Enter in the search box: the search, then the focus in the list, also
-    // when the search ended in its silent abort.
-    void searchAndFocusList(const std::function<void()> &search);
-
     // The value of field resultField (1-based) of the current row; null on
     // an empty result.
     QVariant currentValue(int resultField) const;
@@ -79,8 +75,6 @@ protected:
     QGridLayout *panelLayout() const { return m_panelLayout; }
 
 private:
-    void retranslateComparisons();
-
     QGridLayout *m_panelLayout = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/i18n/WindowTranslation.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -16,23 +15,8 @@ WindowTranslation::WindowTranslation(QWidget *window, std::function<void()> retr
 void WindowTranslation::retranslate()
 {
     ++m_count;
-    for (const Tracked &text : std::as_const(m_tracked))
-        apply(text);
     if (m_retranslate)
         m_retranslate();
-}
-
-void WindowTranslation::track(QObject *object, const char *property, const char *context, const QString &source)
-{
-    m_tracked.append({object, property, context, source.toUtf8()});
-    apply(m_tracked.constLast());
-}
-
-void WindowTranslation::apply(const Tracked &text)
-{
-    if (text.object)
-        text.object->setProperty(text.property.constData(),
-                                 QCoreApplication::translate(text.context.constData(), text.source.constData()));
 }
 
 bool WindowTranslation::eventFilter(QObject *watched, QEvent *event)

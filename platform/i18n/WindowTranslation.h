@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
@@ -16,11 +13,6 @@ namespace korvo {
 // LanguageChange), and once when it is made.
 //
 //   m_translation = new WindowTranslation(this, [this] { retranslateUi(); });
-//
-// A window whose texts are set where its controls are made can instead
-// hand each text over once, with the property it goes to:
-//
-//   m_translation->track(button, "text", "SearchDialog", u"&Cancela"_s);
 class WindowTranslation : public QObject
 {
     Q_OBJECT
@@ -31,25 +23,11 @@ public:
     void retranslate();
     int retranslations() const { return m_count; }
 
-    // Sets a text property of object to source translated in context, now
-    // and on every language change.
-    void track(QObject *object, const char *property, const char *context, const QString &source);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Tracked
-    {
-        QPointer<QObject> object;
-        QByteArray property;
-        QByteArray context;
-        QByteArray source;
-    };
-    static void apply(const Tracked &text);
-
     std::function<void()> m_retranslate;
-    QList<Tracked> m_tracked;
     int m_count = 0;
 };
 

@@ -2,51 +2,11 @@
 
 #include "platform/ui/Colours.h"
 
-#include <QAction>
 #include <QBoxLayout>
-#include <QEvent>
 #include <QFrame>
 #include <QToolButton>
 
 namespace korvo {
-
-namespace {
-
-// The button mirrors its command: enabled state and caption. A hidden
-// button keeps its state (its command, hidden with it, is disabled).
-void follow(QToolButton *button, QAction *command)
-{
-    if (!button->isHidden())
-        button->setEnabled(command->isEnabled());
-    button->setText(command->text());
-}
-
-// A hidden button takes its command off every route: the command's menu
-// item goes and its shortcut no longer fires.
-class CommandFollowsButton : public QObject
-{
-public:
-    CommandFollowsButton(QToolButton *button, QAction *command)
-        : QObject(button), m_command(command)
-    {
-        button->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::HideToParent)
-            m_command->setVisible(false);
-        else if (event->type() == QEvent::ShowToParent)
-            m_command->setVisible(true);
-        return false;
-    }
-
-private:
-    QAction *m_command;
-};
-
-} // namespace
 
 ToolBarStrip::ToolBarStrip(QWidget *parent)
     : ToolBarStrip(Shape{}, parent)
@@ -54,7 +14,7 @@ ToolBarStrip::ToolBarStrip(QWidget *parent)
 }
 
 ToolBarStrip::ToolBarStrip(const Shape &shape, QWidget *parent)
-    : QWidget(parent), m_look(shape.buttons), m_ruleOnStrip(shape.ruleOnStrip)
+    : QWidget(parent), m_look(shape.buttons), m_captions(shape.captions), m_ruleOnStrip(shape.ruleOnStrip)
 {
     setObjectName(shape.name);
     paintWhite(this);
@@ -102,22 +62,12 @@ void ToolBarStrip::addTo(QBoxLayout *layout)
 QToolButton *ToolBarStrip::addButton(const QString &name, QAction *command, const QIcon &glyph,
                                      const QString &hint, bool showHint)
 {
-    QToolButton *button = addButton(name, glyph);
+    QToolButton *button = speedButton(m_toolBar, name, glyph, m_look);
+    addWidget(button);
     button->setStatusTip(hint);
     if (showHint)
         button->setToolTip(hint);
-
-    follow(button, command);
-    connect(command, &QAction::changed, button, [button, command] { follow(button, command); });
-    connect(button, &QToolButton::clicked, command, &QAction::trigger);
-    new CommandFollowsButton(button, command);
-    return button;
-}
-
-QToolButton *ToolBarStrip::addButton(const QString &name, const QIcon &glyph)
-{
-    QToolButton *button = speedButton(m_toolBar, name, glyph, m_look);
-    addWidget(button);
+    performs(button, command, m_captions);
     return button;
 }
 

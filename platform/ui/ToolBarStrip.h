@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/SpeedButton.h"
 
 #include <QMargins>
@@ -19,8 +20,8 @@ namespace korvo {
 // place a strip and its buttons are made; windows differ only in the Shape
 // they pass.
 //
-// A command button performs a command: it triggers its QAction when
-// clicked and follows the action's enabled state and text, so the same
+// Every button performs a command (performs()): it triggers its QAction when
+// clicked and follows the action's enabled state and caption, so the same
 // action can sit in a context menu and carry a shortcut. Hiding a button
 // hides its action: a command a window hides cannot run from its menu item
 // or shortcut either.
@@ -44,6 +45,7 @@ public:
         // window's own background (then addTo places it).
         bool ruleOnStrip = true;
         SpeedButtonLook buttons = commandButtonLook;
+        ButtonCaption captions = ButtonCaption::Text;   // which text of its command a button shows
     };
 
     explicit ToolBarStrip(QWidget *parent = nullptr);
@@ -58,9 +60,6 @@ public:
     // showHint is true.
     QToolButton *addButton(const QString &name, QAction *command, const QIcon &glyph,
                            const QString &hint = {}, bool showHint = true);
-    // A flat button at the end of the row, for a caller that sets its
-    // caption and connects its click itself.
-    QToolButton *addButton(const QString &name, const QIcon &glyph);
     // A blank gap of the given width.
     QWidget *addSeparator(const QString &name, int width);
     // A gap with a vertical line in its middle.
@@ -74,6 +73,7 @@ public:
 
 private:
     SpeedButtonLook m_look;
+    ButtonCaption m_captions = ButtonCaption::Text;
     bool m_ruleOnStrip = true;
     QWidget *m_topSpacer = nullptr;
     QWidget *m_toolBar = nullptr;
