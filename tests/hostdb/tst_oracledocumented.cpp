@@ -173,17 +173,19 @@ bool sameValue(const QVariant &actual, const QString &expected)
     return display(actual) == expected || actual.toString() == expected;
 }
 
-QStringList tablesCreatedBy(const DocumentedCase &c)
+// "DROP TABLE t", "DROP VIEW v", ... for what the case made, newest first.
+QStringList dropsFor(const DocumentedCase &c)
 {
-    static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
+    static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+(TABLE|VIEW|SEQUENCE)\\s+(\\w+)"),
                                            QRegularExpression::CaseInsensitiveOption);
-    QStringList tables;
+    QStringList drops;
     for (const QString &statement : c.setup + QStringList{c.sql}) {
         const QRegularExpressionMatch match = create.match(statement);
-        if (match.hasMatch() && !tables.contains(match.captured(1), Qt::CaseInsensitive))
-            tables.prepend(match.captured(1));
+        const QString drop = QStringLiteral("DROP %1 %2").arg(match.captured(1).toUpper(), match.captured(2).toUpper());
+        if (match.hasMatch() && !drops.contains(drop))
+            drops.prepend(drop);
     }
-    return tables;
+    return drops;
 }
 
 struct Answer
@@ -296,8 +298,8 @@ void TestOracleDocumented::documentedAnswer()
     QFETCH(int, index);
     const DocumentedCase &c = m_cases.at(index);
     const Answer answer = runCase(m_db->database(), c);
-    for (const QString &table : tablesCreatedBy(c))
-        QSqlQuery(m_db->database()).exec(QStringLiteral("DROP TABLE ") + table);
+    for (const QString &drop : dropsFor(c))
+        QSqlQuery(m_db->database()).exec(drop);
 
     const bool listed = m_differences.contains(c.id);
     if (answer.asOracle) {
