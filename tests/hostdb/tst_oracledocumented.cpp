@@ -170,7 +170,9 @@ bool sameValue(const QVariant &actual, const QString &expected)
         const double got = actual.toDouble();
         return ok && std::abs(got - want) <= 1e-12 * std::max(1.0, std::abs(want));
     }
-    return display(actual) == expected || actual.toString() == expected;
+    if (actual.typeId() == QMetaType::QDateTime)
+        return display(actual) == expected;
+    return actual.toString() == expected;
 }
 
 // "DROP TABLE t", "DROP VIEW v", ... for what the case made, newest first.
