@@ -1,12 +1,13 @@
 #include "search/C_PesquisaGlobal5Report.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
-#include "platform/i18n/FieldCaption.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/i18n/FieldCaption.h"
 #include "platform/ui/CheckColumnDelegate.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/DataGrid.h"
@@ -34,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using korvo::asciiUpper;
 using namespace korvo::search;
 
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;

@@ -1,7 +1,7 @@
 #include "data/U_Datamodule_Library.h"
 #include "data/U_FuncoesBanco.h"
 #include "hostdb/testing/TempHostDb.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/i18n/GridLocalizer.h"
 #include "platform/i18n/LanguageDispatcher.h"
