@@ -68,6 +68,7 @@ private Q_SLOTS:
         for (const char *variable : settingVariables)
             qunsetenv(variable);
         host = std::make_unique<hostdb::TempHostDb>(hostdb::TempHostDb::Data::Empty);
+        MessageBox::installAsErrorBox();
         MessageBox::clearHistory();
         MessageBox::setAnswerer([](const MessageBox::Shown &) { return QMessageBox::Ok; });
     }
