@@ -1,6 +1,6 @@
 #include "data/ModuleSettings.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "data/U_Datamodule_Library.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/GridLocalizer.h"

@@ -1,22 +1,13 @@
 #include "data/U_FuncoesBanco.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-// Letters a to z only: accented letters keep their case.
-QString upperAsciiLetters(QString text)
-{
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - ('a' - 'A'));
-    }
-    return text;
-}
 
 QString lookupStatement(const QString &Tabela, const QString &Campos, const QString &CampoChave,
                         const QString &Condicao)
@@ -61,7 +52,7 @@ QString NomeEmpresa(double Codigo)
     query.open();
     if (query.isEmpty())
         return {};
-    return upperAsciiLetters(asText(query.value(QStringLiteral("NOME"))));
+    return korvo::asciiUpper(asText(query.value(QStringLiteral("NOME"))));
 }
 
 QImage LogotipoEmpresa()

@@ -1,8 +1,8 @@
 #include "framework/C_FiltroGlobal2.h"
 
 #include "framework/CriteriaRowsEditor.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"

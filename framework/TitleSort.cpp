@@ -1,6 +1,5 @@
 #include "framework/TitleSort.h"
 
-#include "data/U_FuncoesBanco.h"
 #include "search/SearchSql.h"
 
 namespace korvo::framework {
@@ -10,7 +9,7 @@ using korvo::search::WhereAnchor;
 
 QString nextDirection(SortOrder current)
 {
-    return IIF(current == SortOrder::Ascending, QStringLiteral("DESC"), QStringLiteral("ASC")).toString();
+    return current == SortOrder::Ascending ? QStringLiteral("DESC") : QStringLiteral("ASC");
 }
 
 QStringList sortedLines(QStringList lines, const QString &field, const QString &direction)

@@ -6,10 +6,11 @@
 #include "errors/U_Erro.h"
 #include "module/LoadSequence.h"
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/MessageBox.h"
 #include "rumenlink/U_ParametrosRumenlink.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,7 @@ void libraryLoad()
 {
     if (s_app)
         return;
+    korvo::MessageBox::installAsErrorBox();
     s_app = new korvo::Application;
     korvo::guarded([] { contracts::registerAll(); });
     if (korvo::Application::guiAvailable())

@@ -2,8 +2,8 @@
 
 #include "data/U_FuncoesBanco.h"
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/ButtonEdit.h"

@@ -1,6 +1,6 @@
 #include "rumenlink/SaveFailure.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QRegularExpression>
 

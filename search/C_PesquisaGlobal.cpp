@@ -1,7 +1,7 @@
 #include "search/C_PesquisaGlobal.h"
 
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"

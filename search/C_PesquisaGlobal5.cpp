@@ -1,7 +1,8 @@
 #include "search/C_PesquisaGlobal5.h"
 
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using korvo::asciiUpper;
 using namespace korvo::search;
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;

@@ -1,8 +1,9 @@
 #include "search/C_PesquisaGlobal5Report.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/db/UpdateSql.h"
@@ -36,6 +37,7 @@
 
 #include <array>
 
+using korvo::asciiUpper;
 using namespace korvo::search;
 
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;

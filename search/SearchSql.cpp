@@ -1,21 +1,12 @@
 #include "search/SearchSql.h"
 
+#include "platform/base/AsciiCase.h"
+
 #include <algorithm>
 
 namespace korvo::search {
 
 namespace {
-
-QString changeCase(const QString &text, char16_t from, char16_t to, int shift)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u >= from && u <= to)
-            c = QChar(char16_t(u + shift));
-    }
-    return out;
-}
 
 bool isBlank(QChar c)
 {
@@ -41,16 +32,6 @@ QString withoutFinalLineBreak(QString text)
 }
 
 } // namespace
-
-QString asciiUpper(const QString &text)
-{
-    return changeCase(text, u'a', u'z', int(u'A') - int(u'a'));
-}
-
-QString asciiLower(const QString &text)
-{
-    return changeCase(text, u'A', u'Z', int(u'a') - int(u'A'));
-}
 
 QString databaseUpper(const QString &text)
 {

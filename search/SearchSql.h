@@ -22,11 +22,6 @@ enum class CaseMode {
     AsTyped  // the column as stored, the value as typed
 };
 
-// Case change of the letters a-z and A-Z only; accented letters stay. For
-// keywords and names the dialogs look for in their own statements.
-QString asciiUpper(const QString &text);
-QString asciiLower(const QString &text);
-
 // Case change of every letter, one character for one, as the database's
 // UPPER and LOWER do it: the typed text is changed this way, so "são" finds
 // what UPPER turns into "SÃO".

@@ -1,6 +1,7 @@
 #include "search/WordSearchDialog.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/FieldCaption.h"
 #include "platform/ui/DataGrid.h"

@@ -16,6 +16,7 @@ struct ModuleHarness
     explicit ModuleHarness(hostdb::TempHostDb::Data data = hostdb::TempHostDb::Data::Small)
         : host(data)
     {
+        korvo::MessageBox::installAsErrorBox();
         database.setDatabaseName(QStringLiteral("Data_Base"));
         database.attach(host.driver());
         app.setExceptionHook([this](std::exception_ptr error) { errors << korvo::Application::messageOf(error); });

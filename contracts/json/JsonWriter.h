@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contracts/json/UDeDadosParaJSON.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QByteArray>
 #include <QJsonObject>

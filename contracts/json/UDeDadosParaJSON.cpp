@@ -16,6 +16,17 @@ QString tipoCampoName(TJSONTipoCampo kind)
     return {};
 }
 
+std::unique_ptr<TMapeamento> buildTable(std::span<const MappingEntry> entries)
+{
+    auto table = std::make_unique<TMapeamento>();
+    for (const MappingEntry &e : entries) {
+        const QString column = QString::fromUtf16(e.column);
+        table->append(e.key ? QString::fromUtf16(e.key) : column,
+                      std::make_unique<TDeDadosParaJSON>(column, QString::fromUtf16(e.jsonField), e.kind));
+    }
+    return table;
+}
+
 void LiberaMapeamento(std::unique_ptr<TMapeamento> &table)
 {
     if (!table)

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -64,26 +64,18 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<TDeDadosParaJSON>>> m_entries;
 };
 
-// One entry as the sources list it.
+// One entry of a table as its source lists it: the dataset column that
+// feeds a JSON field, and as what kind. The key is the column; a table keyed
+// by JSON name gives only the key (no column, no field).
 struct MappingEntry
 {
-    const char16_t *key;
-    const char16_t *column;
-    const char16_t *api;
-    TJSONTipoCampo kind;
+    const char16_t *key = nullptr;   // null: the column
+    const char16_t *column = u"";
+    const char16_t *jsonField = u"";
+    TJSONTipoCampo kind = TJSONTipoCampo::tpString;
 };
 
-template<size_t N>
-std::unique_ptr<TMapeamento> buildTable(const std::array<MappingEntry, N> &entries)
-{
-    auto table = std::make_unique<TMapeamento>();
-    for (const auto &e : entries) {
-        table->append(QString::fromUtf16(e.key),
-                      std::make_unique<TDeDadosParaJSON>(QString::fromUtf16(e.column),
-                                                         QString::fromUtf16(e.api), e.kind));
-    }
-    return table;
-}
+std::unique_ptr<TMapeamento> buildTable(std::span<const MappingEntry> entries);
 
 // Frees a table and every mapping it holds, then clears the variable. A
 // variable that holds no table is left alone.

@@ -2,122 +2,122 @@
 // classification, weighing and sides, for the traceability interface.
 #include "contracts/json/UMapeamentoDadosParaJSON.h"
 
-#include <array>
-
 namespace contracts::json {
 
 namespace {
 
-constexpr std::array<MappingEntry, 36> kMapaEscalaAbate{{
-    {u"NUMERO_ORDEM_PRODUCAO", u"NUMERO_ORDEM_PRODUCAO", u"nr_op", TJSONTipoCampo::tpString},
-    {u"DATA_ABATE", u"DATA_ABATE", u"dt_abate", TJSONTipoCampo::tpDate},
-    {u"CNPJ_FRIGORIFICO", u"CNPJ_FRIGORIFICO", u"cnpj_emp_destino", TJSONTipoCampo::tpString},
-    {u"PROPRIEDADE_RURAL", u"PROPRIEDADE_RURAL", u"faz_nome", TJSONTipoCampo::tpString},
-    {u"NUMERO_CAR", u"NUMERO_CAR", u"faz_num_car", TJSONTipoCampo::tpString},
-    {u"INCRA", u"INCRA", u"faz_num_incra", TJSONTipoCampo::tpString},
-    {u" ", u" ", u"faz_num_lar_lau", TJSONTipoCampo::tpString},
-    {u" ", u" ", u"faz_num_licenca_ambiental", TJSONTipoCampo::tpString},
-    {u" ", u" ", u"faz_num_licenca_operacao", TJSONTipoCampo::tpString},
-    {u"NIRF", u"NIRF", u"faz_num_nirf", TJSONTipoCampo::tpString},
-    {u" ", u" ", u"faz_num_sisbov", TJSONTipoCampo::tpString},
-    {u"PROPRIEDADE_ENDERECO", u"PROPRIEDADE_ENDERECO", u"faz_endereco", TJSONTipoCampo::tpString},
-    {u"PROPRIEDADE_CIDADE", u"PROPRIEDADE_CIDADE", u"faz_cidade", TJSONTipoCampo::tpString},
-    {u"PROPRIEDADE_ESTADO", u"PROPRIEDADE_ESTADO", u"faz_estado", TJSONTipoCampo::tpString},
-    {u"PROPRIEDADE_CEP", u"PROPRIEDADE_CEP", u"faz_cep", TJSONTipoCampo::tpString},
-    {u"ID_LOTE_ECOTRACE", u"ID_LOTE_ECOTRACE", u"nr_lote_abate", TJSONTipoCampo::tpString},
-    {u"SEQUENCIA", u"SEQUENCIA", u"nr_escala_abate", TJSONTipoCampo::tpString},
-    {u"SEQUENCIA_INICIAL_LOTE", u"SEQUENCIA_INICIAL_LOTE", u"nr_seq_abate", TJSONTipoCampo::tpString},
-    {u"CURRAIS", u"CURRAIS", u"nr_currais", TJSONTipoCampo::tpString},
-    {u"SIGLA", u"SIGLA", u"mercado", TJSONTipoCampo::tpString},
-    {u"QUANTIDADE", u"QUANTIDADE", u"qtde", TJSONTipoCampo::tpInteger},
-    {u"ESPECIE", u"ESPECIE", u"tipo_animal", TJSONTipoCampo::tpString},
-    {u"GTAS", u"GTAS", u"gtas", TJSONTipoCampo::tpString},
-    {u"NOME_PRODUTOR", u"NOME_PRODUTOR", u"prod_nome_razaosocial", TJSONTipoCampo::tpString},
-    {u"CNPJ_PROPRIEDADE", u"CNPJ_PROPRIEDADE", u"prod_cpf_cnpj", TJSONTipoCampo::tpString},
-    {u"INSCRICAO_PRODUTOR", u"INSCRICAO_PRODUTOR", u"prod_num_ie", TJSONTipoCampo::tpString},
-    {u"NUMERO_RG", u"NUMERO_RG", u"prod_rg", TJSONTipoCampo::tpString},
-    {u"RG_ORGAO_EMISSOR", u"RG_ORGAO_EMISSOR", u"prod_rg_orgaoemissor", TJSONTipoCampo::tpString},
-    {u"DATA_NASCIMENTO_FORNECEDOR", u"DATA_NASCIMENTO_FORNECEDOR", u"prod_dt_nascimento", TJSONTipoCampo::tpDate},
-    {u"ENDERECO", u"ENDERECO", u"prod_endereco", TJSONTipoCampo::tpString},
-    {u"CIDADE", u"CIDADE", u"prod_cidade", TJSONTipoCampo::tpString},
-    {u"UF", u"UF", u"prod_estado", TJSONTipoCampo::tpString},
-    {u"CEP", u"CEP", u"prod_cep", TJSONTipoCampo::tpString},
-    {u"E_MAIL", u"E_MAIL", u"prod_email", TJSONTipoCampo::tpString},
-    {u" ", u" ", u"dt_alteracao_escala", TJSONTipoCampo::tpDate},
-    {u"NUMERO_MONITORAMENTO_TAC", u"NUMERO_MONITORAMENTO_TAC", u"id_monitoramento", TJSONTipoCampo::tpString},
-}};
+using enum TJSONTipoCampo;
 
-constexpr std::array<MappingEntry, 3> kMapaNotaFiscalProdutor{{
-    {u"CHAVE_ACESSO", u"CHAVE_ACESSO", u"chave", TJSONTipoCampo::tpString},
-    {u"NUMERO_NOTA_FISCAL_PRODUTOR", u"NUMERO_NOTA_FISCAL_PRODUTOR", u"numero", TJSONTipoCampo::tpString},
-    {u"SERIE", u"SERIE", u"serie", TJSONTipoCampo::tpString},
-}};
+constexpr MappingEntry kMapaEscalaAbate[] = {
+    {.column = u"NUMERO_ORDEM_PRODUCAO", .jsonField = u"nr_op"},
+    {.column = u"DATA_ABATE", .jsonField = u"dt_abate", .kind = tpDate},
+    {.column = u"CNPJ_FRIGORIFICO", .jsonField = u"cnpj_emp_destino"},
+    {.column = u"PROPRIEDADE_RURAL", .jsonField = u"faz_nome"},
+    {.column = u"NUMERO_CAR", .jsonField = u"faz_num_car"},
+    {.column = u"INCRA", .jsonField = u"faz_num_incra"},
+    {.column = u" ", .jsonField = u"faz_num_lar_lau"},
+    {.column = u" ", .jsonField = u"faz_num_licenca_ambiental"},
+    {.column = u" ", .jsonField = u"faz_num_licenca_operacao"},
+    {.column = u"NIRF", .jsonField = u"faz_num_nirf"},
+    {.column = u" ", .jsonField = u"faz_num_sisbov"},
+    {.column = u"PROPRIEDADE_ENDERECO", .jsonField = u"faz_endereco"},
+    {.column = u"PROPRIEDADE_CIDADE", .jsonField = u"faz_cidade"},
+    {.column = u"PROPRIEDADE_ESTADO", .jsonField = u"faz_estado"},
+    {.column = u"PROPRIEDADE_CEP", .jsonField = u"faz_cep"},
+    {.column = u"ID_LOTE_ECOTRACE", .jsonField = u"nr_lote_abate"},
+    {.column = u"SEQUENCIA", .jsonField = u"nr_escala_abate"},
+    {.column = u"SEQUENCIA_INICIAL_LOTE", .jsonField = u"nr_seq_abate"},
+    {.column = u"CURRAIS", .jsonField = u"nr_currais"},
+    {.column = u"SIGLA", .jsonField = u"mercado"},
+    {.column = u"QUANTIDADE", .jsonField = u"qtde", .kind = tpInteger},
+    {.column = u"ESPECIE", .jsonField = u"tipo_animal"},
+    {.column = u"GTAS", .jsonField = u"gtas"},
+    {.column = u"NOME_PRODUTOR", .jsonField = u"prod_nome_razaosocial"},
+    {.column = u"CNPJ_PROPRIEDADE", .jsonField = u"prod_cpf_cnpj"},
+    {.column = u"INSCRICAO_PRODUTOR", .jsonField = u"prod_num_ie"},
+    {.column = u"NUMERO_RG", .jsonField = u"prod_rg"},
+    {.column = u"RG_ORGAO_EMISSOR", .jsonField = u"prod_rg_orgaoemissor"},
+    {.column = u"DATA_NASCIMENTO_FORNECEDOR", .jsonField = u"prod_dt_nascimento", .kind = tpDate},
+    {.column = u"ENDERECO", .jsonField = u"prod_endereco"},
+    {.column = u"CIDADE", .jsonField = u"prod_cidade"},
+    {.column = u"UF", .jsonField = u"prod_estado"},
+    {.column = u"CEP", .jsonField = u"prod_cep"},
+    {.column = u"E_MAIL", .jsonField = u"prod_email"},
+    {.column = u" ", .jsonField = u"dt_alteracao_escala", .kind = tpDate},
+    {.column = u"NUMERO_MONITORAMENTO_TAC", .jsonField = u"id_monitoramento"},
+};
 
-constexpr std::array<MappingEntry, 23> kMapaDadosCarcaca{{
-    {u"id_acabamento", u"id_acabamento", u"in_id_acabamento", TJSONTipoCampo::tpInteger},
-    {u"id_conformacao", u"id_conformacao", u"in_id_conformacao", TJSONTipoCampo::tpInteger},
-    {u"id_contusao", u"id_contusao", u"in_flag_contusao", TJSONTipoCampo::tpInteger},
-    {u"data_abate", u"data_abate", u"in_dt_abate", TJSONTipoCampo::tpDate},
-    {u"id_destino_abate", u"id_destino_abate", u"in_id_destino_abate", TJSONTipoCampo::tpInteger},
-    {u"id_destino_mercado", u"id_destino_mercado", u"in_id_destino_mercado", TJSONTipoCampo::tpNumeric},
-    {u"st_genero_animal", u"st_genero_animal", u"in_st_genero_animal", TJSONTipoCampo::tpString},
-    {u"st_forn_cpf_cnpj", u"st_forn_cpf_cnpj", u"in_st_forn_cpf_cnpj", TJSONTipoCampo::tpString},
-    {u"id_escala_abate", u"id_escala_abate", u"in_nr_escala_abate", TJSONTipoCampo::tpInteger},
-    {u"id_empresa_abate", u"id_empresa_abate", u"in_id_empresa_abate", TJSONTipoCampo::tpString},
-    {u"st_forn_ie", u"st_forn_ie", u"in_st_forn_ie", TJSONTipoCampo::tpString},
-    {u"id_status_integracao", u"id_status_integracao", u"in_id_status_integracao", TJSONTipoCampo::tpInteger},
-    {u"nr_banda", u"nr_banda", u"in_nr_banda", TJSONTipoCampo::tpInteger},
-    {u"id_maturidade", u"id_maturidade", u"in_id_maturidade", TJSONTipoCampo::tpInteger},
-    {u"nr_lote_abate", u"nr_lote_abate", u"in_nr_lote_abate", TJSONTipoCampo::tpString},
-    {u"id_raca", u"id_raca", u"in_id_raca", TJSONTipoCampo::tpInteger},
-    {u"nr_sequencial", u"nr_sequencial", u"in_nr_sequencial", TJSONTipoCampo::tpInteger},
-    {u"nr_sequencial_final", u"nr_sequencial_final", u"in_nr_sequencial_final", TJSONTipoCampo::tpInteger},
-    {u"st_sisbov", u"st_sisbov", u"in_st_sisbov", TJSONTipoCampo::tpString},
-    {u"st_chip", u"st_chip", u"in_st_chip", TJSONTipoCampo::tpString},
-    {u"peso", u"peso", u"in_peso", TJSONTipoCampo::tpNumeric},
-    {u"in_dif", u"in_dif", u"in_dif", TJSONTipoCampo::tpString},
-    {u"cod_barra_ind", u"cod_barra_ind", u"in_cod_barra_ind", TJSONTipoCampo::tpString},
-}};
+constexpr MappingEntry kMapaNotaFiscalProdutor[] = {
+    {.column = u"CHAVE_ACESSO", .jsonField = u"chave"},
+    {.column = u"NUMERO_NOTA_FISCAL_PRODUTOR", .jsonField = u"numero"},
+    {.column = u"SERIE", .jsonField = u"serie"},
+};
 
-constexpr std::array<MappingEntry, 5> kMapaPesagemCarcacaLote{{
-    {u"DATA_ABATE", u"DATA_ABATE", u"in_dt_abate", TJSONTipoCampo::tpDate},
-    {u"SEQUENCIA", u"SEQUENCIA", u"in_nr_sequencial", TJSONTipoCampo::tpInteger},
-    {u"CARCACA", u"CARCACA", u"in_nr_banda", TJSONTipoCampo::tpInteger},
-    {u"PESO", u"PESO", u"in_peso", TJSONTipoCampo::tpNumeric},
-    {u"ID_LOTE_ECOTRACE", u"ID_LOTE_ECOTRACE", u"in_nr_lote_abate", TJSONTipoCampo::tpString},
-}};
+constexpr MappingEntry kMapaDadosCarcaca[] = {
+    {.column = u"id_acabamento", .jsonField = u"in_id_acabamento", .kind = tpInteger},
+    {.column = u"id_conformacao", .jsonField = u"in_id_conformacao", .kind = tpInteger},
+    {.column = u"id_contusao", .jsonField = u"in_flag_contusao", .kind = tpInteger},
+    {.column = u"data_abate", .jsonField = u"in_dt_abate", .kind = tpDate},
+    {.column = u"id_destino_abate", .jsonField = u"in_id_destino_abate", .kind = tpInteger},
+    {.column = u"id_destino_mercado", .jsonField = u"in_id_destino_mercado", .kind = tpNumeric},
+    {.column = u"st_genero_animal", .jsonField = u"in_st_genero_animal"},
+    {.column = u"st_forn_cpf_cnpj", .jsonField = u"in_st_forn_cpf_cnpj"},
+    {.column = u"id_escala_abate", .jsonField = u"in_nr_escala_abate", .kind = tpInteger},
+    {.column = u"id_empresa_abate", .jsonField = u"in_id_empresa_abate"},
+    {.column = u"st_forn_ie", .jsonField = u"in_st_forn_ie"},
+    {.column = u"id_status_integracao", .jsonField = u"in_id_status_integracao", .kind = tpInteger},
+    {.column = u"nr_banda", .jsonField = u"in_nr_banda", .kind = tpInteger},
+    {.column = u"id_maturidade", .jsonField = u"in_id_maturidade", .kind = tpInteger},
+    {.column = u"nr_lote_abate", .jsonField = u"in_nr_lote_abate"},
+    {.column = u"id_raca", .jsonField = u"in_id_raca", .kind = tpInteger},
+    {.column = u"nr_sequencial", .jsonField = u"in_nr_sequencial", .kind = tpInteger},
+    {.column = u"nr_sequencial_final", .jsonField = u"in_nr_sequencial_final", .kind = tpInteger},
+    {.column = u"st_sisbov", .jsonField = u"in_st_sisbov"},
+    {.column = u"st_chip", .jsonField = u"in_st_chip"},
+    {.column = u"peso", .jsonField = u"in_peso", .kind = tpNumeric},
+    {.column = u"in_dif", .jsonField = u"in_dif"},
+    {.column = u"cod_barra_ind", .jsonField = u"in_cod_barra_ind"},
+};
 
-constexpr std::array<MappingEntry, 4> kMapaPesagemCarcaca{{
-    {u"DATA_ABATE", u"DATA_ABATE", u"in_dt_abate", TJSONTipoCampo::tpDate},
-    {u"SEQUENCIA", u"SEQUENCIA", u"in_nr_sequencial", TJSONTipoCampo::tpInteger},
-    {u"CARCACA", u"CARCACA", u"in_nr_banda", TJSONTipoCampo::tpInteger},
-    {u"PESO", u"PESO", u"in_peso", TJSONTipoCampo::tpNumeric},
-}};
+constexpr MappingEntry kMapaPesagemCarcacaLote[] = {
+    {.column = u"DATA_ABATE", .jsonField = u"in_dt_abate", .kind = tpDate},
+    {.column = u"SEQUENCIA", .jsonField = u"in_nr_sequencial", .kind = tpInteger},
+    {.column = u"CARCACA", .jsonField = u"in_nr_banda", .kind = tpInteger},
+    {.column = u"PESO", .jsonField = u"in_peso", .kind = tpNumeric},
+    {.column = u"ID_LOTE_ECOTRACE", .jsonField = u"in_nr_lote_abate"},
+};
 
-constexpr std::array<MappingEntry, 4> kMapaCarcacaLote{{
-    {u"DATA_ABATE", u"DATA_ABATE", u"in_dt_abate", TJSONTipoCampo::tpDate},
-    {u"SEQUENCIA", u"SEQUENCIA", u"in_nr_sequencial", TJSONTipoCampo::tpInteger},
-    {u"CARCACA", u"CARCACA", u"in_nr_banda", TJSONTipoCampo::tpInteger},
-    {u"ID_LOTE_ECOTRACE", u"ID_LOTE_ECOTRACE", u"in_nr_lote_abate", TJSONTipoCampo::tpString},
-}};
+constexpr MappingEntry kMapaPesagemCarcaca[] = {
+    {.column = u"DATA_ABATE", .jsonField = u"in_dt_abate", .kind = tpDate},
+    {.column = u"SEQUENCIA", .jsonField = u"in_nr_sequencial", .kind = tpInteger},
+    {.column = u"CARCACA", .jsonField = u"in_nr_banda", .kind = tpInteger},
+    {.column = u"PESO", .jsonField = u"in_peso", .kind = tpNumeric},
+};
 
-constexpr std::array<MappingEntry, 8> kMapaFornecedorEscala{{
-    {u"data_abate", u"data_abate", u"v_dt_abate", TJSONTipoCampo::tpDate},
-    {u"st_forn_cpf_cnpj", u"st_forn_cpf_cnpj", u"v_forn_cpf_cnpj", TJSONTipoCampo::tpString},
-    {u"st_forn_ie", u"st_forn_ie", u"v_forn_ie", TJSONTipoCampo::tpString},
-    {u"forn_nfs", u"forn_nfs", u"v_forn_nfes", TJSONTipoCampo::tpString},
-    {u"nr_lote_abate", u"nr_lote_abate", u"v_nr_lote_abate", TJSONTipoCampo::tpString},
-    {u"nr_sequencial", u"nr_sequencial", u"v_nr_sequencial", TJSONTipoCampo::tpInteger},
-    {u"nr_sequencial_final", u"nr_sequencial_final", u"v_nr_sequencial_final", TJSONTipoCampo::tpInteger},
-    {u"id_escala_abate", u"id_escala_abate", u"v_nr_escala_abate", TJSONTipoCampo::tpInteger},
-}};
+constexpr MappingEntry kMapaCarcacaLote[] = {
+    {.column = u"DATA_ABATE", .jsonField = u"in_dt_abate", .kind = tpDate},
+    {.column = u"SEQUENCIA", .jsonField = u"in_nr_sequencial", .kind = tpInteger},
+    {.column = u"CARCACA", .jsonField = u"in_nr_banda", .kind = tpInteger},
+    {.column = u"ID_LOTE_ECOTRACE", .jsonField = u"in_nr_lote_abate"},
+};
 
-constexpr std::array<MappingEntry, 4> kMapaLadoCarcaca{{
-    {u"dt_abate", u"dt_abate", u"in_dt_abate", TJSONTipoCampo::tpDate},
-    {u"nr_sequencial", u"nr_sequencial", u"in_nr_sequencial", TJSONTipoCampo::tpInteger},
-    {u"nr_lote_abate", u"nr_lote_abate", u"in_nr_lote_abate", TJSONTipoCampo::tpString},
-    {u"nr_lado", u"nr_lado", u"in_nr_lado", TJSONTipoCampo::tpInteger},
-}};
+constexpr MappingEntry kMapaFornecedorEscala[] = {
+    {.column = u"data_abate", .jsonField = u"v_dt_abate", .kind = tpDate},
+    {.column = u"st_forn_cpf_cnpj", .jsonField = u"v_forn_cpf_cnpj"},
+    {.column = u"st_forn_ie", .jsonField = u"v_forn_ie"},
+    {.column = u"forn_nfs", .jsonField = u"v_forn_nfes"},
+    {.column = u"nr_lote_abate", .jsonField = u"v_nr_lote_abate"},
+    {.column = u"nr_sequencial", .jsonField = u"v_nr_sequencial", .kind = tpInteger},
+    {.column = u"nr_sequencial_final", .jsonField = u"v_nr_sequencial_final", .kind = tpInteger},
+    {.column = u"id_escala_abate", .jsonField = u"v_nr_escala_abate", .kind = tpInteger},
+};
+
+constexpr MappingEntry kMapaLadoCarcaca[] = {
+    {.column = u"dt_abate", .jsonField = u"in_dt_abate", .kind = tpDate},
+    {.column = u"nr_sequencial", .jsonField = u"in_nr_sequencial", .kind = tpInteger},
+    {.column = u"nr_lote_abate", .jsonField = u"in_nr_lote_abate"},
+    {.column = u"nr_lado", .jsonField = u"in_nr_lado", .kind = tpInteger},
+};
 
 } // namespace
 

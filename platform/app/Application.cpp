@@ -1,11 +1,11 @@
 #include "platform/app/Application.h"
 
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/base/Errors.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -21,6 +21,17 @@ Application *s_instance = nullptr;
 int s_argc = 1;
 char s_argv0[] = "rumenlink";
 char *s_argv[] = {s_argv0, nullptr};
+
+Application::ErrorBox s_errorBox = nullptr;
+
+void showPlainly(std::exception_ptr error)
+{
+    const QString text = Application::fullMessageOf(error);
+    if (s_errorBox)
+        s_errorBox(text);
+    else
+        qWarning().noquote() << text;
+}
 
 } // namespace
 
@@ -133,7 +144,7 @@ void Application::handleException(std::exception_ptr error)
     if (isSilentAbort(error))
         return;
     if (!m_hook) {
-        showDefault(error);
+        showPlainly(error);
         return;
     }
     // The hook runs inside an event handler too: whatever it throws must not
@@ -143,8 +154,13 @@ void Application::handleException(std::exception_ptr error)
         hook(error);
     } catch (const SilentAbort &) {
     } catch (...) {
-        showDefault(std::current_exception());
+        showPlainly(std::current_exception());
     }
+}
+
+void Application::setErrorBox(ErrorBox box)
+{
+    s_errorBox = box;
 }
 
 QString Application::shortDateFormat() const
@@ -241,11 +257,6 @@ QString Application::reasonThenContext(const QString &reason, const QString &con
     return context.isEmpty() ? reason : reason + u'\n' + context;
 }
 
-void Application::showDefault(std::exception_ptr error)
-{
-    MessageBox::error(nullptr, fullMessageOf(error));
-}
-
 // The guard's entry point: the live application object's hook, or the plain
 // box when no module is loaded (a test driving a window on its own).
 void handleException(std::exception_ptr error)
@@ -254,9 +265,8 @@ void handleException(std::exception_ptr error)
         app->handleException(error);
         return;
     }
-    if (isSilentAbort(error))
-        return;
-    MessageBox::error(nullptr, Application::fullMessageOf(error));
+    if (!isSilentAbort(error))
+        showPlainly(error);
 }
 
 } // namespace korvo

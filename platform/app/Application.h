@@ -63,12 +63,19 @@ public:
     // The objects still owned, oldest first.
     QList<QObject *> owned() const;
 
-    // The exception hook. Unset, an escaped exception shows a plain error
+    // The exception hook. Unset, an escaped exception shows the plain error
     // box with its message. The silent abort never reaches it.
     void setExceptionHook(ExceptionHook hook);
     void clearExceptionHook();
     bool hasExceptionHook() const;
     void handleException(std::exception_ptr error);
+
+    // The plain error box: what shows an error no hook takes, also while no
+    // application object exists. The widgets layer installs it
+    // (MessageBox::installAsErrorBox), so this layer needs none; until then
+    // the message goes to the log.
+    using ErrorBox = void (*)(const QString &text);
+    static void setErrorBox(ErrorBox box);
 
     // The module's short date format (in Qt's notation), used wherever the
     // module turns dates into text and back. It is the module's own: the
@@ -101,8 +108,6 @@ public:
     static QString reasonThenContext(const QString &reason, const QString &context);
 
 private:
-    static void showDefault(std::exception_ptr error);
-
     QList<QPointer<QObject>> m_owned;
     ExceptionHook m_hook;
     QString m_shortDateFormat = QStringLiteral("dd/MM/yyyy");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QObject>
 

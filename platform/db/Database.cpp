@@ -1,6 +1,6 @@
 #include "platform/db/Database.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/AttachedDriver.h"
 #include "platform/db/Query.h"
 

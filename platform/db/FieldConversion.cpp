@@ -1,6 +1,6 @@
 #include "platform/db/FieldConversion.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // What the data set's files share (not part of its interface): the row
 // cache, the helpers that send statements, and the private part.
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/FieldConversion.h"
 #include "platform/db/Query.h"

@@ -1,6 +1,6 @@
 #include "platform/db/Transaction.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "platform/i18n/GridLocalizer.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QFile>
 #include <QPointer>

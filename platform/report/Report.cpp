@@ -1,7 +1,7 @@
 #include "platform/report/Report.h"
 
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"

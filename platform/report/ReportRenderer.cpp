@@ -1,6 +1,6 @@
 #include "platform/report/ReportRenderer.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/DataControls.h"
 
 #include "platform/app/Guard.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorMark.h"
 

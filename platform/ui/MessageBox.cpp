@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/app/Application.h"
 #include "platform/ui/StandardIcons.h"
 
 #include <QApplication>
@@ -141,6 +142,11 @@ QMessageBox::StandardButton MessageBox::show(QWidget *parent, Icon icon, const Q
 void MessageBox::error(QWidget *parent, const QString &text)
 {
     show(parent, Icon::Error, defaultTitle(), text);
+}
+
+void MessageBox::installAsErrorBox()
+{
+    Application::setErrorBox([](const QString &text) { error(nullptr, text); });
 }
 
 void MessageBox::warning(QWidget *parent, const QString &text)

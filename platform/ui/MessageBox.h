@@ -28,6 +28,11 @@ public:
     static void warning(QWidget *parent, const QString &text);
     static void information(QWidget *parent, const QString &text);
 
+    // Makes error() the application object's plain error box, the one an
+    // error no hook takes is shown in. Whoever starts the module's widgets
+    // calls it: the module at load, the tools, the tests.
+    static void installAsErrorBox();
+
     // Runs a dialog modally (QDialog::exec) or hands it to the test answerer.
     static int execDialog(QDialog *dialog);
 

@@ -1,7 +1,7 @@
 #include "data/U_Datamodule_Library.h"
 #include "data/U_FuncoesBanco.h"
 #include "hostdb/testing/TempHostDb.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/i18n/GridLocalizer.h"
 #include "platform/i18n/LanguageDispatcher.h"
@@ -68,6 +68,7 @@ private Q_SLOTS:
         for (const char *variable : settingVariables)
             qunsetenv(variable);
         host = std::make_unique<hostdb::TempHostDb>(hostdb::TempHostDb::Data::Empty);
+        MessageBox::installAsErrorBox();
         MessageBox::clearHistory();
         MessageBox::setAnswerer([](const MessageBox::Shown &) { return QMessageBox::Ok; });
     }

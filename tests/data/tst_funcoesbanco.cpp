@@ -1,6 +1,6 @@
 #include "data/U_FuncoesBanco.h"
 #include "hostdb/testing/TempHostDb.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "ErrorsHarness.h"
 
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 
 namespace {

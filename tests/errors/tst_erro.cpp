@@ -4,7 +4,7 @@
 
 #include "ErrorsHarness.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QClipboard>
 #include <QLabel>

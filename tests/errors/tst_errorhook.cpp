@@ -7,8 +7,8 @@
 #include "hostdb/testing/TempHostDb.h"
 #include "module/Library.h"
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 

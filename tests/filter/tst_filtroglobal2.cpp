@@ -5,7 +5,7 @@
 #include "FilterHarness.h"
 
 #include "framework/CriteriaStatement.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/i18n/LanguageDispatcher.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "framework/C_Form5.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/U_Relatorio_Default5.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/i18n/ClerkFileDialog.h"

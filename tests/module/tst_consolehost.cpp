@@ -5,7 +5,7 @@
 
 #include "hostdb/testing/TempHostDb.h"
 #include "module/Library.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QCoreApplication>
 #include <QTest>

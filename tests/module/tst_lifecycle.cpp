@@ -7,7 +7,7 @@
 #include "hostdb/testing/TempHostDb.h"
 #include "module/Library.h"
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/MessageBox.h"

@@ -1,10 +1,11 @@
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -40,6 +41,7 @@ class TestApplication : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { MessageBox::installAsErrorBox(); }
     void init()
     {
         MessageBox::clearHistory();
@@ -128,6 +130,17 @@ private Q_SLOTS:
         korvo::guarded([] { throw korvo::Error(QStringLiteral("sem módulo")); });
         QCOMPARE(MessageBox::history().size(), 1);
         QCOMPARE(MessageBox::history().first().text, QStringLiteral("sem módulo"));
+    }
+
+    // The application layer has no widgets of its own: until the widgets
+    // layer installs its box, an error is kept in the log.
+    void withoutAnErrorBoxTheLogKeepsTheMessage()
+    {
+        Application::setErrorBox(nullptr);
+        const auto reinstall = qScopeGuard([] { MessageBox::installAsErrorBox(); });
+        QTest::ignoreMessage(QtWarningMsg, "sem caixa");
+        korvo::guarded([] { throw korvo::Error(QStringLiteral("sem caixa")); });
+        QVERIFY(MessageBox::history().isEmpty());
     }
 
     void ownedObjectsGoNewestFirst()

@@ -1,4 +1,4 @@
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/i18n/GridLocalizer.h"
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/i18n/WindowTranslation.h"

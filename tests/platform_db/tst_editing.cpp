@@ -1,6 +1,6 @@
 #include "SqliteFixture.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/UpdateSql.h"
 
 #include <QSignalSpy>

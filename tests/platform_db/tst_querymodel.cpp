@@ -50,6 +50,7 @@ private Q_SLOTS:
 
 void TestQueryModel::initTestCase()
 {
+    korvo::MessageBox::installAsErrorBox();
     korvo::MessageBox::setAnswerer([](const korvo::MessageBox::Shown &) { return QMessageBox::Ok; });
 }
 

@@ -4,7 +4,7 @@
 
 #include "SqliteFixture.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/SqlTrace.h"
 #include "platform/db/UpdateSql.h"
 

@@ -6,7 +6,7 @@
 
 #include "hostdb/testing/TempHostDb.h"
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 

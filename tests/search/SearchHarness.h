@@ -5,7 +5,7 @@
 // and modal runs answered by a script that drives the real widgets.
 
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"

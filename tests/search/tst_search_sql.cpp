@@ -1,6 +1,7 @@
 // Statement building of the search dialogs: every statement that carries
 // typed text is checked as rows of (text typed, statement produced).
 
+#include "platform/base/AsciiCase.h"
 #include "search/SearchSql.h"
 
 #include <QTest>
@@ -95,8 +96,8 @@ void TestSearchSql::caseChangeIsAsciiOnly()
     QFETCH(QString, text);
     QFETCH(QString, upper);
     QFETCH(QString, lower);
-    QCOMPARE(asciiUpper(text), upper);
-    QCOMPARE(asciiLower(text), lower);
+    QCOMPARE(korvo::asciiUpper(text), upper);
+    QCOMPARE(korvo::asciiLower(text), lower);
 }
 
 void TestSearchSql::searchConditionPerCaseMode_data()

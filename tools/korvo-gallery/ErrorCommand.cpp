@@ -9,8 +9,8 @@
 #include "ErrorWindowHook.h"
 #include "Gallery.h"
 
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/CriteriaStatement.h"
 #include "platform/app/Application.h"
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 
 namespace {

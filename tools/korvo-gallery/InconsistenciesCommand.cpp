@@ -8,8 +8,8 @@
 
 #include "framework/RelatorioInconsistencias.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
-#include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageBox.h"
 

@@ -12,6 +12,7 @@
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +126,7 @@ int main(int argc, char **argv)
 
     int status = 0;
     {
+        korvo::MessageBox::installAsErrorBox();
         korvo::Application app;
         app.setExceptionHook([&status](std::exception_ptr error) {
             gallery::err() << "korvo-gallery: " << korvo::Application::messageOf(error) << '\n';
