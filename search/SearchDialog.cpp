@@ -1,6 +1,6 @@
 #include "search/SearchDialog.h"
 
-#include "platform/app/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/i18n/WindowTranslation.h"
