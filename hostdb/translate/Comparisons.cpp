@@ -149,9 +149,11 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
     const bool single = otherTo - otherFrom == 1 && !nodes[otherFrom].group;
     const Token::Kind otherKind = single ? nodes[otherFrom].tok.kind : Token::Op;
     int wrapFrom = -1, wrapTo = -1;
-    // (A bind against a number column keeps the engine's conversion: a
-    // value that is no number finds no row rather than ORA-01722.)
-    if (kind == ColumnKind::Number && otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) {
+    // A bind is converted whatever its type turns out to be: a number
+    // passes, a text is read as one or is ORA-01722. The translation stays
+    // the same for every bind, so the statement cache holds.
+    if (kind == ColumnKind::Number
+        && ((otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) || otherKind == Token::Bind)) {
         wrapFrom = otherFrom;
         wrapTo = otherTo;
     } else if (kind == ColumnKind::Text && otherKind == Token::Number) {
@@ -191,6 +193,26 @@ Node parenthesized(const Nodes &kids)
     return g;
 }
 
+// TO_NUMBER around each bind of nodes[from, to) that stands alone, for a
+// number column on the other side; returns how many nodes were added.
+int convertBinds(Nodes &nodes, int from, int to)
+{
+    int added = 0;
+    for (int k = from; k < to + added; ++k) {
+        const bool alone = (k == from || nodes[k - 1].isOp(",") || nodes[k - 1].isWord("AND"))
+            && (k + 1 == to + added || nodes[k + 1].isOp(",") || nodes[k + 1].isWord("AND"));
+        if (nodes[k].group || nodes[k].tok.kind != Token::Bind || !alone)
+            continue;
+        Nodes call;
+        const Node args = callNode(QStringLiteral("TO_NUMBER"), {Nodes{nodes[k]}}, &call);
+        nodes[k] = args;
+        nodes.insert(k, call[0]);
+        ++added;
+        ++k;
+    }
+    return added;
+}
+
 // IN and BETWEEN between a number and a text, and LIKE on a number, as
 // Oracle converts them: IN and BETWEEN become the comparisons they stand
 // for (each converted as a comparison is), LIKE reads the number as
@@ -223,8 +245,11 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
                 const ColumnKind k = operandKind(item, 0, int(item.size()), nullptr, tables);
                 mixed = mixed || (k != ColumnKind::Unknown && k != left);
             }
-            if (!mixed)
+            if (!mixed) {
+                if (left == ColumnKind::Number && isColumn(nodes, i, end))
+                    convertBinds(nodes[op + 1].kids, 0, int(nodes[op + 1].kids.size()));
                 continue;
+            }
             QList<Nodes> comparisons;
             for (const Nodes &item : items)
                 comparisons << (operand + Nodes{opNode(QStringLiteral("="))} + item);
@@ -239,8 +264,11 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
                 continue;
             const ColumnKind low = operandKind(nodes, op + 1, lowEnd, nullptr, tables);
             const ColumnKind high = operandKind(nodes, lowEnd + 1, highEnd, nullptr, tables);
-            if (!((low != ColumnKind::Unknown && low != left) || (high != ColumnKind::Unknown && high != left)))
+            if (!((low != ColumnKind::Unknown && low != left) || (high != ColumnKind::Unknown && high != left))) {
+                if (left == ColumnKind::Number && isColumn(nodes, i, end))
+                    convertBinds(nodes, op + 1, highEnd);
                 continue;
+            }
             replacement << parenthesized(operand + Nodes{opNode(QStringLiteral(">="))} + nodes.mid(op + 1, lowEnd - op - 1)
                                          + Nodes{wordNode(QStringLiteral("AND"))} + operand
                                          + Nodes{opNode(QStringLiteral("<="))} + nodes.mid(lowEnd + 1, highEnd - lowEnd - 1));

@@ -504,6 +504,28 @@ void tst_HostOracle::bindsCompareAsOracle_data()
         << s("select count(*) from dual where '010' = :v") << QVariant(10) << QVariant(1) << 0;
     QTest::newRow("a number column with a text bind")
         << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v") << QVariant(s("1003.0")) << QVariant(1) << 0;
+    // Oracle reads a bound text against a number column as a number,
+    // whatever the statement's shape: no row found is not its answer.
+    const QString byCode = s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v");
+    QTest::newRow("a number column with a bind that is no number") << byCode << QVariant(s("abc")) << null << 1722;
+    QTest::newRow("a number column with a number bind") << byCode << QVariant(1003) << QVariant(1) << 0;
+    QTest::newRow("a number column with a NULL bind") << byCode << QVariant(QMetaType(QMetaType::QString)) << QVariant(0) << 0;
+    QTest::newRow("the bind on the left")
+        << s("select count(*) from korvo_mat.fornecedor where :v = codigo_fornecedor") << QVariant(s("abc")) << null << 1722;
+    QTest::newRow("an IN list of binds")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor in (:v, :v)") << QVariant(s("abc")) << null << 1722;
+    QTest::newRow("an IN list of a bind and a number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor in (1001, :v)") << QVariant(s(" 1003 "))
+        << QVariant(2) << 0;
+    QTest::newRow("NOT IN with a bind that is no number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor not in (1001, :v)") << QVariant(s("x"))
+        << null << 1722;
+    QTest::newRow("BETWEEN binds")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor between 1002 and :v") << QVariant(s("1004"))
+        << QVariant(3) << 0;
+    QTest::newRow("BETWEEN a bind that is no number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor between :v and 1004") << QVariant(s("1o02"))
+        << null << 1722;
     QTest::newRow("a decimal bind in arithmetic")
         << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
 }
