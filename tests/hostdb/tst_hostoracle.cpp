@@ -659,6 +659,30 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("TRUNCATE TABLE")
         << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"), s("truncate table t1")}
         << s("select count(*) from t1") << QVariant(0) << 0;
+    // An unqualified name in a query or DML is looked up in the current
+    // schema (KORVO here) only, never in whichever schema has it.
+    QTest::newRow("another schema's table unqualified") << QStringList{} << s("select count(*) from raca") << null << 942;
+    QTest::newRow("the current schema's table unqualified")
+        << QStringList{} << s("select nome from parametro_servidor where nome = 'DESLOCAMENTO_RELOGIO'")
+        << QVariant(s("DESLOCAMENTO_RELOGIO")) << 0;
+    QTest::newRow("a joined table unqualified")
+        << QStringList{} << s("select count(*) from korvo_pec.raca r join tb_raca t on t.id_tb_raca = r.id_tb_raca") << null << 942;
+    QTest::newRow("a comma-joined table unqualified")
+        << QStringList{} << s("select count(*) from korvo_pec.raca r, tb_raca t where t.id_tb_raca = r.id_tb_raca") << null << 942;
+    QTest::newRow("a subquery's table unqualified")
+        << QStringList{} << s("select count(*) from dual where exists (select 1 from fornecedor)") << null << 942;
+    QTest::newRow("UPDATE unqualified") << QStringList{} << s("update raca set descricao = 'x'") << null << 942;
+    QTest::newRow("DELETE without FROM unqualified") << QStringList{} << s("delete raca where id_raca = 1") << null << 942;
+    QTest::newRow("INSERT unqualified")
+        << QStringList{} << s("insert into tb_raca (id_tb_raca, codigo) values (90, 'X')") << null << 942;
+    QTest::newRow("a WITH name is no table")
+        << QStringList{} << s("with raca as (select 3 a from dual) select a from raca") << QVariant(3) << 0;
+    QTest::newRow("the current schema's table shadows none")
+        << QStringList{s("create table korvo_pec.t1 (a number)"), s("insert into korvo_pec.t1 values (1)"),
+                       s("create table t1 (a number)"), s("insert into t1 values (2)")}
+        << s("select sum(a) from t1") << QVariant(2) << 0;
+    QTest::newRow("EXTRACT's FROM names no table")
+        << QStringList{} << s("select extract(year from date '2024-03-01') from dual") << QVariant(2024) << 0;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
