@@ -101,7 +101,7 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (oracle) {
         rewriteNumberLiterals(nodes);
         const Tables tables = kinds ? tablesOf(nodes) : Tables();
-        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables);
+        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr);
         rewriteNullOrder(nodes);
     }
     return emitNodes(nodes);
