@@ -77,6 +77,67 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("rownum <> 3 stops at 2") << s("select count(*) from korvo_mat.fornecedor where rownum <> 3") << QVariant(2) << 0;
     QTest::newRow("2 < rownum never matches") << s("select count(*) from korvo_mat.fornecedor where 2 < rownum") << QVariant(0) << 0;
 
+    // Two text literals compare blank-padded, as Oracle's documented table
+    // of comparison semantics shows.
+    QTest::newRow("'a ' = 'a'") << s("select count(*) from dual where 'a ' = 'a'") << QVariant(1) << 0;
+    QTest::newRow("'ab' > 'a '") << s("select count(*) from dual where 'ab' > 'a '") << QVariant(1) << 0;
+    QTest::newRow("'ab' > 'a'") << s("select count(*) from dual where 'ab' > 'a'") << QVariant(1) << 0;
+    QTest::newRow("'ac' > 'ab'") << s("select count(*) from dual where 'ac' > 'ab'") << QVariant(1) << 0;
+    QTest::newRow("'a' < 'a ' is false") << s("select count(*) from dual where 'a' < 'a '") << QVariant(0) << 0;
+
+    // REGEXP_LIKE: Oracle's documented patterns and match parameters; a
+    // pattern not read alike on both engines is refused by name.
+    const struct
+    {
+        const char *condition;
+        int count; // matching rows of DUAL, or
+        int error;
+    } regexps[] = {
+        {"regexp_like('Steven', '^Ste(v|ph)en$')", 1, 0},
+        {"regexp_like('Stephen', '^Ste(v|ph)en$')", 1, 0},
+        {"regexp_like('Stefan', '^Ste(v|ph)en$')", 0, 0},
+        {"regexp_like('Greenberg', '([aeiou])\\1', 'i')", 1, 0},
+        {"regexp_like('Kochhar', '([aeiou])\\1', 'i')", 0, 0},
+        {"regexp_like('ABC', 'abc')", 0, 0},
+        {"regexp_like('ABC', 'abc', 'i')", 1, 0},
+        {"regexp_like('ABC', 'abc', 'ic')", 0, 0}, // the last of i and c wins
+        {"regexp_like('a' || chr(10) || 'b', 'a.b')", 0, 0},
+        {"regexp_like('a' || chr(10) || 'b', 'a.b', 'n')", 1, 0},
+        {"regexp_like('a' || chr(10) || 'b', '^b')", 0, 0},
+        {"regexp_like('a' || chr(10) || 'b', '^b', 'm')", 1, 0},
+        {"regexp_like('a' || chr(10), 'a$')", 0, 0},
+        {"regexp_like('a' || chr(10), 'a$', 'm')", 1, 0},
+        {"regexp_like('abc', 'a b c', 'x')", 1, 0},
+        {"regexp_like('NF 123', '\\d{3}$')", 1, 0},
+        {"regexp_like('ação', '^[[:alpha:]]+$')", 1, 0},
+        {"regexp_like(']', '^[]a]$')", 1, 0},
+        {"regexp_like('a.b', 'a\\.b')", 1, 0},
+        {"regexp_like('axb', 'a\\.b')", 0, 0},
+        {"regexp_like('aaa', '^a+?$')", 1, 0},
+        {"regexp_like(null, 'a')", 0, 0},
+        {"not regexp_like(null, 'a')", 0, 0},
+        {"not regexp_like('b', 'a')", 1, 0},
+        {"regexp_like('a', 'a', 'z')", 0, 1760},
+        {"regexp_like('a', '(a')", 0, 12725},
+        {"regexp_like('a', '[a')", 0, 12726},
+        {"regexp_like('a', '(a)\\2')", 0, 12727},
+        {"regexp_like('a', '[b-a]')", 0, 12728},
+        {"regexp_like('a', '[[:letter:]]')", 0, 12729},
+        {"regexp_like('a', 'a{3,1}')", 0, 12732},
+        {"regexp_like('a', '[[=a=]]')", 0, 3001},
+        {"regexp_like('a', '(?i)A')", 0, 3001},
+        {"regexp_like('a', '\\ba')", 0, 3001},
+        {"regexp_like('a', 'a*+')", 0, 3001},
+        {"regexp_like('a')", 0, 938},
+    };
+    for (const auto &r : regexps)
+        QTest::newRow(r.condition) << s("select count(*) from dual where ") + s(r.condition)
+                                   << (r.error ? null : QVariant(r.count)) << r.error;
+    QTest::newRow("REGEXP_LIKE over a column")
+        << s("select count(*) from korvo_pec.tb_raca where regexp_like(descricao, '^(nel|ang)', 'i')") << QVariant(2) << 0;
+    QTest::newRow("REGEXP_LIKE is no value") << s("select regexp_like('a', 'a') from dual") << null << 904;
+    QTest::newRow("REGEXP_SUBSTR stays refused") << s("select regexp_substr('a', 'a') from dual") << null << 3001;
+
     // DATE arithmetic: days, fractions of a day, date - date.
     QTest::newRow("date minus date") // not 0 (text minus text)
         << s("select to_date('10/02/2020','dd/mm/yyyy') - to_date('01/02/2020','dd/mm/yyyy') from dual") << QVariant(9) << 0;
@@ -382,7 +443,7 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("TO_CHAR no such element") << s("select to_char(sysdate, 'DD ZZ') from dual") << null << 1821;
     QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
     // Functions Oracle has and this database does not: refused by name.
-    QTest::newRow("REGEXP_LIKE is refused") << s("select count(*) from dual where regexp_like('a', 'a')") << null << 3001;
+    QTest::newRow("REGEXP_INSTR is refused") << s("select count(*) from dual where regexp_instr('a', 'a') = 1") << null << 3001;
     QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
     QTest::newRow("a function Oracle does not have") << s("select ifnull(1, 2) from dual") << null << 904;
     // Analytic functions, with their window.
@@ -683,6 +744,29 @@ void tst_HostOracle::statementsInOrder_data()
         << s("select sum(a) from t1") << QVariant(2) << 0;
     QTest::newRow("EXTRACT's FROM names no table")
         << QStringList{} << s("select extract(year from date '2024-03-01') from dual") << QVariant(2024) << 0;
+    // A CHAR column and a text literal compare blank-padded (Oracle pads
+    // the shorter with blanks): the stored 'ab   ' is 'ab'.
+    const QStringList charTable{s("create table t1 (c char(5), v varchar2(5))"), s("insert into t1 values ('ab', 'ab')")};
+    const struct
+    {
+        const char *name;
+        const char *condition;
+        int count;
+    } charComparisons[] = {
+        {"CHAR = a shorter literal", "c = 'ab'", 1},
+        {"CHAR = a literal with blanks", "'ab  ' = c", 1},
+        {"CHAR <> a shorter literal", "c <> 'ab'", 0},
+        {"CHAR > its own text", "c > 'ab'", 0},
+        {"CHAR >= its own text", "c >= 'ab'", 1},
+        {"CHAR < a longer literal", "c < 'ab   x'", 1},
+        {"CHAR = a longer literal", "c = 'ab   x'", 0},
+        {"CHAR IN literals", "c in ('x', 'ab')", 1},
+        {"CHAR BETWEEN literals", "c between 'ab' and 'ab'", 1},
+        {"CHAR against VARCHAR2 is nonpadded", "c = v", 0},
+        {"VARCHAR2 against a literal is nonpadded", "v = 'ab '", 0},
+    };
+    for (const auto &c : charComparisons)
+        QTest::newRow(c.name) << charTable << s("select count(*) from t1 where ") + s(c.condition) << QVariant(c.count) << 0;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
