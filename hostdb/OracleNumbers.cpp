@@ -875,6 +875,14 @@ void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
                 return;
             }
         }
+        // The engine's NUMERIC column keeps a double: more digits would be
+        // lost without a word. A double written stays the double it was.
+        if (type != SQLITE_FLOAT && !d.fitsInt64() && d.significantDigits() > 15) {
+            resultError(ctx, OracleError::make(3001, QStringLiteral("unimplemented feature: a number of more than 15 "
+                                                                    "significant digits stored in column %1")
+                                                         .arg(textOf(argv[5]))));
+            return;
+        }
         resultOracleNumber(ctx, d);
         return;
     }

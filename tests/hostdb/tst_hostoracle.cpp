@@ -641,6 +641,14 @@ void tst_HostOracle::writesObeyTheColumn_data()
     QTest::newRow("INTEGER rounds") << s("INTEGER") << QVariant(2.5) << QVariant(3) << 0;
     QTest::newRow("a number's text") << s("NUMBER(6,2)") << QVariant(s(" 12.345 ")) << QVariant(12.35) << 0;
     QTest::newRow("text that is no number") << s("NUMBER") << QVariant(s("12a")) << null << 1722;
+    // Oracle keeps 38 digits; the engine's column would keep a double's
+    // 15, so more are refused by name rather than lost.
+    QTest::newRow("19 digits of a whole number") << s("NUMBER") << QVariant(s("1234567890123456789"))
+                                                 << QVariant(1234567890123456789LL) << 0;
+    QTest::newRow("rounded to its scale first") << s("NUMBER(20,2)") << QVariant(s("1234567890123.456"))
+                                                << QVariant(1234567890123.46) << 0;
+    QTest::newRow("18 digits with a fraction") << s("NUMBER") << QVariant(s("12345678901234567.5")) << null << 3001;
+    QTest::newRow("beyond 64 bits") << s("NUMBER(38)") << QVariant(s("123456789012345678901")) << null << 3001;
     // VARCHAR2(n) counts bytes by default, CHAR(n) is padded (ORA-12899).
     QTest::newRow("VARCHAR2 fits") << s("VARCHAR2(5)") << QVariant(s("Hello")) << QVariant(s("Hello")) << 0;
     QTest::newRow("VARCHAR2 too long") << s("VARCHAR2(5)") << QVariant(s("Hello!")) << null << 12899;
