@@ -697,6 +697,16 @@ void fnMod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void fnToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    // A text is read as a number, whatever it looks like; only a DATE's
+    // value is ORA-00932.
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_subtype(argv[0]) != dateSubtype) {
+        Number n;
+        if (parseNumber(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]), &n))
+            resultNumber(ctx, n);
+        else
+            resultError(ctx, invalidNumber());
+        return;
+    }
     Number n[1];
     bool null = false;
     if (numbers(ctx, argc, argv, n, &null))

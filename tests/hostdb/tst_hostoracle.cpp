@@ -168,6 +168,13 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("division by zero") << s("select 1/0 from dual") << null << 1476; // not NULL
     QTest::newRow("division is not integral") << s("select 7/2 from dual") << QVariant(3.5) << 0; // not 3
     QTest::newRow("text that is a number") << s("select '12' * 2 from dual") << QVariant(24) << 0;
+    // A text is no DATE for looking like one: Oracle reads it as a number.
+    QTest::newRow("a text in the stored DATE form plus 1") << s("select '2024-01-01 00:00:00' + 1 from dual") << null << 1722;
+    QTest::newRow("1 minus such a text") << s("select 1 - '2024-01-01 00:00:00' from dual") << null << 1722;
+    QTest::newRow("TO_NUMBER of such a text") << s("select to_number('2024-01-01 00:00:00') from dual") << null << 1722;
+    QTest::newRow("a DATE less a text that is a number") << s("select to_char(date '2024-01-02' - '1', 'DD') from dual")
+                                                           << QVariant(s("01")) << 0;
+    QTest::newRow("an empty text in arithmetic is NULL") << s("select '' + 1 from dual") << null << 0;
     QTest::newRow("text that is no number") << s("select 'abc' + 1 from dual") << null << 1722; // not 1
     QTest::newRow("TO_NUMBER") << s("select to_number(' 3.5 ') from dual") << QVariant(3.5) << 0;
     QTest::newRow("TO_NUMBER of no number") << s("select to_number('12,5') from dual") << null << 1722;
@@ -587,6 +594,8 @@ void tst_HostOracle::bindsCompareAsOracle_data()
     QTest::newRow("BETWEEN a bind that is no number")
         << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor between :v and 1004") << QVariant(s("1o02"))
         << null << 1722;
+    QTest::newRow("a bind in the stored DATE form against a number column")
+        << byCode << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
     QTest::newRow("a decimal bind in arithmetic")
         << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
 }
