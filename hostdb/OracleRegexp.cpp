@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <memory>
 
 namespace hostdb {
@@ -150,7 +151,7 @@ bool translateQuantifier(const QString &p, qsizetype &i, QString *out, OracleErr
     return true;
 }
 
-QString translatePattern(const QString &p, const Options &o, OracleError *error)
+QString translatePattern(const QString &p, const Options &o, bool *anchored, OracleError *error)
 {
     QString out;
     int depth = 0, groups = 0;
@@ -174,6 +175,7 @@ QString translatePattern(const QString &p, const Options &o, OracleError *error)
                 out += QLatin1Char('\\') + e;
             } else if (QStringLiteral("dDwWsSA").contains(e)) {
                 out += QLatin1Char('\\') + e;
+                *anchored = *anchored || e == QLatin1Char('A');
             } else if (e == QLatin1Char('Z')) {
                 out += QStringLiteral("\\Z");
             } else if (e == QLatin1Char('z')) {
@@ -231,6 +233,7 @@ QString translatePattern(const QString &p, const Options &o, OracleError *error)
         case '|':
         case '^':
             out += c;
+            *anchored = *anchored || c == QLatin1Char('^');
             atomBefore = false;
             break;
         case '.':
@@ -261,7 +264,7 @@ QString translatePattern(const QString &p, const Options &o, OracleError *error)
 
 } // namespace
 
-QRegularExpression oracleRegexp(const QString &pattern, const QString &matchParameter, OracleError *error)
+OracleRegexp oracleRegexp(const QString &pattern, const QString &matchParameter, OracleError *error)
 {
     Options o;
     if (!readOptions(matchParameter, &o, error))
@@ -270,7 +273,8 @@ QRegularExpression oracleRegexp(const QString &pattern, const QString &matchPara
         *error = OracleError::make(12733, QStringLiteral("regular expression too long"));
         return {};
     }
-    const QString translated = translatePattern(pattern, o, error);
+    OracleRegexp out;
+    const QString translated = translatePattern(pattern, o, &out.anchored, error);
     if (error->isError())
         return {};
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
@@ -280,13 +284,13 @@ QRegularExpression oracleRegexp(const QString &pattern, const QString &matchPara
         options |= QRegularExpression::DotMatchesEverythingOption;
     if (o.multiline)
         options |= QRegularExpression::MultilineOption;
-    QRegularExpression re(translated, options);
-    if (!re.isValid()) {
-        *error = notTaken(QStringLiteral("the form \"%1\" (%2)").arg(pattern, re.errorString()));
+    out.re = QRegularExpression(translated, options);
+    if (!out.re.isValid()) {
+        *error = notTaken(QStringLiteral("the form \"%1\" (%2)").arg(pattern, out.re.errorString()));
         return {};
     }
-    re.optimize();
-    return re;
+    out.re.optimize();
+    return out;
 }
 
 namespace {
@@ -295,7 +299,7 @@ struct Compiled
 {
     QString pattern;
     QString parameter;
-    QRegularExpression re;
+    OracleRegexp regexp;
 };
 
 void freeCompiled(void *p)
@@ -308,45 +312,324 @@ QString textOf(sqlite3_value *v)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
-// REGEXP_LIKE: NULL when the text or the pattern is NULL; the compiled
-// pattern is kept with the statement while it stays the same.
+bool isNull(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+void resultError(sqlite3_context *ctx, const OracleError &e)
+{
+    const QByteArray u = e.text.toUtf8();
+    sqlite3_result_error(ctx, u.constData(), int(u.size()));
+}
+
+OracleError outOfRange(qint64 v)
+{
+    return OracleError::make(1428, QStringLiteral("argument '%1' is out of range").arg(v));
+}
+
+// One call's arguments, by name: which are given is the function's.
+struct Call
+{
+    sqlite3_context *ctx;
+    int argc;
+    sqlite3_value **argv;
+
+    bool has(int k) const { return k >= 0 && k < argc; }
+    bool nullAt(int k) const { return has(k) && isNull(argv[k]); }
+    QString text(int k) const { return has(k) && !isNull(argv[k]) ? textOf(argv[k]) : QString(); }
+    // A whole number argument (a fraction is cut, as Oracle does).
+    qint64 number(int k, qint64 otherwise) const
+    {
+        return has(k) ? qint64(std::trunc(sqlite3_value_double(argv[k]))) : otherwise;
+    }
+};
+
+// The pattern at argv[patternAt] with the match parameter, compiled once
+// while the statement keeps them the same; null with the error set.
+const OracleRegexp *compiled(const Call &c, int patternAt, int parameterAt, std::unique_ptr<Compiled> *local)
+{
+    const QString pattern = c.text(patternAt), parameter = c.text(parameterAt);
+    if (auto *kept = static_cast<Compiled *>(sqlite3_get_auxdata(c.ctx, patternAt));
+        kept && kept->pattern == pattern && kept->parameter == parameter)
+        return &kept->regexp;
+    OracleError error;
+    auto made = std::make_unique<Compiled>(Compiled{pattern, parameter, oracleRegexp(pattern, parameter, &error)});
+    if (error.isError()) {
+        resultError(c.ctx, error);
+        return nullptr;
+    }
+    *local = std::make_unique<Compiled>(*made);
+    sqlite3_set_auxdata(c.ctx, patternAt, made.release(), freeCompiled);
+    return &(*local)->regexp;
+}
+
+// Code points and QString's UTF-16 offsets: Oracle counts characters.
+qsizetype offsetOf(const QString &text, qint64 characters)
+{
+    qsizetype k = 0;
+    for (; k < text.size() && characters > 0; --characters)
+        k += text.at(k).isHighSurrogate() && k + 1 < text.size() ? 2 : 1;
+    return characters > 0 ? -1 : k;
+}
+
+qint64 charactersTo(const QString &text, qsizetype offset)
+{
+    qint64 n = 0;
+    for (qsizetype k = 0; k < offset; ++k)
+        n += text.at(k).isLowSurrogate() ? 0 : 1;
+    return n;
+}
+
+// The matches from character position (from 1), as Oracle walks them:
+// each search goes on where the last match ended; visit returns false to
+// stop. A match of no characters, where engines differ on where to go
+// next, and an anchor when the search starts after the text's start, are
+// refused (false, with the error set).
+template <typename Visit>
+bool walkMatches(const Call &c, const OracleRegexp &r, const QString &text, qint64 position, Visit visit)
+{
+    qsizetype from = offsetOf(text, position - 1);
+    if (from < 0)
+        return true;
+    if (r.anchored && from > 0) {
+        resultError(c.ctx, notTaken(QStringLiteral("an anchor with a position after the first")));
+        return false;
+    }
+    while (from <= text.size()) {
+        const QRegularExpressionMatch m = r.re.match(text, from);
+        if (!m.hasMatch())
+            return true;
+        if (m.capturedLength(0) == 0) {
+            resultError(c.ctx, notTaken(QStringLiteral("a match of no characters")));
+            return false;
+        }
+        from = m.capturedEnd(0);
+        if (!visit(m))
+            return true;
+    }
+    return true;
+}
+
+// The occurrence-th match (from 1); *found false when there are fewer.
+bool findMatch(const Call &c, const OracleRegexp &r, const QString &text, qint64 position, qint64 occurrence,
+               QRegularExpressionMatch *out, bool *found)
+{
+    *found = false;
+    qint64 n = 0;
+    return walkMatches(c, r, text, position, [&](const QRegularExpressionMatch &m) {
+        if (++n < occurrence)
+            return true;
+        *out = m;
+        *found = true;
+        return false;
+    });
+}
+
+bool checkRange(const Call &c, qint64 v, qint64 lowest)
+{
+    if (v >= lowest)
+        return true;
+    resultError(c.ctx, outOfRange(v));
+    return false;
+}
+
+// REGEXP_LIKE: NULL when the text or the pattern is NULL.
 void fnRegexpLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    const Call c{ctx, argc, argv};
+    if (c.nullAt(0) || c.nullAt(1)) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QString pattern = textOf(argv[1]);
-    const QString parameter = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? textOf(argv[2]) : QString();
-    auto *kept = static_cast<Compiled *>(sqlite3_get_auxdata(ctx, 1));
-    if (!kept || kept->pattern != pattern || kept->parameter != parameter) {
-        OracleError error;
-        auto compiled = std::make_unique<Compiled>(Compiled{pattern, parameter, oracleRegexp(pattern, parameter, &error)});
-        if (error.isError()) {
-            const QByteArray u = error.text.toUtf8();
-            sqlite3_result_error(ctx, u.constData(), int(u.size()));
-            return;
-        }
-        kept = compiled.release();
-        sqlite3_set_auxdata(ctx, 1, kept, freeCompiled);
-        kept = static_cast<Compiled *>(sqlite3_get_auxdata(ctx, 1));
-        if (!kept) { // the engine could not keep it
-            OracleError again;
-            const bool found = oracleRegexp(pattern, parameter, &again).match(textOf(argv[0])).hasMatch();
-            sqlite3_result_int(ctx, found ? 1 : 0);
+    std::unique_ptr<Compiled> local;
+    if (const OracleRegexp *r = compiled(c, 1, 2, &local))
+        sqlite3_result_int(ctx, r->re.match(c.text(0)).hasMatch() ? 1 : 0);
+}
+
+// REGEXP_COUNT(source, pattern [, position [, match_parameter]])
+void fnRegexpCount(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const Call c{ctx, argc, argv};
+    if (c.nullAt(0) || c.nullAt(1) || c.nullAt(2)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 position = c.number(2, 1);
+    if (!checkRange(c, position, 1))
+        return;
+    std::unique_ptr<Compiled> local;
+    const OracleRegexp *r = compiled(c, 1, 3, &local);
+    if (!r)
+        return;
+    qint64 count = 0;
+    if (!walkMatches(c, *r, c.text(0), position, [&count](const QRegularExpressionMatch &) { return ++count, true; }))
+        return;
+    sqlite3_result_int64(ctx, count);
+}
+
+// REGEXP_INSTR(source, pattern [, position [, occurrence [, return_option
+// [, match_parameter [, subexpression]]]]]): 0 when there is none.
+void fnRegexpInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const Call c{ctx, argc, argv};
+    for (int k = 0; k < argc; ++k) {
+        if (k != 5 && c.nullAt(k)) {
+            sqlite3_result_null(ctx);
             return;
         }
     }
-    sqlite3_result_int(ctx, kept->re.match(textOf(argv[0])).hasMatch() ? 1 : 0);
+    const qint64 position = c.number(2, 1), occurrence = c.number(3, 1), option = c.number(4, 0),
+                 group = c.number(6, 0);
+    if (!checkRange(c, position, 1) || !checkRange(c, occurrence, 1) || !checkRange(c, option, 0)
+        || !checkRange(c, group, 0))
+        return;
+    if (group > 9 || option > 1) {
+        resultError(ctx, outOfRange(group > 9 ? group : option));
+        return;
+    }
+    std::unique_ptr<Compiled> local;
+    const OracleRegexp *r = compiled(c, 1, 5, &local);
+    if (!r)
+        return;
+    const QString text = c.text(0);
+    QRegularExpressionMatch m;
+    bool found = false;
+    if (!findMatch(c, *r, text, position, occurrence, &m, &found))
+        return;
+    if (!found || group > r->re.captureCount() || m.capturedStart(int(group)) < 0) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const qsizetype at = option == 0 ? m.capturedStart(int(group)) : m.capturedEnd(int(group));
+    sqlite3_result_int64(ctx, charactersTo(text, at) + 1);
+}
+
+// REGEXP_SUBSTR(source, pattern [, position [, occurrence
+// [, match_parameter [, subexpression]]]]): NULL when there is none.
+void fnRegexpSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const Call c{ctx, argc, argv};
+    for (int k = 0; k < argc; ++k) {
+        if (k != 4 && c.nullAt(k)) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    const qint64 position = c.number(2, 1), occurrence = c.number(3, 1), group = c.number(5, 0);
+    if (!checkRange(c, position, 1) || !checkRange(c, occurrence, 1) || !checkRange(c, group, 0))
+        return;
+    if (group > 9) {
+        resultError(ctx, outOfRange(group));
+        return;
+    }
+    std::unique_ptr<Compiled> local;
+    const OracleRegexp *r = compiled(c, 1, 4, &local);
+    if (!r)
+        return;
+    QRegularExpressionMatch m;
+    bool found = false;
+    if (!findMatch(c, *r, c.text(0), position, occurrence, &m, &found))
+        return;
+    const QString part = found && group <= r->re.captureCount() ? m.captured(int(group)) : QString();
+    if (part.isEmpty()) {
+        sqlite3_result_null(ctx); // an empty text is NULL
+        return;
+    }
+    const QByteArray u = part.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+// The replacement text with \1..\9 taken from the match; "\\" is one
+// backslash; any other backslash stays as written.
+bool expand(const Call &c, const QString &replacement, const QRegularExpressionMatch &m, QString *out)
+{
+    for (qsizetype k = 0; k < replacement.size(); ++k) {
+        const QChar ch = replacement.at(k);
+        if (ch != QLatin1Char('\\') || k + 1 >= replacement.size()) {
+            *out += ch;
+            continue;
+        }
+        const QChar next = replacement.at(k + 1);
+        if (next.isDigit() && next != QLatin1Char('0')) {
+            *out += m.captured(next.digitValue());
+            ++k;
+        } else if (next == QLatin1Char('\\')) {
+            *out += next;
+            ++k;
+        } else {
+            resultError(c.ctx, notTaken(QStringLiteral("the replacement's escape \\") + next));
+            return false;
+        }
+    }
+    return true;
+}
+
+// REGEXP_REPLACE(source, pattern [, replacement [, position [, occurrence
+// [, match_parameter]]]]): occurrence 0 (the default) replaces every match.
+void fnRegexpReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const Call c{ctx, argc, argv};
+    if (c.nullAt(0) || c.nullAt(3) || c.nullAt(4)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (c.nullAt(1)) {
+        resultError(ctx, notTaken(QStringLiteral("a NULL pattern")));
+        return;
+    }
+    const qint64 position = c.number(3, 1), occurrence = c.number(4, 0);
+    if (!checkRange(c, position, 1) || !checkRange(c, occurrence, 0))
+        return;
+    std::unique_ptr<Compiled> local;
+    const OracleRegexp *r = compiled(c, 1, 5, &local);
+    if (!r)
+        return;
+    const QString text = c.text(0), replacement = c.text(2);
+    QString out;
+    qsizetype copied = 0;
+    qint64 n = 0;
+    bool expanded = true;
+    const bool walked = walkMatches(c, *r, text, position, [&](const QRegularExpressionMatch &m) {
+        if (occurrence != 0 && ++n < occurrence)
+            return true;
+        out += QStringView(text).mid(copied, m.capturedStart(0) - copied);
+        expanded = expand(c, replacement, m, &out);
+        copied = m.capturedEnd(0);
+        return expanded && occurrence == 0;
+    });
+    if (!walked || !expanded)
+        return;
+    out += QStringView(text).mid(copied);
+    if (out.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray u = out.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
 
 void registerRegexpFunctions(sqlite3 *db)
 {
-    for (int argc : {2, 3})
-        sqlite3_create_function_v2(db, "REGEXP_LIKE", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnRegexpLike,
-                                   nullptr, nullptr, nullptr);
+    const struct
+    {
+        const char *name;
+        int fewest, most;
+        void (*function)(sqlite3_context *, int, sqlite3_value **);
+    } functions[] = {
+        {"REGEXP_LIKE", 2, 3, fnRegexpLike},
+        {"REGEXP_COUNT", 2, 4, fnRegexpCount},
+        {"REGEXP_INSTR", 2, 7, fnRegexpInstr},
+        {"REGEXP_SUBSTR", 2, 6, fnRegexpSubstr},
+        {"REGEXP_REPLACE", 2, 6, fnRegexpReplace},
+    };
+    for (const auto &f : functions) {
+        for (int argc = f.fewest; argc <= f.most; ++argc)
+            sqlite3_create_function_v2(db, f.name, argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.function,
+                                       nullptr, nullptr, nullptr);
+    }
 }
 
 } // namespace hostdb

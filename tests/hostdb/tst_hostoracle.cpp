@@ -136,7 +136,53 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("REGEXP_LIKE over a column")
         << s("select count(*) from korvo_pec.tb_raca where regexp_like(descricao, '^(nel|ang)', 'i')") << QVariant(2) << 0;
     QTest::newRow("REGEXP_LIKE is no value") << s("select regexp_like('a', 'a') from dual") << null << 904;
-    QTest::newRow("REGEXP_SUBSTR stays refused") << s("select regexp_substr('a', 'a') from dual") << null << 3001;
+    // The other REGEXP_ functions: Oracle's documented examples; its
+    // engine takes the first alternative that matches ('bb|bbb' finds 'bb').
+    const QString address = s("'500 Oracle Parkway, Redwood Shores, CA'");
+    const struct
+    {
+        const char *name;
+        QString call;
+        QVariant answer;
+        int error;
+    } regexpCalls[] = {
+        {"REGEXP_COUNT of a group", s("regexp_count('123123123123123', '(12)3', 1, 'i')"), 5, 0},
+        {"REGEXP_COUNT from a position", s("regexp_count('123123123123', '123', 3, 'i')"), 3, 0},
+        {"REGEXP_COUNT with none", s("regexp_count('abc', 'x')"), 0, 0},
+        {"REGEXP_INSTR the sixth word", s("regexp_instr(%1, '[^ ]+', 1, 6)").arg(address), 37, 0},
+        {"REGEXP_INSTR after the match", s("regexp_instr(%1, '[s|r|p][[:alpha:]]{6}', 3, 2, 1, 'i')").arg(address), 28, 0},
+        {"REGEXP_INSTR subexpression 1", s("regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 1)"), 1, 0},
+        {"REGEXP_INSTR subexpression 2", s("regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 2)"), 4, 0},
+        {"REGEXP_INSTR subexpression 4", s("regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 4)"), 7, 0},
+        {"REGEXP_INSTR none", s("regexp_instr('abc', 'x')"), 0, 0},
+        {"REGEXP_INSTR counts characters", s("regexp_instr('ação!', '!')"), 5, 0},
+        {"REGEXP_SUBSTR between commas", s("regexp_substr(%1, ',[^,]+,')").arg(address), s(", Redwood Shores,"), 0},
+        {"REGEXP_SUBSTR a URL", s("regexp_substr('http://www.example.com/products', 'http://([[:alnum:]]+\\.?){3,4}/?')"),
+         s("http://www.example.com/"), 0},
+        {"REGEXP_SUBSTR subexpression 1", s("regexp_substr('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 1)"), s("123"), 0},
+        {"REGEXP_SUBSTR subexpression 4", s("regexp_substr('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 4)"), s("78"), 0},
+        {"REGEXP_SUBSTR the first alternative", s("regexp_substr('bbb', 'bb|bbb')"), s("bb"), 0},
+        {"REGEXP_SUBSTR the other order", s("regexp_substr('bbb', 'bbb|bb')"), s("bbb"), 0},
+        {"REGEXP_SUBSTR the second occurrence", s("regexp_substr('ababcdcdcd', '(ab){2}|(cd)+', 1, 2)"), s("cdcdcd"), 0},
+        {"REGEXP_SUBSTR none is NULL", s("regexp_substr('abc', 'x')"), null, 0},
+        {"REGEXP_REPLACE a phone number",
+         s("regexp_replace('515.123.4567', '([[:digit:]]{3})\\.([[:digit:]]{3})\\.([[:digit:]]{4})', '(\\1) \\2-\\3')"),
+         s("(515) 123-4567"), 0},
+        {"REGEXP_REPLACE runs of blanks", s("regexp_replace('500   Oracle     Parkway,    Redwood  Shores, CA', '( ){2,}', ' ')"),
+         s("500 Oracle Parkway, Redwood Shores, CA"), 0},
+        {"REGEXP_REPLACE the second only", s("regexp_replace('a1b2c3', '[0-9]', '#', 1, 2)"), s("a1b#c3"), 0},
+        {"REGEXP_REPLACE from a position", s("regexp_replace('a1b2c3', '[0-9]', '', 3)"), s("a1bc"), 0},
+        {"REGEXP_REPLACE without a replacement", s("regexp_replace('a1b2', '[0-9]')"), s("ab"), 0},
+        {"REGEXP_REPLACE of everything is NULL", s("regexp_replace('12', '[0-9]')"), null, 0},
+        {"a NULL text", s("regexp_count(null, 'a')"), null, 0},
+        {"position 0", s("regexp_substr('abc', 'b', 0)"), null, 1428},
+        {"occurrence 0", s("regexp_instr('abc', 'b', 1, 0)"), null, 1428},
+        {"a match of no characters", s("regexp_count('abc', 'x*')"), null, 3001},
+        {"an anchor from a later position", s("regexp_substr('abc', '^b', 2)"), null, 3001},
+        {"too many arguments", s("regexp_count('a', 'a', 1, 'i', 1)"), null, 939},
+    };
+    for (const auto &r : regexpCalls)
+        QTest::newRow(r.name) << s("select ") + r.call + s(" from dual") << r.answer << r.error;
 
     // DATE arithmetic: days, fractions of a day, date - date.
     QTest::newRow("date minus date") // not 0 (text minus text)
@@ -450,7 +496,7 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("TO_CHAR no such element") << s("select to_char(sysdate, 'DD ZZ') from dual") << null << 1821;
     QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
     // Functions Oracle has and this database does not: refused by name.
-    QTest::newRow("REGEXP_INSTR is refused") << s("select count(*) from dual where regexp_instr('a', 'a') = 1") << null << 3001;
+    QTest::newRow("NUMTODSINTERVAL is refused") << s("select numtodsinterval(1, 'DAY') from dual") << null << 3001;
     QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
     QTest::newRow("a function Oracle does not have") << s("select ifnull(1, 2) from dual") << null << 904;
     // Analytic functions, with their window.
