@@ -84,7 +84,9 @@ QString checkHostFunctions(QByteArrayView input)
         "HOSTDB_DIV(?1, ?2)", "HOSTDB_PUT(?1, 'NUMBER', 6, 2, 0, 'C')", "HOSTDB_PUT(?1, 'VARCHAR2', 5, NULL, 1, 'C')",
         "HOSTDB_PUT(?1, 'CHAR', 3, NULL, 0, 'C')", "HOSTDB_PUT(?1, 'NUMBER', 5, -2, 0, 'C')", "DECODE(?1, ?2, 'a', 'b')",
         "NVL(?1, ?2)", "TO_CHAR(?1, ?2, 'NLS_NUMERIC_CHARACTERS = '',.''')", "POWER(?1, ?2)", "ROUND(?1, ?2)",
-        "REGEXP_LIKE(?1, ?2)", "REGEXP_LIKE(?1, ?2, 'inmx')", "REGEXP_LIKE(?2, ?1, ?2)", "TO_NUMBER(?1)"};
+        "REGEXP_LIKE(?1, ?2)", "REGEXP_LIKE(?1, ?2, 'inmx')", "REGEXP_LIKE(?2, ?1, ?2)", "TO_NUMBER(?1)",
+        "REGEXP_COUNT(?1, ?2)", "REGEXP_INSTR(?1, ?2, 2, 2, 1, 'i', 1)", "REGEXP_SUBSTR(?1, ?2, 1, 2, 'n', 2)",
+        "REGEXP_REPLACE(?1, ?2, '<\\1>')", "REGEXP_REPLACE(?1, ?2, ?1, 1, 2, 'm')"};
     const int which = int(uchar(input[0])) % int(std::size(calls));
     const QStringList args = QString::fromUtf8(input.sliced(1)).split(QLatin1Char('|'));
     QStringList bound = args.mid(0, 2);
