@@ -932,6 +932,34 @@ void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// HOSTDB_PAD(text, n, chars): a text compared blank-padded with a CHAR(n)
+// column, as the column stores it: trailing blanks down to n, then blanks
+// up to n, counted in bytes (chars 0) or characters.
+void fnPad(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 size = sqlite3_value_int64(argv[1]);
+    const bool chars = sqlite3_value_int(argv[2]) != 0;
+    QByteArray text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    const auto units = [chars](const QByteArray &t) {
+        qint64 n = 0;
+        for (char b : t)
+            n += !chars || (uchar(b) & 0xC0) != 0x80;
+        return n;
+    };
+    qint64 length = units(text);
+    while (length > size && text.endsWith(' ')) {
+        text.chop(1);
+        --length;
+    }
+    if (length < size)
+        text.append(QByteArray(int(std::min<qint64>(size - length, 1 << 20)), ' '));
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 // ---------------------------------------------------------------- aggregates
 
 // HOSTDB_ONE: the one value of a scalar subquery; a second row is
@@ -1274,6 +1302,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"HOSTDB_EXTRACT", 2, fnExtract},
         {"HOSTDB_CAST", 4, fnCast},
         {"HOSTDB_PUT", 6, fnPut},
+        {"HOSTDB_PAD", 3, fnPad},
         {"NULLIF", 2, fnNullif},
         {"UPPER", 1, fnCase<oracleUpper>},
         {"LOWER", 1, fnCase<oracleLower>},

@@ -260,7 +260,7 @@ void padCharItems(Nodes &items, const CharLength &length)
     for (int k = 0; k < items.size(); ++k) {
         const bool alone = (k == 0 || items[k - 1].isOp(",")) && (k + 1 == items.size() || items[k + 1].isOp(","));
         if (alone && !items[k].group && items[k].tok.kind == Token::String)
-            padForCharColumn(items, k, k, k, opNode(QStringLiteral("=")), length);
+            k += padForCharColumn(items, k, k, k, opNode(QStringLiteral("=")), length);
     }
 }
 
@@ -391,7 +391,7 @@ void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &ta
             return to - from == 1 && !nodes[from].group && nodes[from].tok.kind == kind;
         };
         if (literal(i, op, Token::String) && literal(op + 1, end, Token::String)) {
-            padLiterals(nodes[i], nodes[op + 1]);
+            padLiterals(nodes, i, op + 1);
             continue;
         }
         if (literal(i, op, Token::Number) && literal(op + 1, end, Token::Number))

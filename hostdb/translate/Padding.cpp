@@ -24,32 +24,49 @@ bool isEquality(const Node &op)
 
 } // namespace
 
-void padLiterals(Node &a, Node &b)
+namespace {
+
+// HOSTDB_PAD(literal, size, chars) in place of the literal at nodes[at]:
+// the literal itself goes out as written.
+void padAt(Nodes &nodes, int at, int size, bool chars)
 {
-    if (a.tok.text.isEmpty() || b.tok.text.isEmpty()) // '' is NULL
-        return;
-    const int width = int(std::max(a.tok.text.toUcs4().size(), b.tok.text.toUcs4().size()));
-    for (Node *n : {&a, &b})
-        n->tok.text += QString(width - n->tok.text.toUcs4().size(), QLatin1Char(' '));
+    Nodes call;
+    const Node args = callNode(QStringLiteral("HOSTDB_PAD"),
+                               {Nodes{nodes[at]}, Nodes{numberNode(size)}, Nodes{numberNode(chars ? 1 : 0)}}, &call);
+    nodes[at] = args;
+    nodes.insert(at, call[0]);
 }
 
-int padForCharColumn(Nodes &nodes, int columnFrom, int columnTo, int literalAt, const Node &op, const CharLength &length)
+} // namespace
+
+int padLiterals(Nodes &nodes, int a, int b)
 {
-    Node &literal = nodes[literalAt];
-    if (length.size < 0 || literal.tok.text.isEmpty())
+    const QString &left = nodes[a].tok.text, &right = nodes[b].tok.text;
+    if (left.isEmpty() || right.isEmpty()) // '' is NULL
         return 0;
-    const QString content = withoutTrailingBlanks(literal.tok.text);
+    const int leftWidth = unitsOf(left, true), rightWidth = unitsOf(right, true);
+    if (leftWidth == rightWidth)
+        return 0;
+    padAt(nodes, leftWidth < rightWidth ? a : b, std::max(leftWidth, rightWidth), true);
+    return 1;
+}
+
+int padForCharColumn(Nodes &nodes, int columnFrom, int columnTo, int literalAt, Node op, const CharLength &length)
+{
+    const QString literal = nodes[literalAt].tok.text;
+    if (length.size < 0 || literal.isEmpty())
+        return 0;
+    const QString content = withoutTrailingBlanks(literal);
     const int units = unitsOf(content, length.chars);
     if (units <= length.size) {
-        literal.tok.text = content + QString(length.size - units, QLatin1Char(' '));
-        return 0;
+        padAt(nodes, literalAt, length.size, length.chars);
+        return 1;
     }
     // Longer than any stored value: never equal, and ordered where the
     // literal's own characters go on past the column's blanks.
-    literal.tok.text = content;
     if (isEquality(op))
         return 0;
-    const int width = int(content.toUcs4().size()) + length.size;
+    const int width = int(content.size()) + length.size;
     Nodes call;
     const Node args = callNode(QStringLiteral("RPAD"), {nodes.mid(columnFrom, columnTo - columnFrom), Nodes{numberNode(width)}}, &call);
     call << args;
