@@ -86,7 +86,8 @@ QString checkHostFunctions(QByteArrayView input)
         "NVL(?1, ?2)", "TO_CHAR(?1, ?2, 'NLS_NUMERIC_CHARACTERS = '',.''')", "POWER(?1, ?2)", "ROUND(?1, ?2)",
         "REGEXP_LIKE(?1, ?2)", "REGEXP_LIKE(?1, ?2, 'inmx')", "REGEXP_LIKE(?2, ?1, ?2)", "TO_NUMBER(?1)",
         "REGEXP_COUNT(?1, ?2)", "REGEXP_INSTR(?1, ?2, 2, 2, 1, 'i', 1)", "REGEXP_SUBSTR(?1, ?2, 1, 2, 'n', 2)",
-        "REGEXP_REPLACE(?1, ?2, '<\\1>')", "REGEXP_REPLACE(?1, ?2, ?1, 1, 2, 'm')"};
+        "REGEXP_REPLACE(?1, ?2, '<\\1>')", "REGEXP_REPLACE(?1, ?2, ?1, 1, 2, 'm')",
+        "HOSTDB_PAD(?1, 6, 0)", "HOSTDB_PAD(?1, 3, 1)"};
     const int which = int(uchar(input[0])) % int(std::size(calls));
     const QStringList args = QString::fromUtf8(input.sliced(1)).split(QLatin1Char('|'));
     QStringList bound = args.mid(0, 2);
