@@ -44,6 +44,7 @@ private Q_SLOTS:
     void statementsInOrder();
     void typesFollowTheExpression_data();
     void typesFollowTheExpression();
+    void aLoginLooksInItsOwnSchema();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -936,4 +937,17 @@ void tst_HostOracle::typesFollowTheExpression()
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)
+void tst_HostOracle::aLoginLooksInItsOwnSchema()
+{
+    // The module's login owns no tables: an unqualified name is not found
+    // in another schema, and DUAL still is.
+    TempHostDb db;
+    const QSqlDatabase login = db.openConnection(QStringLiteral("login"), db.credentials().userName, db.credentials().password);
+    QSqlQuery q(login);
+    QVERIFY2(q.exec(s("select count(*) from dual")), qPrintable(q.lastError().text()));
+    QVERIFY(!q.exec(s("select count(*) from raca")));
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("942"));
+    QVERIFY2(q.exec(s("select count(*) from korvo_pec.raca")), qPrintable(q.lastError().text()));
+}
+
 #include "tst_hostoracle.moc"
