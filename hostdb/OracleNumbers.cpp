@@ -697,6 +697,16 @@ void fnMod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void fnToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    // A text is read as a number, whatever it looks like; only a DATE's
+    // value is ORA-00932.
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_subtype(argv[0]) != dateSubtype) {
+        Number n;
+        if (parseNumber(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]), &n))
+            resultNumber(ctx, n);
+        else
+            resultError(ctx, invalidNumber());
+        return;
+    }
     Number n[1];
     bool null = false;
     if (numbers(ctx, argc, argv, n, &null))
@@ -875,6 +885,14 @@ void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
                 return;
             }
         }
+        // The engine's NUMERIC column keeps a double: more digits would be
+        // lost without a word. A double written stays the double it was.
+        if (type != SQLITE_FLOAT && !d.fitsInt64() && d.significantDigits() > 15) {
+            resultError(ctx, OracleError::make(3001, QStringLiteral("unimplemented feature: a number of more than 15 "
+                                                                    "significant digits stored in column %1")
+                                                         .arg(textOf(argv[5]))));
+            return;
+        }
         resultOracleNumber(ctx, d);
         return;
     }
@@ -912,6 +930,34 @@ void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_value(ctx, argv[0]);
     else
         sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// HOSTDB_PAD(text, n, chars): a text compared blank-padded with a CHAR(n)
+// column, as the column stores it: trailing blanks down to n, then blanks
+// up to n, counted in bytes (chars 0) or characters.
+void fnPad(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 size = sqlite3_value_int64(argv[1]);
+    const bool chars = sqlite3_value_int(argv[2]) != 0;
+    QByteArray text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    const auto units = [chars](const QByteArray &t) {
+        qint64 n = 0;
+        for (char b : t)
+            n += !chars || (uchar(b) & 0xC0) != 0x80;
+        return n;
+    };
+    qint64 length = units(text);
+    while (length > size && text.endsWith(' ')) {
+        text.chop(1);
+        --length;
+    }
+    if (length < size)
+        text.append(QByteArray(int(std::min<qint64>(size - length, 1 << 20)), ' '));
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 // ---------------------------------------------------------------- aggregates
@@ -1256,6 +1302,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"HOSTDB_EXTRACT", 2, fnExtract},
         {"HOSTDB_CAST", 4, fnCast},
         {"HOSTDB_PUT", 6, fnPut},
+        {"HOSTDB_PAD", 3, fnPad},
         {"NULLIF", 2, fnNullif},
         {"UPPER", 1, fnCase<oracleUpper>},
         {"LOWER", 1, fnCase<oracleLower>},

@@ -3,6 +3,7 @@
 #include "hostdb/ColumnTypes.h"
 #include "hostdb/Driver.h"
 #include "hostdb/ListAgg.h"
+#include "hostdb/OracleRegexp.h"
 #include "hostdb/OracleFunctions.h"
 #include "hostdb/OracleNumbers.h"
 #include "hostdb/Passwords.h"
@@ -407,6 +408,7 @@ std::unique_ptr<Session> Session::open(const QString &directory, const QString &
     registerScalarFunctions(s->m_db, sessionNow, s.get(), sessionDateFormat);
     registerNumberFunctions(s->m_db, sessionDateFormat, s.get());
     registerListAgg(s->m_db);
+    registerRegexpFunctions(s->m_db);
     auto fn = [&s](const char *qualified, int argc,
                    void (*f)(sqlite3_context *, int, sqlite3_value **)) {
         const QByteArray name = sqlFunctionName(QLatin1String(qualified)).toLatin1();

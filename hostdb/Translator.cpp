@@ -7,6 +7,7 @@
 #include "hostdb/translate/Forms.h"
 #include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Locking.h"
+#include "hostdb/translate/Names.h"
 #include "hostdb/translate/Operators.h"
 #include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/Routines.h"
@@ -51,6 +52,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         return {};
     if (data && !checkDialect(nodes, error))
         return {};
+    if (data)
+        qualifyTableNames(nodes, catalog.schema);
     if (data && dates && catalog.kinds)
         *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
     if (data)
@@ -98,7 +101,7 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (oracle) {
         rewriteNumberLiterals(nodes);
         const Tables tables = kinds ? tablesOf(nodes) : Tables();
-        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables);
+        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr);
         rewriteNullOrder(nodes);
     }
     return emitNodes(nodes);

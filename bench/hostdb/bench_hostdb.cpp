@@ -277,12 +277,21 @@ void SaveLinkWithColumnRule(benchmark::State &state)
                     "WHERE ID_RACA=?2");
 }
 
+// The key bound as the translator now writes it against a number column:
+// through TO_NUMBER, so a bound text that is no number is ORA-01722.
+void SaveLinkWithConvertedKey(benchmark::State &state)
+{
+    saveLink(state, "UPDATE RACA SET ID_TB_RACA=HOSTDB_PUT(?1,'NUMBER',38,0,0,'\"KORVO_PEC\".\"RACA\".\"ID_TB_RACA\"') "
+                    "WHERE ID_RACA=TO_NUMBER(?2)");
+}
+
 void SaveLinkWithoutColumnRule(benchmark::State &state)
 {
     saveLink(state, "UPDATE RACA SET ID_TB_RACA=?1 WHERE ID_RACA=?2");
 }
 
 BENCHMARK(SaveLinkWithColumnRule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveLinkWithConvertedKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveLinkWithoutColumnRule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadSuppliersThroughDriver)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSuppliersThroughQtSqlite)->Unit(benchmark::kMillisecond);

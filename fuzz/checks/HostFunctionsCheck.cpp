@@ -2,6 +2,7 @@
 
 #include "hostdb/OracleFunctions.h"
 #include "hostdb/OracleNumbers.h"
+#include "hostdb/OracleRegexp.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -35,6 +36,7 @@ struct Connection
         sqlite3_open(":memory:", &db);
         hostdb::registerScalarFunctions(db, fixedNow, nullptr, sessionFormat);
         hostdb::registerNumberFunctions(db, sessionFormat, nullptr);
+        hostdb::registerRegexpFunctions(db);
     }
 };
 
@@ -81,7 +83,11 @@ QString checkHostFunctions(QByteArrayView input)
         "NEXT_DAY(TO_DATE(?1, 'DD/MM/YYYY'), ?2)", "HOSTDB_ADD(?1, ?2)", "HOSTDB_SUB(?1, ?2)", "HOSTDB_MUL(?1, ?2)",
         "HOSTDB_DIV(?1, ?2)", "HOSTDB_PUT(?1, 'NUMBER', 6, 2, 0, 'C')", "HOSTDB_PUT(?1, 'VARCHAR2', 5, NULL, 1, 'C')",
         "HOSTDB_PUT(?1, 'CHAR', 3, NULL, 0, 'C')", "HOSTDB_PUT(?1, 'NUMBER', 5, -2, 0, 'C')", "DECODE(?1, ?2, 'a', 'b')",
-        "NVL(?1, ?2)", "TO_CHAR(?1, ?2, 'NLS_NUMERIC_CHARACTERS = '',.''')", "POWER(?1, ?2)", "ROUND(?1, ?2)"};
+        "NVL(?1, ?2)", "TO_CHAR(?1, ?2, 'NLS_NUMERIC_CHARACTERS = '',.''')", "POWER(?1, ?2)", "ROUND(?1, ?2)",
+        "REGEXP_LIKE(?1, ?2)", "REGEXP_LIKE(?1, ?2, 'inmx')", "REGEXP_LIKE(?2, ?1, ?2)", "TO_NUMBER(?1)",
+        "REGEXP_COUNT(?1, ?2)", "REGEXP_INSTR(?1, ?2, 2, 2, 1, 'i', 1)", "REGEXP_SUBSTR(?1, ?2, 1, 2, 'n', 2)",
+        "REGEXP_REPLACE(?1, ?2, '<\\1>')", "REGEXP_REPLACE(?1, ?2, ?1, 1, 2, 'm')",
+        "HOSTDB_PAD(?1, 6, 0)", "HOSTDB_PAD(?1, 3, 1)"};
     const int which = int(uchar(input[0])) % int(std::size(calls));
     const QStringList args = QString::fromUtf8(input.sliced(1)).split(QLatin1Char('|'));
     QStringList bound = args.mid(0, 2);

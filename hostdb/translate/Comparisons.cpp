@@ -3,6 +3,9 @@
 #include "hostdb/OracleDecimal.h"
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Operators.h"
+#include "hostdb/translate/Padding.h"
+
+#include <optional>
 
 namespace hostdb::detail {
 
@@ -95,11 +98,17 @@ Tables tablesOf(const Nodes &nodes)
     return out;
 }
 
-// What the column reference nodes[from, to) holds, when the tables say.
-ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables)
+namespace {
+
+QString columnName(const Nodes &nodes, int to)
 {
     const Node &last = nodes[to - 1];
-    const QString column = last.tok.kind == Token::Quoted ? last.tok.text : last.tok.text.toUpper();
+    return last.tok.kind == Token::Quoted ? last.tok.text : last.tok.text.toUpper();
+}
+
+// The tables the column reference nodes[from, to) may belong to.
+QStringList candidatesOf(const Nodes &nodes, int from, int to, const Tables &tables)
+{
     QStringList candidates;
     if (to - from >= 3) {
         QStringList qualifier;
@@ -116,8 +125,36 @@ ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds
                 candidates << table;
         }
     }
+    return candidates;
+}
+
+// The CHAR(n) length of the column reference nodes[from, to); size -1 when
+// it is no CHAR column or the tables do not say which.
+CharLength charColumn(const Nodes &nodes, int from, int to, const TableDeclarations &declarations, const Tables &tables)
+{
+    const QString column = columnName(nodes, to);
+    std::optional<CharLength> found;
+    for (const QString &table : candidatesOf(nodes, from, to, tables)) {
+        for (const ColumnDeclaration &c : declarations(table).columns) {
+            if (c.name != column)
+                continue;
+            const CharLength l = charLength(c.type);
+            if (found && (found->size != l.size || found->chars != l.chars))
+                return {};
+            found = l;
+        }
+    }
+    return found.value_or(CharLength{});
+}
+
+} // namespace
+
+// What the column reference nodes[from, to) holds, when the tables say.
+ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables)
+{
+    const QString column = columnName(nodes, to);
     ColumnKind found = ColumnKind::Unknown;
-    for (const QString &table : std::as_const(candidates)) {
+    for (const QString &table : candidatesOf(nodes, from, to, tables)) {
         const ColumnKind k = kinds(table, column);
         if (k == ColumnKind::Unknown)
             continue;
@@ -141,17 +178,23 @@ bool isNumberText(const QString &text)
 // it is none); a text column compared with a number is read as a number,
 // row by row. Returns where the scan goes on.
 int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, const ColumnKinds &kinds,
-                     const Tables &tables)
+                     const Tables &tables, const TableDeclarations *declarations)
 {
     const int columnFrom = leftColumn ? i : op + 1, columnTo = leftColumn ? op : end;
     const int otherFrom = leftColumn ? op + 1 : i, otherTo = leftColumn ? end : op;
     const ColumnKind kind = kindOf(nodes, columnFrom, columnTo, kinds, tables);
     const bool single = otherTo - otherFrom == 1 && !nodes[otherFrom].group;
     const Token::Kind otherKind = single ? nodes[otherFrom].tok.kind : Token::Op;
+    if (kind == ColumnKind::Text && otherKind == Token::String && declarations) {
+        const CharLength length = charColumn(nodes, columnFrom, columnTo, *declarations, tables);
+        return end - 1 + padForCharColumn(nodes, columnFrom, columnTo, otherFrom, nodes[op], length);
+    }
     int wrapFrom = -1, wrapTo = -1;
-    // (A bind against a number column keeps the engine's conversion: a
-    // value that is no number finds no row rather than ORA-01722.)
-    if (kind == ColumnKind::Number && otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) {
+    // A bind is converted whatever its type turns out to be: a number
+    // passes, a text is read as one or is ORA-01722. The translation stays
+    // the same for every bind, so the statement cache holds.
+    if (kind == ColumnKind::Number
+        && ((otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) || otherKind == Token::Bind)) {
         wrapFrom = otherFrom;
         wrapTo = otherTo;
     } else if (kind == ColumnKind::Text && otherKind == Token::Number) {
@@ -191,11 +234,42 @@ Node parenthesized(const Nodes &kids)
     return g;
 }
 
+// TO_NUMBER around each bind of nodes[from, to) that stands alone, for a
+// number column on the other side; returns how many nodes were added.
+int convertBinds(Nodes &nodes, int from, int to)
+{
+    int added = 0;
+    for (int k = from; k < to + added; ++k) {
+        const bool alone = (k == from || nodes[k - 1].isOp(",") || nodes[k - 1].isWord("AND"))
+            && (k + 1 == to + added || nodes[k + 1].isOp(",") || nodes[k + 1].isWord("AND"));
+        if (nodes[k].group || nodes[k].tok.kind != Token::Bind || !alone)
+            continue;
+        Nodes call;
+        const Node args = callNode(QStringLiteral("TO_NUMBER"), {Nodes{nodes[k]}}, &call);
+        nodes[k] = args;
+        nodes.insert(k, call[0]);
+        ++added;
+        ++k;
+    }
+    return added;
+}
+
+// The text literals of an IN list against a CHAR column, as it stores them.
+void padCharItems(Nodes &items, const CharLength &length)
+{
+    for (int k = 0; k < items.size(); ++k) {
+        const bool alone = (k == 0 || items[k - 1].isOp(",")) && (k + 1 == items.size() || items[k + 1].isOp(","));
+        if (alone && !items[k].group && items[k].tok.kind == Token::String)
+            k += padForCharColumn(items, k, k, k, opNode(QStringLiteral("=")), length);
+    }
+}
+
 // IN and BETWEEN between a number and a text, and LIKE on a number, as
 // Oracle converts them: IN and BETWEEN become the comparisons they stand
 // for (each converted as a comparison is), LIKE reads the number as
 // Oracle's text of it. Same types keep the engine's form and its index.
-void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables)
+void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables,
+                          const TableDeclarations *declarations)
 {
     for (int i = 0; i < nodes.size(); ++i) {
         if (!startsOperand(nodes, i))
@@ -223,8 +297,13 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
                 const ColumnKind k = operandKind(item, 0, int(item.size()), nullptr, tables);
                 mixed = mixed || (k != ColumnKind::Unknown && k != left);
             }
-            if (!mixed)
+            if (!mixed) {
+                if (left == ColumnKind::Number && isColumn(nodes, i, end))
+                    convertBinds(nodes[op + 1].kids, 0, int(nodes[op + 1].kids.size()));
+                if (left == ColumnKind::Text && declarations && isColumn(nodes, i, end))
+                    padCharItems(nodes[op + 1].kids, charColumn(nodes, i, end, *declarations, tables));
                 continue;
+            }
             QList<Nodes> comparisons;
             for (const Nodes &item : items)
                 comparisons << (operand + Nodes{opNode(QStringLiteral("="))} + item);
@@ -239,8 +318,14 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
                 continue;
             const ColumnKind low = operandKind(nodes, op + 1, lowEnd, nullptr, tables);
             const ColumnKind high = operandKind(nodes, lowEnd + 1, highEnd, nullptr, tables);
-            if (!((low != ColumnKind::Unknown && low != left) || (high != ColumnKind::Unknown && high != left)))
+            // Against a CHAR column each bound is compared blank-padded.
+            const bool padded = left == ColumnKind::Text && declarations && isColumn(nodes, i, end)
+                && charColumn(nodes, i, end, *declarations, tables).size >= 0;
+            if (!padded && !((low != ColumnKind::Unknown && low != left) || (high != ColumnKind::Unknown && high != left))) {
+                if (left == ColumnKind::Number && isColumn(nodes, i, end))
+                    convertBinds(nodes, op + 1, highEnd);
                 continue;
+            }
             replacement << parenthesized(operand + Nodes{opNode(QStringLiteral(">="))} + nodes.mid(op + 1, lowEnd - op - 1)
                                          + Nodes{wordNode(QStringLiteral("AND"))} + operand
                                          + Nodes{opNode(QStringLiteral("<="))} + nodes.mid(lowEnd + 1, highEnd - lowEnd - 1));
@@ -266,12 +351,13 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
 
 } // namespace
 
-void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables)
+void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables,
+                        const TableDeclarations *declarations)
 {
-    rewriteSetConditions(nodes, kinds, tables);
+    rewriteSetConditions(nodes, kinds, tables, declarations);
     for (Node &n : nodes) {
         if (n.group)
-            rewriteComparisons(n.kids, kinds, tables);
+            rewriteComparisons(n.kids, kinds, tables, declarations);
     }
     bool assigning = false; // UPDATE's SET list: assignments, not comparisons
     for (int i = 0; i < nodes.size(); ++i) {
@@ -298,14 +384,17 @@ void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &ta
             continue;
         if (leftColumn || rightColumn) {
             if (kinds)
-                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables);
+                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables, declarations);
             continue;
         }
         const auto literal = [&nodes](int from, int to, Token::Kind kind) {
             return to - from == 1 && !nodes[from].group && nodes[from].tok.kind == kind;
         };
-        if ((literal(i, op, Token::Number) && literal(op + 1, end, Token::Number))
-            || (literal(i, op, Token::String) && literal(op + 1, end, Token::String)))
+        if (literal(i, op, Token::String) && literal(op + 1, end, Token::String)) {
+            padLiterals(nodes, i, op + 1);
+            continue;
+        }
+        if (literal(i, op, Token::Number) && literal(op + 1, end, Token::Number))
             continue;
         bool rowValue = false;
         for (int k = i; k < end; ++k) {

@@ -17,7 +17,10 @@ ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds
 // with a number into a number (SQLite would order every number before
 // every text). A comparison with a column keeps the column's own
 // conversion and its index; kinds (may be null) says what a column holds.
-void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables);
+// declarations (may be null) give a CHAR column's length, against which a
+// text literal compares blank-padded.
+void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables,
+                        const TableDeclarations *declarations = nullptr);
 
 // Oracle sorts NULLs as the greatest value: last going up, first going
 // down, unless the statement says where.

@@ -10,7 +10,8 @@ const char *const answeredFunctions[] = {
     "ABS", "ADD_MONTHS", "AVG", "CAST", "CEIL", "CHR", "COALESCE", "CONCAT", "COUNT", "DECODE",
     "EXTRACT", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LISTAGG", "LOWER",
     "LPAD", "LTRIM", "MAX", "MIN", "MOD", "MONTHS_BETWEEN", "NEXT_DAY", "NULLIF", "NVL", "NVL2", "POWER",
-    "REPLACE", "ROUND", "RPAD", "RTRIM", "SIGN", "SQRT", "SUBSTR", "SUM", "TO_CHAR", "TO_DATE",
+    "REGEXP_COUNT", "REGEXP_INSTR", "REGEXP_LIKE", "REGEXP_REPLACE", "REGEXP_SUBSTR", "REPLACE", "ROUND",
+    "RPAD", "RTRIM", "SIGN", "SQRT", "SUBSTR", "SUM", "TO_CHAR", "TO_DATE",
     "TO_NUMBER", "TRANSLATE", "TRIM", "TRUNC", "UPPER",
     // analytic functions, only with OVER (...)
     "ROW_NUMBER", "RANK", "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTILE",
@@ -19,7 +20,6 @@ const char *const answeredFunctions[] = {
 // Oracle's functions this database does not emulate: refused by name
 // (ORA-03001), never ORA-00904 as if Oracle did not know them.
 const char *const unemulatedFunctions[] = {
-    "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_INSTR", "REGEXP_REPLACE", "REGEXP_COUNT",
     "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "TO_TIMESTAMP",
     "TO_TIMESTAMP_TZ", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "FROM_TZ", "NEW_TIME",
     "STDDEV", "VARIANCE", "MEDIAN", "CORR", "COVAR_POP", "COVAR_SAMP", "STDDEV_POP", "STDDEV_SAMP",
@@ -160,6 +160,30 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             }
             static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
             const qsizetype args = splitAtComma(nodes[k + 1].kids).size();
+            if (name == u"REGEXP_LIKE") {
+                // a condition, which 19c has no value of: where a condition goes only
+                static const char *const before[] = {"WHERE", "AND", "OR", "NOT", "ON", "HAVING", "WHEN"};
+                bool condition = k == 0;
+                for (const char *w : before)
+                    condition = condition || nodes[k - 1].isWord(w);
+                if (!condition) {
+                    *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
+                    return false;
+                }
+            }
+            static const struct
+            {
+                const char *name;
+                int fewest, most;
+            } counted[] = {{"REGEXP_LIKE", 2, 3}, {"REGEXP_COUNT", 2, 4}, {"REGEXP_INSTR", 2, 7},
+                           {"REGEXP_SUBSTR", 2, 6}, {"REGEXP_REPLACE", 2, 6}};
+            for (const auto &f : counted) {
+                if (name != QLatin1String(f.name) || (args >= f.fewest && args <= f.most))
+                    continue;
+                *error = args < f.fewest ? OracleError::make(938, QStringLiteral("not enough arguments for function"))
+                                         : OracleError::make(939, QStringLiteral("too many arguments for function"));
+                return false;
+            }
             if ((name == u"CONCAT" || name == u"NULLIF") && args != 2) {
                 *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
                 return false;

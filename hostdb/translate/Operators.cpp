@@ -123,11 +123,23 @@ namespace {
 // stored as text takes part as a DATE, a text that is no number raises
 // ORA-01722 and a division by zero ORA-01476 (SQLite would answer 2025, 0
 // and NULL). * and / bind tighter than + and -, each from the left.
+// A text literal in arithmetic is read as a number, even one that looks
+// like a stored DATE ('2024-01-01 00:00:00' + 1 is ORA-01722).
+Nodes numberOperand(const Nodes &operand)
+{
+    if (operand.size() != 1 || operand[0].group || operand[0].tok.kind != Token::String)
+        return operand;
+    Nodes out;
+    const Node args = callNode(QStringLiteral("TO_NUMBER"), {operand}, &out);
+    out << args;
+    return out;
+}
+
 Nodes call(const char *function, const Nodes &a, const Nodes &b)
 {
     Node args;
     args.group = true;
-    args.kids << a << opNode(QStringLiteral(",")) << b;
+    args.kids << numberOperand(a) << opNode(QStringLiteral(",")) << numberOperand(b);
     return {wordNode(QLatin1String(function)), args};
 }
 

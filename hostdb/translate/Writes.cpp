@@ -56,6 +56,16 @@ Rule ruleOf(const QString &declared)
     return r;
 }
 
+} // namespace
+
+CharLength charLength(const QString &declared)
+{
+    const Rule r = ruleOf(declared);
+    return r.kind == u"CHAR" ? CharLength{r.size, r.chars} : CharLength{};
+}
+
+namespace {
+
 Nodes wrapped(const Nodes &value, const Rule &r, const TableDeclaration &table, const QString &column)
 {
     if (value.size() == 1 && value[0].isWord("DEFAULT"))

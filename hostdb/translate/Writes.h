@@ -11,4 +11,13 @@ namespace hostdb::detail {
 // Oracle would store or the statement fails with Oracle's error.
 bool applyColumnRules(Nodes &nodes, const TableDeclarations &tables, OracleError *error);
 
+// A CHAR(n) column's length as declared, counted in characters or bytes;
+// size -1 for any other type.
+struct CharLength
+{
+    int size = -1;
+    bool chars = false;
+};
+CharLength charLength(const QString &declared);
+
 } // namespace hostdb::detail

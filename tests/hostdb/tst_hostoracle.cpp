@@ -44,6 +44,7 @@ private Q_SLOTS:
     void statementsInOrder();
     void typesFollowTheExpression_data();
     void typesFollowTheExpression();
+    void aLoginLooksInItsOwnSchema();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -77,6 +78,113 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("rownum <> 3 stops at 2") << s("select count(*) from korvo_mat.fornecedor where rownum <> 3") << QVariant(2) << 0;
     QTest::newRow("2 < rownum never matches") << s("select count(*) from korvo_mat.fornecedor where 2 < rownum") << QVariant(0) << 0;
 
+    // Two text literals compare blank-padded, as Oracle's documented table
+    // of comparison semantics shows.
+    QTest::newRow("'a ' = 'a'") << s("select count(*) from dual where 'a ' = 'a'") << QVariant(1) << 0;
+    QTest::newRow("'ab' > 'a '") << s("select count(*) from dual where 'ab' > 'a '") << QVariant(1) << 0;
+    QTest::newRow("'ab' > 'a'") << s("select count(*) from dual where 'ab' > 'a'") << QVariant(1) << 0;
+    QTest::newRow("'ac' > 'ab'") << s("select count(*) from dual where 'ac' > 'ab'") << QVariant(1) << 0;
+    QTest::newRow("'a' < 'a ' is false") << s("select count(*) from dual where 'a' < 'a '") << QVariant(0) << 0;
+
+    // REGEXP_LIKE: Oracle's documented patterns and match parameters; a
+    // pattern not read alike on both engines is refused by name.
+    const struct
+    {
+        const char *condition;
+        int count; // matching rows of DUAL, or
+        int error;
+    } regexps[] = {
+        {"regexp_like('Steven', '^Ste(v|ph)en$')", 1, 0},
+        {"regexp_like('Stephen', '^Ste(v|ph)en$')", 1, 0},
+        {"regexp_like('Stefan', '^Ste(v|ph)en$')", 0, 0},
+        {"regexp_like('Greenberg', '([aeiou])\\1', 'i')", 1, 0},
+        {"regexp_like('Kochhar', '([aeiou])\\1', 'i')", 0, 0},
+        {"regexp_like('ABC', 'abc')", 0, 0},
+        {"regexp_like('ABC', 'abc', 'i')", 1, 0},
+        {"regexp_like('ABC', 'abc', 'ic')", 0, 0}, // the last of i and c wins
+        {"regexp_like('a' || chr(10) || 'b', 'a.b')", 0, 0},
+        {"regexp_like('a' || chr(10) || 'b', 'a.b', 'n')", 1, 0},
+        {"regexp_like('a' || chr(10) || 'b', '^b')", 0, 0},
+        {"regexp_like('a' || chr(10) || 'b', '^b', 'm')", 1, 0},
+        {"regexp_like('a' || chr(10), 'a$')", 0, 0},
+        {"regexp_like('a' || chr(10), 'a$', 'm')", 1, 0},
+        {"regexp_like('abc', 'a b c', 'x')", 1, 0},
+        {"regexp_like('NF 123', '\\d{3}$')", 1, 0},
+        {"regexp_like('ação', '^[[:alpha:]]+$')", 1, 0},
+        {"regexp_like(']', '^[]a]$')", 1, 0},
+        {"regexp_like('a.b', 'a\\.b')", 1, 0},
+        {"regexp_like('axb', 'a\\.b')", 0, 0},
+        {"regexp_like('aaa', '^a+?$')", 1, 0},
+        {"regexp_like(null, 'a')", 0, 0},
+        {"not regexp_like(null, 'a')", 0, 0},
+        {"not regexp_like('b', 'a')", 1, 0},
+        {"regexp_like('a', 'a', 'z')", 0, 1760},
+        {"regexp_like('a', '(a')", 0, 12725},
+        {"regexp_like('a', '[a')", 0, 12726},
+        {"regexp_like('a', '(a)\\2')", 0, 12727},
+        {"regexp_like('a', '[b-a]')", 0, 12728},
+        {"regexp_like('a', '[[:letter:]]')", 0, 12729},
+        {"regexp_like('a', 'a{3,1}')", 0, 12732},
+        {"regexp_like('a', '[[=a=]]')", 0, 3001},
+        {"regexp_like('a', '(?i)A')", 0, 3001},
+        {"regexp_like('a', '\\ba')", 0, 3001},
+        {"regexp_like('a', 'a*+')", 0, 3001},
+        {"regexp_like('a')", 0, 938},
+    };
+    for (const auto &r : regexps)
+        QTest::newRow(r.condition) << s("select count(*) from dual where ") + s(r.condition)
+                                   << (r.error ? null : QVariant(r.count)) << r.error;
+    QTest::newRow("REGEXP_LIKE over a column")
+        << s("select count(*) from korvo_pec.tb_raca where regexp_like(descricao, '^(nel|ang)', 'i')") << QVariant(2) << 0;
+    QTest::newRow("REGEXP_LIKE is no value") << s("select regexp_like('a', 'a') from dual") << null << 904;
+    // The other REGEXP_ functions: Oracle's documented examples; its
+    // engine takes the first alternative that matches ('bb|bbb' finds 'bb').
+    const QString address = s("'500 Oracle Parkway, Redwood Shores, CA'");
+    const struct
+    {
+        const char *name;
+        QString call;
+        QVariant answer;
+        int error;
+    } regexpCalls[] = {
+        {"REGEXP_COUNT of a group", s("regexp_count('123123123123123', '(12)3', 1, 'i')"), 5, 0},
+        {"REGEXP_COUNT from a position", s("regexp_count('123123123123', '123', 3, 'i')"), 3, 0},
+        {"REGEXP_COUNT with none", s("regexp_count('abc', 'x')"), 0, 0},
+        {"REGEXP_INSTR the sixth word", s("regexp_instr(%1, '[^ ]+', 1, 6)").arg(address), 37, 0},
+        {"REGEXP_INSTR after the match", s("regexp_instr(%1, '[s|r|p][[:alpha:]]{6}', 3, 2, 1, 'i')").arg(address), 28, 0},
+        {"REGEXP_INSTR subexpression 1", s("regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 1)"), 1, 0},
+        {"REGEXP_INSTR subexpression 2", s("regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 2)"), 4, 0},
+        {"REGEXP_INSTR subexpression 4", s("regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 4)"), 7, 0},
+        {"REGEXP_INSTR none", s("regexp_instr('abc', 'x')"), 0, 0},
+        {"REGEXP_INSTR counts characters", s("regexp_instr('ação!', '!')"), 5, 0},
+        {"REGEXP_SUBSTR between commas", s("regexp_substr(%1, ',[^,]+,')").arg(address), s(", Redwood Shores,"), 0},
+        {"REGEXP_SUBSTR a URL", s("regexp_substr('http://www.example.com/products', 'http://([[:alnum:]]+\\.?){3,4}/?')"),
+         s("http://www.example.com/"), 0},
+        {"REGEXP_SUBSTR subexpression 1", s("regexp_substr('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 1)"), s("123"), 0},
+        {"REGEXP_SUBSTR subexpression 4", s("regexp_substr('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 4)"), s("78"), 0},
+        {"REGEXP_SUBSTR the first alternative", s("regexp_substr('bbb', 'bb|bbb')"), s("bb"), 0},
+        {"REGEXP_SUBSTR the other order", s("regexp_substr('bbb', 'bbb|bb')"), s("bbb"), 0},
+        {"REGEXP_SUBSTR the second occurrence", s("regexp_substr('ababcdcdcd', '(ab){2}|(cd)+', 1, 2)"), s("cdcdcd"), 0},
+        {"REGEXP_SUBSTR none is NULL", s("regexp_substr('abc', 'x')"), null, 0},
+        {"REGEXP_REPLACE a phone number",
+         s("regexp_replace('515.123.4567', '([[:digit:]]{3})\\.([[:digit:]]{3})\\.([[:digit:]]{4})', '(\\1) \\2-\\3')"),
+         s("(515) 123-4567"), 0},
+        {"REGEXP_REPLACE runs of blanks", s("regexp_replace('500   Oracle     Parkway,    Redwood  Shores, CA', '( ){2,}', ' ')"),
+         s("500 Oracle Parkway, Redwood Shores, CA"), 0},
+        {"REGEXP_REPLACE the second only", s("regexp_replace('a1b2c3', '[0-9]', '#', 1, 2)"), s("a1b#c3"), 0},
+        {"REGEXP_REPLACE from a position", s("regexp_replace('a1b2c3', '[0-9]', '', 3)"), s("a1bc"), 0},
+        {"REGEXP_REPLACE without a replacement", s("regexp_replace('a1b2', '[0-9]')"), s("ab"), 0},
+        {"REGEXP_REPLACE of everything is NULL", s("regexp_replace('12', '[0-9]')"), null, 0},
+        {"a NULL text", s("regexp_count(null, 'a')"), null, 0},
+        {"position 0", s("regexp_substr('abc', 'b', 0)"), null, 1428},
+        {"occurrence 0", s("regexp_instr('abc', 'b', 1, 0)"), null, 1428},
+        {"a match of no characters", s("regexp_count('abc', 'x*')"), null, 3001},
+        {"an anchor from a later position", s("regexp_substr('abc', '^b', 2)"), null, 3001},
+        {"too many arguments", s("regexp_count('a', 'a', 1, 'i', 1)"), null, 939},
+    };
+    for (const auto &r : regexpCalls)
+        QTest::newRow(r.name) << s("select ") + r.call + s(" from dual") << r.answer << r.error;
+
     // DATE arithmetic: days, fractions of a day, date - date.
     QTest::newRow("date minus date") // not 0 (text minus text)
         << s("select to_date('10/02/2020','dd/mm/yyyy') - to_date('01/02/2020','dd/mm/yyyy') from dual") << QVariant(9) << 0;
@@ -107,6 +215,13 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("division by zero") << s("select 1/0 from dual") << null << 1476; // not NULL
     QTest::newRow("division is not integral") << s("select 7/2 from dual") << QVariant(3.5) << 0; // not 3
     QTest::newRow("text that is a number") << s("select '12' * 2 from dual") << QVariant(24) << 0;
+    // A text is no DATE for looking like one: Oracle reads it as a number.
+    QTest::newRow("a text in the stored DATE form plus 1") << s("select '2024-01-01 00:00:00' + 1 from dual") << null << 1722;
+    QTest::newRow("1 minus such a text") << s("select 1 - '2024-01-01 00:00:00' from dual") << null << 1722;
+    QTest::newRow("TO_NUMBER of such a text") << s("select to_number('2024-01-01 00:00:00') from dual") << null << 1722;
+    QTest::newRow("a DATE less a text that is a number") << s("select to_char(date '2024-01-02' - '1', 'DD') from dual")
+                                                           << QVariant(s("01")) << 0;
+    QTest::newRow("an empty text in arithmetic is NULL") << s("select '' + 1 from dual") << null << 0;
     QTest::newRow("text that is no number") << s("select 'abc' + 1 from dual") << null << 1722; // not 1
     QTest::newRow("TO_NUMBER") << s("select to_number(' 3.5 ') from dual") << QVariant(3.5) << 0;
     QTest::newRow("TO_NUMBER of no number") << s("select to_number('12,5') from dual") << null << 1722;
@@ -382,7 +497,7 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("TO_CHAR no such element") << s("select to_char(sysdate, 'DD ZZ') from dual") << null << 1821;
     QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
     // Functions Oracle has and this database does not: refused by name.
-    QTest::newRow("REGEXP_LIKE is refused") << s("select count(*) from dual where regexp_like('a', 'a')") << null << 3001;
+    QTest::newRow("NUMTODSINTERVAL is refused") << s("select numtodsinterval(1, 'DAY') from dual") << null << 3001;
     QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
     QTest::newRow("a function Oracle does not have") << s("select ifnull(1, 2) from dual") << null << 904;
     // Analytic functions, with their window.
@@ -504,6 +619,30 @@ void tst_HostOracle::bindsCompareAsOracle_data()
         << s("select count(*) from dual where '010' = :v") << QVariant(10) << QVariant(1) << 0;
     QTest::newRow("a number column with a text bind")
         << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v") << QVariant(s("1003.0")) << QVariant(1) << 0;
+    // Oracle reads a bound text against a number column as a number,
+    // whatever the statement's shape: no row found is not its answer.
+    const QString byCode = s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor = :v");
+    QTest::newRow("a number column with a bind that is no number") << byCode << QVariant(s("abc")) << null << 1722;
+    QTest::newRow("a number column with a number bind") << byCode << QVariant(1003) << QVariant(1) << 0;
+    QTest::newRow("a number column with a NULL bind") << byCode << QVariant(QMetaType(QMetaType::QString)) << QVariant(0) << 0;
+    QTest::newRow("the bind on the left")
+        << s("select count(*) from korvo_mat.fornecedor where :v = codigo_fornecedor") << QVariant(s("abc")) << null << 1722;
+    QTest::newRow("an IN list of binds")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor in (:v, :v)") << QVariant(s("abc")) << null << 1722;
+    QTest::newRow("an IN list of a bind and a number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor in (1001, :v)") << QVariant(s(" 1003 "))
+        << QVariant(2) << 0;
+    QTest::newRow("NOT IN with a bind that is no number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor not in (1001, :v)") << QVariant(s("x"))
+        << null << 1722;
+    QTest::newRow("BETWEEN binds")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor between 1002 and :v") << QVariant(s("1004"))
+        << QVariant(3) << 0;
+    QTest::newRow("BETWEEN a bind that is no number")
+        << s("select count(*) from korvo_mat.fornecedor where codigo_fornecedor between :v and 1004") << QVariant(s("1o02"))
+        << null << 1722;
+    QTest::newRow("a bind in the stored DATE form against a number column")
+        << byCode << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
     QTest::newRow("a decimal bind in arithmetic")
         << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
 }
@@ -558,6 +697,14 @@ void tst_HostOracle::writesObeyTheColumn_data()
     QTest::newRow("INTEGER rounds") << s("INTEGER") << QVariant(2.5) << QVariant(3) << 0;
     QTest::newRow("a number's text") << s("NUMBER(6,2)") << QVariant(s(" 12.345 ")) << QVariant(12.35) << 0;
     QTest::newRow("text that is no number") << s("NUMBER") << QVariant(s("12a")) << null << 1722;
+    // Oracle keeps 38 digits; the engine's column would keep a double's
+    // 15, so more are refused by name rather than lost.
+    QTest::newRow("19 digits of a whole number") << s("NUMBER") << QVariant(s("1234567890123456789"))
+                                                 << QVariant(1234567890123456789LL) << 0;
+    QTest::newRow("rounded to its scale first") << s("NUMBER(20,2)") << QVariant(s("1234567890123.456"))
+                                                << QVariant(1234567890123.46) << 0;
+    QTest::newRow("18 digits with a fraction") << s("NUMBER") << QVariant(s("12345678901234567.5")) << null << 3001;
+    QTest::newRow("beyond 64 bits") << s("NUMBER(38)") << QVariant(s("123456789012345678901")) << null << 3001;
     // VARCHAR2(n) counts bytes by default, CHAR(n) is padded (ORA-12899).
     QTest::newRow("VARCHAR2 fits") << s("VARCHAR2(5)") << QVariant(s("Hello")) << QVariant(s("Hello")) << 0;
     QTest::newRow("VARCHAR2 too long") << s("VARCHAR2(5)") << QVariant(s("Hello!")) << null << 12899;
@@ -637,6 +784,53 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("TRUNCATE TABLE")
         << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"), s("truncate table t1")}
         << s("select count(*) from t1") << QVariant(0) << 0;
+    // An unqualified name in a query or DML is looked up in the current
+    // schema (KORVO here) only, never in whichever schema has it.
+    QTest::newRow("another schema's table unqualified") << QStringList{} << s("select count(*) from raca") << null << 942;
+    QTest::newRow("the current schema's table unqualified")
+        << QStringList{} << s("select nome from parametro_servidor where nome = 'DESLOCAMENTO_RELOGIO'")
+        << QVariant(s("DESLOCAMENTO_RELOGIO")) << 0;
+    QTest::newRow("a joined table unqualified")
+        << QStringList{} << s("select count(*) from korvo_pec.raca r join tb_raca t on t.id_tb_raca = r.id_tb_raca") << null << 942;
+    QTest::newRow("a comma-joined table unqualified")
+        << QStringList{} << s("select count(*) from korvo_pec.raca r, tb_raca t where t.id_tb_raca = r.id_tb_raca") << null << 942;
+    QTest::newRow("a subquery's table unqualified")
+        << QStringList{} << s("select count(*) from dual where exists (select 1 from fornecedor)") << null << 942;
+    QTest::newRow("UPDATE unqualified") << QStringList{} << s("update raca set descricao = 'x'") << null << 942;
+    QTest::newRow("DELETE without FROM unqualified") << QStringList{} << s("delete raca where id_raca = 1") << null << 942;
+    QTest::newRow("INSERT unqualified")
+        << QStringList{} << s("insert into tb_raca (id_tb_raca, codigo) values (90, 'X')") << null << 942;
+    QTest::newRow("a WITH name is no table")
+        << QStringList{} << s("with raca as (select 3 a from dual) select a from raca") << QVariant(3) << 0;
+    QTest::newRow("the current schema's table shadows none")
+        << QStringList{s("create table korvo_pec.t1 (a number)"), s("insert into korvo_pec.t1 values (1)"),
+                       s("create table t1 (a number)"), s("insert into t1 values (2)")}
+        << s("select sum(a) from t1") << QVariant(2) << 0;
+    QTest::newRow("EXTRACT's FROM names no table")
+        << QStringList{} << s("select extract(year from date '2024-03-01') from dual") << QVariant(2024) << 0;
+    // A CHAR column and a text literal compare blank-padded (Oracle pads
+    // the shorter with blanks): the stored 'ab   ' is 'ab'.
+    const QStringList charTable{s("create table t1 (c char(5), v varchar2(5))"), s("insert into t1 values ('ab', 'ab')")};
+    const struct
+    {
+        const char *name;
+        const char *condition;
+        int count;
+    } charComparisons[] = {
+        {"CHAR = a shorter literal", "c = 'ab'", 1},
+        {"CHAR = a literal with blanks", "'ab  ' = c", 1},
+        {"CHAR <> a shorter literal", "c <> 'ab'", 0},
+        {"CHAR > its own text", "c > 'ab'", 0},
+        {"CHAR >= its own text", "c >= 'ab'", 1},
+        {"CHAR < a longer literal", "c < 'ab   x'", 1},
+        {"CHAR = a longer literal", "c = 'ab   x'", 0},
+        {"CHAR IN literals", "c in ('x', 'ab')", 1},
+        {"CHAR BETWEEN literals", "c between 'ab' and 'ab'", 1},
+        {"CHAR against VARCHAR2 is nonpadded", "c = v", 0},
+        {"VARCHAR2 against a literal is nonpadded", "v = 'ab '", 0},
+    };
+    for (const auto &c : charComparisons)
+        QTest::newRow(c.name) << charTable << s("select count(*) from t1 where ") + s(c.condition) << QVariant(c.count) << 0;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
@@ -743,4 +937,17 @@ void tst_HostOracle::typesFollowTheExpression()
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)
+void tst_HostOracle::aLoginLooksInItsOwnSchema()
+{
+    // The module's login owns no tables: an unqualified name is not found
+    // in another schema, and DUAL still is.
+    TempHostDb db;
+    const QSqlDatabase login = db.openConnection(QStringLiteral("login"), db.credentials().userName, db.credentials().password);
+    QSqlQuery q(login);
+    QVERIFY2(q.exec(s("select count(*) from dual")), qPrintable(q.lastError().text()));
+    QVERIFY(!q.exec(s("select count(*) from raca")));
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("942"));
+    QVERIFY2(q.exec(s("select count(*) from korvo_pec.raca")), qPrintable(q.lastError().text()));
+}
+
 #include "tst_hostoracle.moc"
