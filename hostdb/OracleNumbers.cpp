@@ -1109,13 +1109,43 @@ void resultTextOrNull(sqlite3_context *ctx, const QString &s)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-template <QString (*change)(const QString &)>
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// UPPER and LOWER run over every row a search scans: ASCII text (the most
+// of it) changes byte by byte straight into the result; only text with
+// other letters goes through QString's full case tables.
+template <QString (*change)(const QString &), char (*changeAscii)(char)>
 void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
-    else
-        resultTextOrNull(ctx, change(textOf(argv[0])));
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int length = sqlite3_value_bytes(argv[0]);
+    if (length == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (std::any_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        resultTextOrNull(ctx, change(QString::fromUtf8(text, length)));
+        return;
+    }
+    char *out = static_cast<char *>(sqlite3_malloc(length));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    std::transform(text, text + length, out, changeAscii);
+    sqlite3_result_text(ctx, out, length, sqlite3_free);
 }
 
 // REPLACE(text, search [, replacement]): a NULL (empty) search leaves the
@@ -1257,8 +1287,8 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"HOSTDB_CAST", 4, fnCast},
         {"HOSTDB_PUT", 6, fnPut},
         {"NULLIF", 2, fnNullif},
-        {"UPPER", 1, fnCase<oracleUpper>},
-        {"LOWER", 1, fnCase<oracleLower>},
+        {"UPPER", 1, fnCase<oracleUpper, asciiUpper>},
+        {"LOWER", 1, fnCase<oracleLower, asciiLower>},
         {"REPLACE", 2, fnReplace},
         {"REPLACE", 3, fnReplace},
         {"ADD_MONTHS", 2, fnAddMonths},
