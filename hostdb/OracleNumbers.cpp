@@ -4,6 +4,7 @@
 #include "hostdb/OracleFunctions.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -1164,16 +1165,13 @@ void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    auto *out = static_cast<unsigned char *>(sqlite3_malloc(length));
-    if (!out) {
-        sqlite3_result_error_nomem(ctx);
+    // copied into the result's own buffer, which SQLite keeps from row to
+    // row: no allocation per row for the usual short text
+    QVarLengthArray<unsigned char, 256> out(length);
+    if (changeLatin1(text, length, out.data(), changeLatin1Letter)) {
+        sqlite3_result_text(ctx, reinterpret_cast<const char *>(out.constData()), length, SQLITE_TRANSIENT);
         return;
     }
-    if (changeLatin1(text, length, out, changeLatin1Letter)) {
-        sqlite3_result_text(ctx, reinterpret_cast<const char *>(out), length, sqlite3_free);
-        return;
-    }
-    sqlite3_free(out);
     resultTextOrNull(ctx, change(QString::fromUtf8(reinterpret_cast<const char *>(text), length)));
 }
 
