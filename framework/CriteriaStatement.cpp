@@ -90,25 +90,18 @@ std::optional<QDate> parseDate(QStringView text)
     return date;
 }
 
-// Text that may go into a literal. A line break (or any control character)
-// would split the literal over lines, and an anchor's text would be taken
-// for the statement's own anchor by the next filter or sort.
+// Text that may go into the statement: it is read by the held-anywhere
+// anchor rule, where a line break or an anchor's text would move the anchor.
 bool isSafeText(QStringView text)
 {
-    for (QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return false;
-    }
-    return !text.contains(whereAnchor) && !text.contains(orderByAnchor);
+    return korvo::sql::canSitInHeldLines(text);
 }
 
 Sql textLiteral(QStringView text)
 {
     if (!isSafeText(text))
         return Sql::fail(Outcome::Invalid);
-    QString doubled = text.toString();
-    doubled.replace(u'\'', "''"_L1);
-    return {u'\'' + doubled + u'\''};
+    return {korvo::sql::quoteLiteral(text)};
 }
 
 Sql dateLiteral(QStringView text)
@@ -269,14 +262,6 @@ Sql connector(qsizetype row, const QString &conector)
     return Sql::fail(Outcome::Invalid);
 }
 
-// The field as the statement names it, so the quoted name matches exactly.
-QString quotedName(const QString &name)
-{
-    QString doubled = name;
-    doubled.replace(u'"', "\"\""_L1);
-    return u'"' + doubled + u'"';
-}
-
 Sql condition(qsizetype index, const Criterion &row, const QList<CriteriaField> &fields)
 {
     const Operator *op = findOperator(row.operador);
@@ -287,16 +272,14 @@ Sql condition(qsizetype index, const Criterion &row, const QList<CriteriaField> 
     const Sql value = operand(*op, field->kind, row);
     if (!value.ok())
         return value;
-    return {join.text + "  "_L1 + quotedName(field->name) + u' ' + op->sql + u' ' + value.text};
+    return {join.text + "  "_L1 + korvo::sql::quoteName(field->name) + u' ' + op->sql + u' ' + value.text};
 }
 
+// The filter's statements are the list windows' own: their anchors are
+// found by the held-anywhere rule.
 qsizetype lastLineHolding(const QStringList &lines, QLatin1StringView anchor)
 {
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (lines.at(i).contains(anchor))
-            return i;
-    }
-    return -1;
+    return korvo::sql::anchorLine(lines, anchor, korvo::sql::AnchorRule::HeldAnywhere);
 }
 
 } // namespace
@@ -332,14 +315,14 @@ CriteriaStatement buildCriteriaStatement(const QStringList &sql, const QList<Cri
 {
     CriteriaStatement result;
     QStringList lines = sql;
-    const qsizetype where = lastLineHolding(lines, whereAnchor);
-    const qsizetype orderBy = lastLineHolding(lines, orderByAnchor);
+    const qsizetype where = lastLineHolding(lines, korvo::sql::WhereAnchor);
+    const qsizetype orderBy = lastLineHolding(lines, korvo::sql::OrderByAnchor);
     QStringList sort;
-    if (orderBy > 0) {
+    if (orderBy >= 0) {
         sort = lines.mid(orderBy);
         lines.resize(orderBy);
     }
-    if (where > 0 && where < lines.size())
+    if (where >= 0 && where < lines.size())
         lines.resize(where);
 
     // A bad date ends the filter at its row; any other fault only once every
@@ -365,9 +348,9 @@ CriteriaStatement buildCriteriaStatement(const QStringList &sql, const QList<Cri
     if (conditions.isEmpty()) {
         result.trialLines.append(u"WHERE 1 = 0"_s);
     } else {
-        result.lines << whereAnchor << u"WHERE "_s << conditions;
+        result.lines << korvo::sql::WhereAnchor << u"WHERE "_s << conditions;
         // In brackets, so that no OR among the rows lets a row through.
-        result.trialLines << whereAnchor << u"WHERE ("_s << conditions << u") AND 1 = 0"_s;
+        result.trialLines << korvo::sql::WhereAnchor << u"WHERE ("_s << conditions << u") AND 1 = 0"_s;
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/SqlText.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -13,10 +15,6 @@
 // number or a TO_DATE of a checked date; a field only as one of the
 // statement's own, in double quotes.
 namespace korvo::filter {
-
-// The comment lines that mark where a statement's filter and sort begin.
-inline constexpr QLatin1StringView whereAnchor{"/* Clausula WHERE */"};
-inline constexpr QLatin1StringView orderByAnchor{"/* Clausula ORDER BY */"};
 
 // How a value is written for a field.
 enum class FieldKind {
@@ -67,8 +65,10 @@ struct CriteriaStatement
 };
 
 // Replaces the filter of a statement by the one the rows describe. The
-// filter is the stretch from the last line holding whereAnchor; the sort,
-// from the last line holding orderByAnchor, is kept apart and unchanged.
+// filter is the stretch from the WHERE anchor; the sort, from the ORDER BY
+// anchor, is kept apart and unchanged. Both are found by the rule of the
+// windows' own statements, korvo::sql::AnchorRule::HeldAnywhere (the last
+// line holding the anchor).
 // Either anchor on the first line counts as absent. With no rows the result
 // has no filter at all.
 CriteriaStatement buildCriteriaStatement(const QStringList &sql, const QList<CriteriaField> &fields,

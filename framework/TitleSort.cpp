@@ -1,11 +1,11 @@
 #include "framework/TitleSort.h"
 
-#include "search/SearchSql.h"
+#include "platform/db/SqlText.h"
 
 namespace korvo::framework {
 
-using korvo::search::OrderByAnchor;
-using korvo::search::WhereAnchor;
+using korvo::sql::OrderByAnchor;
+using korvo::sql::WhereAnchor;
 
 QString nextDirection(SortOrder current)
 {
@@ -14,22 +14,16 @@ QString nextDirection(SortOrder current)
 
 QStringList sortedLines(QStringList lines, const QString &field, const QString &direction)
 {
-    const bool hasWhere = lines.join(u'\n').contains(QStringView(WhereAnchor));
-    int orderBy = -1;
-    for (int i = lines.size() - 1; i >= 0; --i) {
-        if (lines.at(i).contains(QStringView(OrderByAnchor))) {
-            orderBy = i;
-            break;
-        }
-    }
-    if (orderBy > 0)
+    const bool hasWhere = korvo::sql::mentionsAnchor(lines, WhereAnchor);
+    const qsizetype orderBy = korvo::sql::anchorLine(lines, OrderByAnchor, korvo::sql::AnchorRule::HeldAnywhere);
+    if (orderBy >= 0)
         lines.resize(orderBy);
     if (!hasWhere)
-        lines << QString::fromUtf16(WhereAnchor);
-    QString sort = QStringLiteral("ORDER BY ") + korvo::search::quoteIdentifier(field);
+        lines << WhereAnchor;
+    QString sort = QStringLiteral("ORDER BY ") + korvo::sql::quoteName(field);
     if (!direction.isEmpty())
         sort += u' ' + direction;
-    lines << QString::fromUtf16(OrderByAnchor) << sort;
+    lines << OrderByAnchor << sort;
     return lines;
 }
 

@@ -17,8 +17,9 @@ QString nextDirection(SortOrder current);
 
 // The statement sorted by field (double-quoted, inner double quotes
 // doubled), followed by direction when one is given:
-// - everything from the last line holding the ORDER BY anchor on is
-//   dropped (an anchor on the first line only counts as none);
+// - everything from the ORDER BY anchor's line on is dropped (the anchor
+//   found by korvo::sql::AnchorRule::HeldAnywhere: the last line holding
+//   it, an anchor on the first line only counts as none);
 // - the WHERE anchor is appended when the text had none;
 // - then the ORDER BY anchor and "ORDER BY <field> [direction]".
 // The filter between the anchors stays.

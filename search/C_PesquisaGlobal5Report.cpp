@@ -6,6 +6,7 @@
 #include "platform/base/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/FieldCaption.h"
 #include "platform/ui/CheckColumnDelegate.h"
@@ -257,7 +258,7 @@ void TF_PesquisaGlobal5Report::MontaConsulta(bool open)
 {
     Query->close();
     Query->setSql({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-                   QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */")});
+                   korvo::sql::WhereAnchor, korvo::sql::OrderByAnchor});
     if (open)
         Query->open();
 }

@@ -13,15 +13,14 @@ bool isBlank(QChar c)
     return c.unicode() <= u' ';
 }
 
-// The last line that is the anchor itself: a typed value holding the
-// anchor's text sits inside a condition line and is no anchor.
-int lastAnchorLine(const QStringList &lines, QStringView anchor)
+using sql::OrderByAnchor;
+using sql::quoteName;
+using sql::WhereAnchor;
+
+// The dialogs' statements hold each anchor on a line of its own.
+int lastAnchorLine(const QStringList &lines, QLatin1StringView anchor)
 {
-    for (int i = int(lines.size()) - 1; i >= 0; --i) {
-        if (QStringView(lines.at(i)).trimmed() == anchor)
-            return i;
-    }
-    return -1;
+    return int(sql::anchorLine(lines, anchor, sql::AnchorRule::OwnLine));
 }
 
 QString withoutFinalLineBreak(QString text)
@@ -58,30 +57,22 @@ QString trimBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
-QString quoteIdentifier(const QString &name)
-{
-    QString inner = name;
-    inner.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
-}
-
 QString predicate(const QString &op, const QString &value)
 {
-    QString literal = trimBlanks(value);
-    literal.replace(u'\'', QStringLiteral("''"));
+    const QString text = trimBlanks(value);
     if (op == u"Contendo")
-        return QStringLiteral("LIKE '%") + literal + QStringLiteral("%' ");
+        return QStringLiteral("LIKE ") + sql::quoteLiteral(QString(u'%' + text + u'%')) + u' ';
     if (op == u"Iniciado")
-        return QStringLiteral("LIKE '") + literal + QStringLiteral("%' ");
+        return QStringLiteral("LIKE ") + sql::quoteLiteral(QString(text + u'%')) + u' ';
     if (op == u"Finalizado")
-        return QStringLiteral("LIKE '%") + literal + QStringLiteral("' ");
-    return op + QStringLiteral(" '") + literal + QStringLiteral("' ");
+        return QStringLiteral("LIKE ") + sql::quoteLiteral(QString(u'%' + text)) + u' ';
+    return op + u' ' + sql::quoteLiteral(text) + u' ';
 }
 
 QString searchCondition(const QString &field, const QString &op, const QString &value,
                         CaseMode mode)
 {
-    const QString quoted = quoteIdentifier(field);
+    const QString quoted = quoteName(field);
     QString column;
     QString typed;
     switch (mode) {
@@ -104,10 +95,10 @@ QString searchCondition(const QString &field, const QString &op, const QString &
 QStringList wrappedStatement(const QString &callerSql, const QString &orderField)
 {
     QStringList lines{QStringLiteral("SELECT * FROM ("), callerSql, QStringLiteral(")"),
-                      QString::fromUtf16(WhereAnchor), QString::fromUtf16(OrderByAnchor)};
+                      WhereAnchor, OrderByAnchor};
     const QString order = trimBlanks(orderField);
     if (!order.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + quoteIdentifier(order);
+        lines << QStringLiteral("ORDER BY ") + quoteName(order);
     return lines;
 }
 
@@ -119,7 +110,7 @@ void replaceCondition(QStringList &lines, const QString &condition)
         return;   // not a statement the dialog built
     if (orderBy > where)
         lines.remove(where, orderBy - where);
-    lines.insert(where, QString::fromUtf16(WhereAnchor));
+    lines.insert(where, WhereAnchor);
     lines.insert(where + 1, condition);
 }
 
@@ -128,7 +119,7 @@ void replaceSort(QStringList &lines, const QString &field)
     const int orderBy = lastAnchorLine(lines, OrderByAnchor);
     if (orderBy >= 0)
         lines.resize(orderBy);
-    lines << QString::fromUtf16(OrderByAnchor) << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
+    lines << OrderByAnchor << QStringLiteral("ORDER BY ") + quoteName(field);
 }
 
 QString wordSearchPattern(const QString &typed, PatternMode mode)
@@ -168,7 +159,7 @@ QString titleSortStatement(const QString &statement, const QString &field)
     if (!condition.isEmpty())
         result += QStringLiteral(" where ") + trimBlanks(condition);
 
-    const QString quoted = quoteIdentifier(field);
+    const QString quoted = quoteName(field);
     const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
     const QString direction = s.contains(QStringLiteral(" order by ") + quoted + ascending)
                                   ? QStringLiteral(" DESC /* ORDER DESC */")

@@ -4,16 +4,12 @@
 // function takes text and gives text, so the statements the dialogs send can
 // be checked row by row.
 
+#include "platform/db/SqlText.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace korvo::search {
-
-// The two comment lines that mark the stretches a window rewrites: the
-// lines between them are the current filter, the lines after the second
-// the current sort.
-inline constexpr char16_t WhereAnchor[] = u"/* Clausula WHERE */";
-inline constexpr char16_t OrderByAnchor[] = u"/* Clausula ORDER BY */";
 
 // How the typed value and the column are compared.
 enum class CaseMode {
@@ -30,9 +26,6 @@ QString databaseLower(const QString &text);
 
 // Strips leading and trailing blanks and control characters.
 QString trimBlanks(const QString &text);
-
-// A name inside double quotes, inner double quotes doubled.
-QString quoteIdentifier(const QString &name);
 
 // The comparison part of a search condition. The value is trimmed and
 // always written as a string literal with inner single quotes doubled, so
@@ -54,6 +47,9 @@ QString searchCondition(const QString &field, const QString &op, const QString &
 // The lines a dialog opens: the caller's statement wrapped as a subquery,
 // both anchors, and a sort line when orderField is not blank.
 QStringList wrappedStatement(const QString &callerSql, const QString &orderField = {});
+
+// The anchors (korvo::sql) are found by the rule of statements the dialogs
+// wrapped themselves, AnchorRule::OwnLine.
 
 // Replaces the stretch from the last WHERE anchor up to the last ORDER BY
 // anchor with the WHERE anchor and condition; the sort stays.

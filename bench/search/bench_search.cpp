@@ -9,6 +9,7 @@
 #include "platform/app/Guard.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "search/C_PesquisaGlobal5.h"
@@ -62,11 +63,10 @@ void letItShow()
 // The statement the dialog sends for a search, as text.
 QString statementOf(const QString &condition)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), callerSql, QStringLiteral(")"),
-                      QStringLiteral("/* Clausula WHERE */")};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), callerSql, QStringLiteral(")"), korvo::sql::WhereAnchor};
     if (!condition.isEmpty())
         lines << condition;
-    lines << QStringLiteral("/* Clausula ORDER BY */");
+    lines << korvo::sql::OrderByAnchor;
     return lines.join(u'\n');
 }
 

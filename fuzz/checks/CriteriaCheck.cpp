@@ -21,8 +21,8 @@ const QList<CriteriaField> fields{
 
 const QStringList statement{
     QStringLiteral("select nome, valor, data from korvo_mat.tabela"),
-    whereAnchor,
-    orderByAnchor,
+    korvo::sql::WhereAnchor,
+    korvo::sql::OrderByAnchor,
     QStringLiteral("ORDER BY \"NOME\""),
 };
 
@@ -75,7 +75,7 @@ QString checkCriteria(QByteArrayView input)
     if (built.sortLines != statement.mid(2))
         return QStringLiteral("the sort lines changed");
 
-    const qsizetype anchor = built.lines.lastIndexOf(whereAnchor);
+    const qsizetype anchor = built.lines.lastIndexOf(korvo::sql::WhereAnchor);
     if (anchor < 0 && !rows.isEmpty())
         return QStringLiteral("criteria rows without a filter");
     const QStringList filter = anchor < 0 ? QStringList() : built.lines.mid(anchor + 1);

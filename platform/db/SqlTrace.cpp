@@ -1,6 +1,7 @@
 #include "platform/db/SqlTrace.h"
 
 #include "platform/db/SqlParams.h"
+#include "platform/db/SqlText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -63,9 +64,7 @@ QString SqlTrace::shownValue(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QString:
     case QMetaType::QChar: {
-        QString text = value.toString();
-        text.replace(u'\'', QStringLiteral("''"));
-        return u'\'' + text + u'\'';
+        return sql::quoteLiteral(value.toString());
     }
     case QMetaType::QByteArray:
         return QStringLiteral("<%1 bytes>").arg(value.toByteArray().size());

@@ -396,6 +396,18 @@ void tst_HostOracle::answerOrError_data()
     // UPPER and LOWER of every letter.
     QTest::newRow("UPPER of accented letters") << s("select upper('ação') from dual") << QVariant(s("AÇÃO")) << 0; // not AçãO
     QTest::newRow("LOWER of accented letters") << s("select lower('SÃO JOSÉ') from dual") << QVariant(s("são josé")) << 0;
+    QTest::newRow("UPPER of plain text keeps the signs beside the letters")
+        << s("select upper('santa Rita-2 `az{@AZ[') from dual") << QVariant(s("SANTA RITA-2 `AZ{@AZ[")) << 0;
+    QTest::newRow("LOWER of plain text keeps the signs beside the letters")
+        << s("select lower('SANTA rita-2 `az{@AZ[') from dual") << QVariant(s("santa rita-2 `az{@az[")) << 0;
+    QTest::newRow("UPPER of a number is its text") << s("select upper(12.5) from dual") << QVariant(s("12.5")) << 0;
+    QTest::newRow("UPPER of plain text ending in an accent") << s("select upper('joao ã') from dual") << QVariant(s("JOAO Ã")) << 0;
+    QTest::newRow("UPPER of Latin-1 letters and signs")
+        << s("select upper('àéîõüçñþ ÿµß ×÷ª') from dual") << QVariant(s("ÀÉÎÕÜÇÑÞ ŸΜß ×÷ª")) << 0;
+    QTest::newRow("LOWER of Latin-1 letters and signs")
+        << s("select lower('ÀÉÎÕÜÇÑÞ ß ×÷ª') from dual") << QVariant(s("àéîõüçñþ ß ×÷ª")) << 0;
+    QTest::newRow("UPPER beyond Latin-1") << s("select upper('ação ωж') from dual") << QVariant(s("AÇÃO ΩЖ")) << 0;
+    QTest::newRow("UPPER of a NULL column") << s("select upper(max(codigo)) from korvo_pec.tb_raca where 1 = 0") << null << 0;
 
     // Errors Oracle raises where SQLite picks an answer.
     QTest::newRow("aggregate beside a column without GROUP BY")

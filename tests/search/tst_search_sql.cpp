@@ -135,8 +135,8 @@ void TestSearchSql::wrappedStatementLines_data()
     QTest::addColumn<QString>("order");
     QTest::addColumn<QStringList>("tail");
 
-    const QString where = QString::fromUtf16(WhereAnchor);
-    const QString orderBy = QString::fromUtf16(OrderByAnchor);
+    const QString where = korvo::sql::WhereAnchor;
+    const QString orderBy = korvo::sql::OrderByAnchor;
     QTest::newRow("no sort") << "" << QStringList{where, orderBy};
     QTest::newRow("blank sort") << "  " << QStringList{where, orderBy};
     QTest::newRow("sort trimmed") << " Código " << QStringList{where, orderBy, QStringLiteral("ORDER BY \"Código\"")};

@@ -19,9 +19,9 @@ const QString rowOption = u"row"_s;
 // theirs, so its fields can be named in the filter.
 QStringList listStatement(const QString &sql)
 {
-    if (sql.contains(korvo::filter::whereAnchor))
+    if (sql.contains(korvo::sql::WhereAnchor))
         return sql.split(u'\n');
-    return {u"SELECT * FROM ("_s, sql, u")"_s, korvo::filter::whereAnchor, korvo::filter::orderByAnchor};
+    return {u"SELECT * FROM ("_s, sql, u")"_s, korvo::sql::WhereAnchor, korvo::sql::OrderByAnchor};
 }
 
 // The rows a list window would copy in: "CONECTOR;CAMPO;OPERADOR;VALOR1;VALOR2".
