@@ -77,7 +77,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
     setFixedSize(602, 309);
 
     Q_Criterio = createCriteriaTable(this, u"Q_Criterio"_s, &Upd_Criterio);
-    Q_Criterio->afterInsert = [this](korvo::Query &) { Q_CriterioAfterInsert(); };
+    korvo::connectGuarded(Q_Criterio, &korvo::Query::afterInsert, this, [this] { Q_CriterioAfterInsert(); });
 
     QryTeste = new korvo::Query(this);
     QryTeste->setObjectName(u"QryTeste"_s);
@@ -94,7 +94,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2()
 {
-    Q_Criterio->afterInsert = nullptr;
     DBCtrlGrid1->setQuery(nullptr);
 }
 

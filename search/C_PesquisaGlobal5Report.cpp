@@ -150,10 +150,10 @@ void TF_PesquisaGlobal5Report::createList()
         },
         this));
     // Every reopen (each search) shows all fields again: hide the flag.
-    Query->afterOpen = [this](korvo::Query &) {
+    korvo::connectGuarded(Query, &korvo::Query::afterOpen, this, [this] {
         hideFlagColumn();
         keepCheckColumnNarrow();
-    };
+    });
     m_check = new korvo::CheckColumnDelegate([this](int row) { korvo::guarded([&] { setTick(row, !rowTicked(row)); }); },
                                              this);
 }
@@ -200,10 +200,7 @@ void TF_PesquisaGlobal5Report::createMenus()
     setPopupMenu(Word_Search, PopupMenu2);
 }
 
-TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
-{
-    Query->afterOpen = nullptr;
-}
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
 
 void TF_PesquisaGlobal5Report::hideFlagColumn()
 {

@@ -157,24 +157,20 @@ void Application::setShortDateFormat(const QString &format)
     m_shortDateFormat = format;
 }
 
-QString Application::formatDate(const QDate &date) const
+namespace {
+
+QString shortDateFormatOf(const Application *app)
 {
-    return date.toString(m_shortDateFormat);
+    return app ? app->shortDateFormat() : QStringLiteral("dd/MM/yyyy");
 }
 
-QDate Application::parseDate(const QString &text) const
-{
-    return QDate::fromString(text.trimmed(), m_shortDateFormat);
-}
+} // namespace
 
 QString Application::textOf(const QVariant &value, const ValueFormat &format)
 {
     if (value.isNull())
         return {};
-    const Application *app = instance();
-    const QString dateFormat = !format.date.isEmpty() ? format.date
-        : app                                         ? app->m_shortDateFormat
-                                                      : QStringLiteral("dd/MM/yyyy");
+    const QString dateFormat = !format.date.isEmpty() ? format.date : shortDateFormatOf(instance());
     switch (value.metaType().id()) {
     case QMetaType::QDate:
         return value.toDate().toString(dateFormat);
@@ -193,13 +189,25 @@ QString Application::textOf(const QVariant &value, const ValueFormat &format)
     }
 }
 
-std::optional<double> Application::numberOf(const QString &text)
+std::optional<double> Application::numberOf(const QString &text, NumberForm form)
 {
-    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString trimmed = text.trimmed();
-    if (!plainNumber.match(trimmed).hasMatch())
+    // [0-9], not \d: other scripts' digits are no number here.
+    static const QRegularExpression typed(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)")));
+    static const QRegularExpression literal(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+(\\.[0-9]+)?")));
+    const QString written = form == NumberForm::Typed ? text.trimmed() : text;
+    if (!(form == NumberForm::Typed ? typed : literal).match(written).hasMatch())
         return std::nullopt;
-    return QLocale::c().toDouble(trimmed);
+    return QLocale::c().toDouble(written);
+}
+
+QDate Application::dateOf(const QString &text)
+{
+    // One or two digits wherever the format writes two.
+    QString format = shortDateFormatOf(instance());
+    format.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
+    return QDate::fromString(text.trimmed(), format);
 }
 
 QString Application::messageOf(std::exception_ptr error)

@@ -75,8 +75,6 @@ public:
     // host's locale is left alone.
     QString shortDateFormat() const;
     void setShortDateFormat(const QString &format);
-    QString formatDate(const QDate &date) const;
-    QDate parseDate(const QString &text) const;   // invalid when it does not match
 
     // The one place where the module turns a value into text: a date as
     // the short date format, followed by the time when it is not midnight;
@@ -85,9 +83,19 @@ public:
     // formats, or the defaults when there is none, unless format says
     // otherwise.
     static QString textOf(const QVariant &value, const ValueFormat &format = {});
-    // A number in the module's number format (blanks around it allowed);
-    // nullopt for anything else.
-    static std::optional<double> numberOf(const QString &text);
+    // How strictly a text must be written to be read as a number.
+    enum class NumberForm {
+        Typed,     // as a clerk types it: blanks around, "5." and ".5" too
+        Literal,   // as it may stand in a statement unchanged: an optional
+                   // sign, digits, a point only between digits
+    };
+    // A number in the module's number format (decimal point, digits 0-9,
+    // no exponent); nullopt for anything else.
+    static std::optional<double> numberOf(const QString &text, NumberForm form = NumberForm::Typed);
+    // A date typed in the short date format, its day and month with or
+    // without the leading zero, blanks around allowed; invalid otherwise.
+    // Uses the live instance's format, or the default when there is none.
+    static QDate dateOf(const QString &text);
 
     // The message of any exception, as the default box and hooks show it.
     static QString messageOf(std::exception_ptr error);
