@@ -1,6 +1,7 @@
 #include "framework/C_FiltroGlobal2.h"
 
 #include "framework/CriteriaRowsEditor.h"
+#include "platform/app/Application.h"
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
@@ -295,7 +296,9 @@ QList<korvo::filter::Criterion> TF_FiltroGlobal2::criteria() const
 {
     QList<korvo::filter::Criterion> rows;
     const int count = Q_Criterio->isActive() ? Q_Criterio->recordCount() : 0;
-    auto text = [this](int row, int column) { return Q_Criterio->rowValue(row, column).toString(); };
+    const auto text = [this](int row, int column) {
+        return korvo::Application::textOf(Q_Criterio->rowValue(row, column));
+    };
     for (int row = 0; row < count; ++row)
         rows.append({text(row, 0), text(row, 1), text(row, 2), text(row, 3), text(row, 4)});
     return rows;
