@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 using korvo::Application;
+using namespace Qt::StringLiterals;
 using korvo::MessageBox;
 
 namespace {
@@ -120,6 +121,53 @@ private Q_SLOTS:
         QCOMPARE(hookCalls, 1);
         QCOMPARE(MessageBox::history().size(), 1);
         QCOMPARE(MessageBox::history().first().text, QStringLiteral("b"));
+    }
+
+    // A call whose guarded handlers fail: their first failure is thrown from
+    // raiseFromHandlers once the call is done, before the call's own; nothing
+    // reaches the hook; a silent abort stays silent; outside, the hook again.
+    void handlersFailIntoTheCallThatSetThemOff_data()
+    {
+        QTest::addColumn<QStringList>("handlers");   // what each handler throws, "" nothing
+        QTest::addColumn<QString>("callThrows");
+        QTest::addColumn<QString>("thrown");         // empty: the call returns
+
+        QTest::newRow("nothing fails") << QStringList{u""_s, u""_s} << "" << "";
+        QTest::newRow("a handler") << QStringList{u""_s, u"error"_s} << "" << "Falha própria";
+        QTest::newRow("the first of two") << QStringList{u"database"_s, u"error"_s} << ""
+                                          << "ORA-00942: table or view does not exist";
+        QTest::newRow("a handler before the call") << QStringList{u"error"_s} << "std" << "Falha própria";
+        QTest::newRow("the call alone") << QStringList{u""_s} << "std" << "runtime failure";
+        QTest::newRow("a silent abort") << QStringList{u"silent"_s} << "" << "";
+    }
+
+    void handlersFailIntoTheCallThatSetThemOff()
+    {
+        QFETCH(QStringList, handlers);
+        QFETCH(QString, callThrows);
+        QFETCH(QString, thrown);
+
+        Application app;
+        QStringList hooked;
+        app.setExceptionHook([&](std::exception_ptr e) { hooked << Application::messageOf(e); });
+        QString caught;
+        try {
+            korvo::raiseFromHandlers([&] {
+                // Nested: an inner call keeps what its own handlers throw.
+                QVERIFY_THROWS_EXCEPTION(korvo::Error, korvo::raiseFromHandlers([] {
+                    korvo::guarded([] { throw korvo::Error(QStringLiteral("inner")); });
+                }));
+                for (const QString &kind : std::as_const(handlers))
+                    korvo::guarded([&] { throwKind(kind); });
+                throwKind(callThrows);
+            });
+        } catch (...) {
+            caught = Application::messageOf(std::current_exception());
+        }
+        QCOMPARE(caught, thrown);
+        QVERIFY(hooked.isEmpty());
+        korvo::guarded([] { throw korvo::Error(QStringLiteral("after")); });
+        QCOMPARE(hooked, QStringList{QStringLiteral("after")});
     }
 
     void withoutApplicationObjectTheBoxShows()

@@ -183,7 +183,7 @@ void TestDataGrid::currentRowIsTheQuerysRow()
 void TestDataGrid::hiddenColumnsSurviveTheModelsResetUntilClose()
 {
     GridFixture f(5);
-    const auto hideRowid = QObject::connect(f.query, &korvo::Query::afterOpen, f.grid, [&] {
+    const auto hideRowid = QObject::connect(f.query.get(), &korvo::Query::afterOpen, f.grid.get(), [&] {
         for (int c = 0; c < f.query->fieldCount(); ++c) {
             if (f.query->fieldName(c) == u"ROWID")
                 f.grid->setColumnVisible(c, false);
