@@ -1,6 +1,6 @@
 #include "framework/CriteriaStatement.h"
 
-#include "platform/app/Application.h"
+#include "platform/app/ValueReader.h"
 
 #include <QDate>
 
@@ -82,7 +82,7 @@ Sql textLiteral(QStringView text)
 
 Sql dateLiteral(QStringView text)
 {
-    const QDate date = korvo::Application::dateOf(text.toString());
+    const QDate date = korvo::dateOf(text.toString(), u"dd/MM/yyyy"_s);
     if (!date.isValid())
         return Sql::fail(Outcome::InvalidDate);
     return {u"TO_DATE('"_s + date.toString(u"dd/MM/yyyy"_s) + u"', 'DD-MM-YYYY')"_s};
@@ -99,7 +99,7 @@ Sql formatted(FieldKind kind, const QString &value)
         break;
     }
     // Written into the statement as typed, so only in a literal's own form.
-    if (!korvo::Application::numberOf(value, korvo::Application::NumberForm::Literal))
+    if (!korvo::numberOf(value, korvo::NumberForm::Literal))
         return Sql::fail(Outcome::Invalid);
     return {value};
 }

@@ -1,5 +1,7 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/ValueReader.h"
+
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
 #include "platform/ui/MessageBox.h"
@@ -7,7 +9,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -189,25 +190,9 @@ QString Application::textOf(const QVariant &value, const ValueFormat &format)
     }
 }
 
-std::optional<double> Application::numberOf(const QString &text, NumberForm form)
-{
-    // [0-9], not \d: other scripts' digits are no number here.
-    static const QRegularExpression typed(
-        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)")));
-    static const QRegularExpression literal(
-        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+(\\.[0-9]+)?")));
-    const QString written = form == NumberForm::Typed ? text.trimmed() : text;
-    if (!(form == NumberForm::Typed ? typed : literal).match(written).hasMatch())
-        return std::nullopt;
-    return QLocale::c().toDouble(written);
-}
-
 QDate Application::dateOf(const QString &text)
 {
-    // One or two digits wherever the format writes two.
-    QString format = shortDateFormatOf(instance());
-    format.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
-    return QDate::fromString(text.trimmed(), format);
+    return korvo::dateOf(text, shortDateFormatOf(instance()));
 }
 
 QString Application::messageOf(std::exception_ptr error)

@@ -83,18 +83,9 @@ public:
     // formats, or the defaults when there is none, unless format says
     // otherwise.
     static QString textOf(const QVariant &value, const ValueFormat &format = {});
-    // How strictly a text must be written to be read as a number.
-    enum class NumberForm {
-        Typed,     // as a clerk types it: blanks around, "5." and ".5" too
-        Literal,   // as it may stand in a statement unchanged: an optional
-                   // sign, digits, a point only between digits
-    };
-    // A number in the module's number format (decimal point, digits 0-9,
-    // no exponent); nullopt for anything else.
-    static std::optional<double> numberOf(const QString &text, NumberForm form = NumberForm::Typed);
-    // A date typed in the short date format, its day and month with or
-    // without the leading zero, blanks around allowed; invalid otherwise.
-    // Uses the live instance's format, or the default when there is none.
+    // A date typed in the short date format (korvo::dateOf); uses the live
+    // instance's format, or the default when there is none. Numbers typed:
+    // korvo::numberOf (ValueReader.h).
     static QDate dateOf(const QString &text);
 
     // The message of any exception, as the default box and hooks show it.

@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Errors.h"
 #include "platform/app/Guard.h"
+#include "platform/app/ValueReader.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
 
@@ -329,9 +330,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, number);
         QFETCH(double, literal);
-        for (const auto &[form, expected] : {std::pair{Application::NumberForm::Typed, number},
-                                             std::pair{Application::NumberForm::Literal, literal}}) {
-            const std::optional<double> parsed = Application::numberOf(text, form);
+        for (const auto &[form, expected] : {std::pair{korvo::NumberForm::Typed, number},
+                                             std::pair{korvo::NumberForm::Literal, literal}}) {
+            const std::optional<double> parsed = korvo::numberOf(text, form);
             QCOMPARE(parsed.has_value(), !std::isnan(expected));
             if (parsed)
                 QCOMPARE(*parsed, expected);
