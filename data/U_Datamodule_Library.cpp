@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Guard.h"
+#include "platform/app/ValueReader.h"
 #include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -141,5 +142,5 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
 
 double TDataModule_Library::defaultCompany(const QString &value)
 {
-    return korvo::Application::numberOf(value).value_or(1.0);
+    return korvo::numberOf(value).value_or(1.0);
 }

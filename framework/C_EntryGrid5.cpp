@@ -217,8 +217,8 @@ QString TF_EntryGrid5::IDS_0()
 
 void TF_EntryGrid5::bindMainTable()
 {
-    MainTable->afterOpen = [this](korvo::Query &) { MainTableAfterOpen(); };
-    MainTable->afterPost = [this](korvo::Query &) { MainTableAfterPost(); };
+    korvo::connectGuarded(MainTable, &korvo::Query::afterOpen, this, [this] { MainTableAfterOpen(); });
+    korvo::connectGuarded(MainTable, &korvo::Query::afterPost, this, [this] { MainTableAfterPost(); });
     korvo::connectGuarded(MainTable, &korvo::Query::rowRemoved, this, [this] { MainTableAfterDelete(); });
 }
 

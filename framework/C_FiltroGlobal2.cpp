@@ -1,8 +1,9 @@
 #include "framework/C_FiltroGlobal2.h"
 
 #include "framework/CriteriaRowsEditor.h"
-#include "platform/app/Guard.h"
+#include "platform/app/Application.h"
 #include "platform/base/Errors.h"
+#include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/i18n/WindowTranslation.h"
@@ -79,7 +80,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
     setFixedSize(602, 309);
 
     Q_Criterio = createCriteriaTable(this, u"Q_Criterio"_s, &Upd_Criterio);
-    Q_Criterio->afterInsert = [this](korvo::Query &) { Q_CriterioAfterInsert(); };
+    korvo::connectGuarded(Q_Criterio, &korvo::Query::afterInsert, this, [this] { Q_CriterioAfterInsert(); });
 
     QryTeste = new korvo::Query(this);
     QryTeste->setObjectName(u"QryTeste"_s);
@@ -96,7 +97,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2()
 {
-    Q_Criterio->afterInsert = nullptr;
     DBCtrlGrid1->setQuery(nullptr);
 }
 
@@ -298,7 +298,9 @@ QList<korvo::filter::Criterion> TF_FiltroGlobal2::criteria() const
 {
     QList<korvo::filter::Criterion> rows;
     const int count = Q_Criterio->isActive() ? Q_Criterio->recordCount() : 0;
-    auto text = [this](int row, int column) { return Q_Criterio->rowValue(row, column).toString(); };
+    const auto text = [this](int row, int column) {
+        return korvo::Application::textOf(Q_Criterio->rowValue(row, column));
+    };
     for (int row = 0; row < count; ++row)
         rows.append({text(row, 0), text(row, 1), text(row, 2), text(row, 3), text(row, 4)});
     return rows;

@@ -1,6 +1,7 @@
 #include "framework/CriteriaRowsEditor.h"
 
 #include "framework/CriteriaStatement.h"
+#include "platform/app/Application.h"
 #include "platform/app/Guard.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/FieldCaption.h"
@@ -369,7 +370,7 @@ void CriteriaRowsEditor::refresh(int row)
     if (!panel || !m_query)
         return;
     auto value = [&](int column) {
-        return m_query->rowValue(row, m_query->fieldIndex(columns().at(column))).toString();
+        return korvo::Application::textOf(m_query->rowValue(row, m_query->fieldIndex(columns().at(column))));
     };
     showValue(panel->DBComboBox3, value(0));
     showValue(panel->DBComboBox1, value(1));

@@ -1,8 +1,9 @@
 #include "framework/CriteriaStatement.h"
 
+#include "platform/app/ValueReader.h"
+
 #include <QDate>
 
-#include <algorithm>
 #include <optional>
 
 namespace korvo::filter {
@@ -47,6 +48,8 @@ struct Sql
 
     static Sql fail(Outcome why) { return {{}, why}; }
     bool ok() const { return outcome == Outcome::Valid; }
+    // The failure named otherwise (a bad date in a list is a bad list).
+    Sql orFail(Outcome why) const { return ok() ? *this : fail(why); }
 };
 
 Outcome worse(Outcome a, Outcome b)
@@ -56,42 +59,10 @@ Outcome worse(Outcome a, Outcome b)
     return a == Outcome::Valid ? b : a;
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool allDigits(QStringView text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
-}
-
-// An optional sign, digits, and optionally a point and more digits.
-bool isPlainNumber(QStringView text)
-{
-    if (text.startsWith(u'+') || text.startsWith(u'-'))
-        text = text.mid(1);
-    const qsizetype point = text.indexOf(u'.');
-    if (point < 0)
-        return allDigits(text);
-    return allDigits(text.left(point)) && allDigits(text.mid(point + 1));
-}
-
-// d/m/yyyy or dd/mm/yyyy, an existing day.
-std::optional<QDate> parseDate(QStringView text)
-{
-    const auto parts = text.split(u'/');
-    if (parts.size() != 3 || parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() != 4
-        || !allDigits(parts[0]) || !allDigits(parts[1]) || !allDigits(parts[2]))
-        return std::nullopt;
-    const QDate date(parts[2].toInt(), parts[1].toInt(), parts[0].toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
-// Text that may go into the statement: it is read by the held-anywhere
-// anchor rule, where a line break or an anchor's text would move the anchor.
+// Text that may go into a literal. A line break (or any control character)
+// would split the literal over lines, and an anchor's text would be taken
+// for the statement's own anchor by the next filter or sort (the
+// held-anywhere anchor rule).
 bool isSafeText(QStringView text)
 {
     return korvo::sql::canSitInHeldLines(text);
@@ -106,10 +77,10 @@ Sql textLiteral(QStringView text)
 
 Sql dateLiteral(QStringView text)
 {
-    const std::optional<QDate> date = parseDate(text);
-    if (!date)
+    const QDate date = korvo::dateOf(text.toString(), u"dd/MM/yyyy"_s);
+    if (!date.isValid())
         return Sql::fail(Outcome::InvalidDate);
-    return {u"TO_DATE('"_s + date->toString(u"dd/MM/yyyy"_s) + u"', 'DD-MM-YYYY')"_s};
+    return {u"TO_DATE('"_s + date.toString(u"dd/MM/yyyy"_s) + u"', 'DD-MM-YYYY')"_s};
 }
 
 Sql formatted(FieldKind kind, const QString &value)
@@ -122,7 +93,8 @@ Sql formatted(FieldKind kind, const QString &value)
     case FieldKind::Number:
         break;
     }
-    if (!isPlainNumber(value))
+    // Written into the statement as typed, so only in a literal's own form.
+    if (!korvo::numberOf(value, korvo::NumberForm::Literal))
         return Sql::fail(Outcome::Invalid);
     return {value};
 }
@@ -193,7 +165,7 @@ Sql listLiteral(FieldKind kind, QStringView list)
         if (kind == FieldKind::Text)
             sql = item->quoted ? textLiteral(item->text) : Sql::fail(Outcome::Invalid);
         else if (kind == FieldKind::DateTime)
-            sql = parseDate(item->text) ? dateLiteral(item->text) : Sql::fail(Outcome::Invalid);
+            sql = dateLiteral(item->text).orFail(Outcome::Invalid);
         else
             sql = item->quoted ? Sql::fail(Outcome::Invalid) : formatted(kind, item->text);
         if (!sql.ok())

@@ -52,7 +52,7 @@ MappingTabPage::MappingTabPage(const MappingTab &mapping, QWidget *parent)
     m_update->setModifySql(mapping.modifySql());
     m_query->setCachedUpdates(true);
     m_query->setUpdateObject(m_update);
-    m_query->afterPost = [this](korvo::Query &) { afterPost(); };
+    korvo::connectGuarded(m_query, &korvo::Query::afterPost, this, [this] { afterPost(); });
 }
 
 MappingTabPage::~MappingTabPage() = default;
@@ -194,7 +194,7 @@ void MappingTabPage::save(std::exception_ptr &firstError)
             throw korvo::SilentAbort();
         if (m_query->state() == korvo::Query::State::Edit) {
             // The post saves its row and tries the others again with it.
-            m_query->post();
+            korvo::raiseFromHandlers([this] { m_query->post(); });
         } else if (m_query->isActive() && m_query->updatesPending()) {
             // Kept changes are tried again quietly: still marked, and named
             // when the window closes.
@@ -392,7 +392,7 @@ void MappingTabPage::validate(QVariant &value, QString &errorText, bool &error)
     error = false;
     if (m_query->state() != korvo::Query::State::Edit)
         m_query->edit();
-    const QString text = value.isNull() ? QString() : value.toString();
+    const QString text = korvo::Application::textOf(value);
     const QString link = m_mapping.linkColumn.toUpper();
     // Exactly empty unlinks; a blank is a code like any other.
     if (text.isEmpty()) {
@@ -413,7 +413,7 @@ void MappingTabPage::validate(QVariant &value, QString &errorText, bool &error)
             const QVariant stored = alike.value(0);
             found = BuscaRegistro(table, m_mapping.traceColumns(), u"CODIGO"_s, QString(), stored);
             if (found)
-                value = stored.toString();
+                value = korvo::Application::textOf(stored);
         }
     }
     if (!found) {

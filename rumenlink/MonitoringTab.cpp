@@ -34,7 +34,7 @@ const QString supplierSearch =
 QVariant supplierName(const QVariant &code)
 {
     return BuscaValor(u"KORVO_MAT.FORNECEDOR"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_FORNECEDOR"_s, QString(),
-                      code.isNull() ? QString() : code.toString());
+                      korvo::Application::textOf(code));
 }
 
 } // namespace
@@ -61,7 +61,7 @@ MonitoringTab::MonitoringTab(QWidget *parent)
     UpdateSQLFornecedor->setDeleteSql(u" "_s);
     Q_Fornecedor->setCachedUpdates(true);
     Q_Fornecedor->setUpdateObject(UpdateSQLFornecedor);
-    Q_Fornecedor->afterPost = [this](korvo::Query &) { write(); };
+    korvo::connectGuarded(Q_Fornecedor, &korvo::Query::afterPost, this, [this] { write(); });
 
     lblFornecedor = new QLabel(pnlMonitoramento);
     lblFornecedor->setObjectName(u"lblFornecedor"_s);
@@ -146,10 +146,11 @@ void MonitoringTab::validate(QVariant &value, QString &errorText, bool &error)
     if (value.isNull())
         return;   // no supplier
     bool number = false;
-    const QString text = value.toString().trimmed();
+    const QString text = korvo::Application::textOf(value).trimmed();
     text.toLongLong(&number);
     if (!number) {
-        errorText = tr("O código do fornecedor é um número: \"%1\" não é um código de fornecedor.").arg(value.toString());
+        errorText = tr("O código do fornecedor é um número: \"%1\" não é um código de fornecedor.")
+                        .arg(korvo::Application::textOf(value));
         error = true;
         return;
     }
@@ -225,7 +226,7 @@ void MonitoringTab::save(std::exception_ptr &firstError)
         if (!changedHere())
             return;
         if (Q_Fornecedor->state() == korvo::Query::State::Edit)
-            Q_Fornecedor->post();   // its after-post handler writes it
+            korvo::raiseFromHandlers([this] { Q_Fornecedor->post(); });   // its after-post handler writes it
         else
             write();                // a choice the database refused before
     } catch (const korvo::SilentAbort &) {

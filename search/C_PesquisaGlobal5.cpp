@@ -71,13 +71,10 @@ void TF_PesquisaGlobal5::connectEvents()
     korvo::connectGuarded(DBGrid1, &korvo::DataGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(); });
     korvo::connectGuarded(DBGrid1, &korvo::DataGrid::titleClicked, this,
                           [this](int column) { DBGrid1TitleClick(column); });
-    Query->afterOpen = [this](korvo::Query &) { QueryAfterOpen(); };
+    korvo::connectGuarded(Query, &korvo::Query::afterOpen, this, [this] { QueryAfterOpen(); });
 }
 
-TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
-{
-    Query->afterOpen = nullptr;
-}
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
 
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style, const QString &OrderField)

@@ -187,10 +187,10 @@ void TF_PesquisaGlobal5Report::createList()
         },
         this));
     // Every reopen (each search) shows all fields again: hide the flag.
-    Query->afterOpen = [this](korvo::Query &) {
+    korvo::connectGuarded(Query, &korvo::Query::afterOpen, this, [this] {
         hideFlagColumn();
         keepCheckColumnNarrow();
-    };
+    });
     m_check = new korvo::CheckColumnDelegate([this](int row) { korvo::guarded([&] { setTick(row, !rowTicked(row)); }); },
                                              this);
 }
@@ -214,10 +214,7 @@ void TF_PesquisaGlobal5Report::createMarkButtons()
     mainLayout()->addWidget(pnlMultiplasSelecao);
 }
 
-TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
-{
-    Query->afterOpen = nullptr;
-}
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
 
 void TF_PesquisaGlobal5Report::hideFlagColumn()
 {

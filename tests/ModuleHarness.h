@@ -34,6 +34,16 @@ struct ModuleHarness
     ModuleHarness(const ModuleHarness &) = delete;
     ModuleHarness &operator=(const ModuleHarness &) = delete;
 
+    // The statements the host saw whose text holds part, in order.
+    QList<hostdb::ObservedStatement> statementsWith(const QString &part) const
+    {
+        QList<hostdb::ObservedStatement> found;
+        for (const hostdb::ObservedStatement &s : host.statements())
+            if (s.text.contains(part, Qt::CaseInsensitive))
+                found << s;
+        return found;
+    }
+
     hostdb::TempHostDb host;
     korvo::Database database;
     korvo::Application app;

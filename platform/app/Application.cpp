@@ -1,13 +1,13 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/Guard.h"
+#include "platform/app/ValueReader.h"
 #include "platform/base/Errors.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -173,24 +173,20 @@ void Application::setShortDateFormat(const QString &format)
     m_shortDateFormat = format;
 }
 
-QString Application::formatDate(const QDate &date) const
+namespace {
+
+QString shortDateFormatOf(const Application *app)
 {
-    return date.toString(m_shortDateFormat);
+    return app ? app->shortDateFormat() : QStringLiteral("dd/MM/yyyy");
 }
 
-QDate Application::parseDate(const QString &text) const
-{
-    return QDate::fromString(text.trimmed(), m_shortDateFormat);
-}
+} // namespace
 
 QString Application::textOf(const QVariant &value, const ValueFormat &format)
 {
     if (value.isNull())
         return {};
-    const Application *app = instance();
-    const QString dateFormat = !format.date.isEmpty() ? format.date
-        : app                                         ? app->m_shortDateFormat
-                                                      : QStringLiteral("dd/MM/yyyy");
+    const QString dateFormat = !format.date.isEmpty() ? format.date : shortDateFormatOf(instance());
     switch (value.metaType().id()) {
     case QMetaType::QDate:
         return value.toDate().toString(dateFormat);
@@ -209,13 +205,9 @@ QString Application::textOf(const QVariant &value, const ValueFormat &format)
     }
 }
 
-std::optional<double> Application::numberOf(const QString &text)
+QDate Application::dateOf(const QString &text)
 {
-    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString trimmed = text.trimmed();
-    if (!plainNumber.match(trimmed).hasMatch())
-        return std::nullopt;
-    return QLocale::c().toDouble(trimmed);
+    return korvo::dateOf(text, shortDateFormatOf(instance()));
 }
 
 QString Application::messageOf(std::exception_ptr error)

@@ -82,8 +82,6 @@ public:
     // host's locale is left alone.
     QString shortDateFormat() const;
     void setShortDateFormat(const QString &format);
-    QString formatDate(const QDate &date) const;
-    QDate parseDate(const QString &text) const;   // invalid when it does not match
 
     // The one place where the module turns a value into text: a date as
     // the short date format, followed by the time when it is not midnight;
@@ -92,9 +90,10 @@ public:
     // formats, or the defaults when there is none, unless format says
     // otherwise.
     static QString textOf(const QVariant &value, const ValueFormat &format = {});
-    // A number in the module's number format (blanks around it allowed);
-    // nullopt for anything else.
-    static std::optional<double> numberOf(const QString &text);
+    // A date typed in the short date format (korvo::dateOf); uses the live
+    // instance's format, or the default when there is none. Numbers typed:
+    // korvo::numberOf (ValueReader.h).
+    static QDate dateOf(const QString &text);
 
     // The message of any exception, as the default box and hooks show it.
     static QString messageOf(std::exception_ptr error);

@@ -15,6 +15,12 @@ namespace korvo {
 // plain error box before). Implemented by the application object.
 void handleException(std::exception_ptr error);
 
+namespace detail {
+// Where a failing guarded handler leaves its exception while a call runs under
+// raiseFromHandlers on this thread; null: the exception hook takes it.
+inline thread_local std::exception_ptr *handlerFailure = nullptr;
+} // namespace detail
+
 // Runs an event handler so that no exception crosses Qt's event loop: a silent
 // abort ends it quietly, anything else goes to the exception hook.
 // Returns true when the handler ran to its end.
@@ -27,9 +33,37 @@ bool guarded(Handler &&handler)
     } catch (const SilentAbort &) {
         return false;
     } catch (...) {
-        handleException(std::current_exception());
+        if (std::exception_ptr *kept = detail::handlerFailure) {
+            if (!*kept)
+                *kept = std::current_exception();
+        } else {
+            handleException(std::current_exception());
+        }
         return false;
     }
+}
+
+// Runs call so that the guarded handlers it sets off (a query's after-signals)
+// fail into it: the first such failure is thrown from here once call is done,
+// in place of going to the exception hook, so the code that posts a row can
+// report the save its handler made as its own. A failure of call itself comes
+// after a handler's.
+template<typename Call>
+void raiseFromHandlers(Call &&call)
+{
+    std::exception_ptr failure;
+    std::exception_ptr *const outer = std::exchange(detail::handlerFailure, &failure);
+    try {
+        std::forward<Call>(call)();
+    } catch (...) {
+        detail::handlerFailure = outer;
+        if (!failure)
+            throw;
+        std::rethrow_exception(failure);
+    }
+    detail::handlerFailure = outer;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Connects a signal to an event handler that runs under the guard. The

@@ -164,10 +164,8 @@ void Query::open()
     Q_EMIT opened();
     Q_EMIT stateChanged(State::Browse);
     Q_EMIT currentRowChanged(d->cur);
-    if (afterOpen)
-        afterOpen(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    Q_EMIT afterOpen();
+    Q_EMIT afterScroll();
 }
 
 void Query::close()
@@ -437,8 +435,7 @@ void Query::append()
     Q_EMIT rowInserted(index);
     Q_EMIT stateChanged(State::Insert);
     Q_EMIT currentRowChanged(index);
-    if (afterInsert)
-        afterInsert(*this);
+    Q_EMIT afterInsert();
 }
 
 void Query::post()
@@ -473,8 +470,7 @@ void Query::post()
     d->modified = false;
     d->setState(State::Browse);
     Q_EMIT rowChanged(d->cur);
-    if (afterPost)
-        afterPost(*this);
+    Q_EMIT afterPost();
 }
 
 void Query::cancel()

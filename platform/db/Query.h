@@ -67,7 +67,7 @@ public:
     QVariant param(const QString &name) const;
 
     // --- opening ------------------------------------------------------------
-    void open();      // throws DatabaseError; fires afterOpen
+    void open();      // throws DatabaseError; sends afterOpen
     void close();     // drops the row cache and any pending changes
     void execSql();   // runs a statement that returns no rows
     bool isActive() const;
@@ -117,7 +117,7 @@ public:
     // --- editing ------------------------------------------------------------
     void edit();
     void append();    // a new row at the end, in Insert state
-    void post();      // fires afterPost once the row is in the cache or written
+    void post();      // sends afterPost once the row is in the cache or written
     void cancel();
     void deleteRow();
     // One field set in every row, the rest of the result read first: what
@@ -147,12 +147,10 @@ public:
     // wrote them): the row shows them as read, and its kept change is dropped.
     void refreshRow(int row, const QVariantHash &stored);
 
-    // Event handlers, bound by the owning window (AfterOpen, AfterPost, ...).
-    std::function<void(Query &)> afterOpen;
+    // The one event that may refuse: it throws (or aborts) to keep the row in
+    // Edit or Insert, and post() throws with it. The events that only report
+    // are the after-signals below.
     std::function<void(Query &)> beforePost;
-    std::function<void(Query &)> afterPost;
-    std::function<void(Query &)> afterInsert;
-    std::function<void(Query &)> afterScroll;
 
 Q_SIGNALS:
     // For views bound to the query (the model adapter, edit boxes, labels).
@@ -170,6 +168,13 @@ Q_SIGNALS:
     void aboutToRemoveRow(int row);
     void aboutToResetRows();   // open, close, cancelUpdates
     void rowsReset();
+    // For the owning window's handlers, sent after the views have heard of
+    // the change. A handler connects with connectGuarded (no exception may
+    // cross a signal); raiseFromHandlers brings its failure back to the call.
+    void afterOpen();
+    void afterPost();
+    void afterInsert();
+    void afterScroll();   // the current row moved (and after afterOpen)
 
 private:
     struct Private;

@@ -191,7 +191,8 @@ bool QueryModel::postPending()
     if (!m_query)
         return true;
     Query *query = m_query;
-    return guarded([&] { query->post(); });
+    // A save its after-post handler makes counts as the post's.
+    return guarded([&] { raiseFromHandlers([&] { query->post(); }); });
 }
 
 void QueryModel::resetFromQuery()

@@ -241,8 +241,7 @@ struct Query::Private
     void scrolled()
     {
         Q_EMIT q->currentRowChanged(cur);
-        if (q->afterScroll)
-            q->afterScroll(*q);
+        Q_EMIT q->afterScroll();
     }
 
     // Leaves Edit or Insert before the cursor moves: posts what was changed,

@@ -1,5 +1,6 @@
 #include "platform/ui/DataControls.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/Guard.h"
 #include "platform/base/Errors.h"
 #include "platform/db/Query.h"
@@ -17,7 +18,7 @@ QString currentText(Query *query, const QString &field)
 {
     if (!query || !query->isActive() || query->row() < 0 || query->fieldIndex(field) < 0)
         return {};
-    return query->value(field).toString();
+    return Application::textOf(query->value(field));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 #include "platform/app/Guard.h"
+#include "platform/app/ValueReader.h"
 #include "platform/base/Errors.h"
 #include "platform/ui/HourglassCursor.h"
 #include "platform/ui/MessageBox.h"
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 using korvo::Application;
+using namespace Qt::StringLiterals;
 using korvo::MessageBox;
 
 namespace {
@@ -124,6 +126,53 @@ private Q_SLOTS:
         QCOMPARE(MessageBox::history().first().text, QStringLiteral("b"));
     }
 
+    // A call whose guarded handlers fail: their first failure is thrown from
+    // raiseFromHandlers once the call is done, before the call's own; nothing
+    // reaches the hook; a silent abort stays silent; outside, the hook again.
+    void handlersFailIntoTheCallThatSetThemOff_data()
+    {
+        QTest::addColumn<QStringList>("handlers");   // what each handler throws, "" nothing
+        QTest::addColumn<QString>("callThrows");
+        QTest::addColumn<QString>("thrown");         // empty: the call returns
+
+        QTest::newRow("nothing fails") << QStringList{u""_s, u""_s} << "" << "";
+        QTest::newRow("a handler") << QStringList{u""_s, u"error"_s} << "" << "Falha própria";
+        QTest::newRow("the first of two") << QStringList{u"database"_s, u"error"_s} << ""
+                                          << "ORA-00942: table or view does not exist";
+        QTest::newRow("a handler before the call") << QStringList{u"error"_s} << "std" << "Falha própria";
+        QTest::newRow("the call alone") << QStringList{u""_s} << "std" << "runtime failure";
+        QTest::newRow("a silent abort") << QStringList{u"silent"_s} << "" << "";
+    }
+
+    void handlersFailIntoTheCallThatSetThemOff()
+    {
+        QFETCH(QStringList, handlers);
+        QFETCH(QString, callThrows);
+        QFETCH(QString, thrown);
+
+        Application app;
+        QStringList hooked;
+        app.setExceptionHook([&](std::exception_ptr e) { hooked << Application::messageOf(e); });
+        QString caught;
+        try {
+            korvo::raiseFromHandlers([&] {
+                // Nested: an inner call keeps what its own handlers throw.
+                QVERIFY_THROWS_EXCEPTION(korvo::Error, korvo::raiseFromHandlers([] {
+                    korvo::guarded([] { throw korvo::Error(QStringLiteral("inner")); });
+                }));
+                for (const QString &kind : std::as_const(handlers))
+                    korvo::guarded([&] { throwKind(kind); });
+                throwKind(callThrows);
+            });
+        } catch (...) {
+            caught = Application::messageOf(std::current_exception());
+        }
+        QCOMPARE(caught, thrown);
+        QVERIFY(hooked.isEmpty());
+        korvo::guarded([] { throw korvo::Error(QStringLiteral("after")); });
+        QCOMPARE(hooked, QStringList{QStringLiteral("after")});
+    }
+
     void withoutApplicationObjectTheBoxShows()
     {
         QVERIFY(!Application::instance());
@@ -199,22 +248,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("day first") << "05/03/2024" << QDate(2024, 3, 5);
-        QTest::newRow("surrounding blanks") << " 31/12/1999 " << QDate(1999, 12, 31);
-        QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29);
-        QTest::newRow("no such day") << "31/02/2024" << QDate();
-        QTest::newRow("iso order") << "2024-03-05" << QDate();
-        QTest::newRow("month first") << "03/25/2024" << QDate();
+        QTest::addColumn<QString>("shown");   // the date written back
+        QTest::newRow("day first") << "05/03/2024" << QDate(2024, 3, 5) << "05/03/2024";
+        QTest::newRow("surrounding blanks") << " 31/12/1999 " << QDate(1999, 12, 31) << "31/12/1999";
+        QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29) << "29/02/2024";
+        QTest::newRow("no leading zeros") << "5/3/2024" << QDate(2024, 3, 5) << "05/03/2024";
+        QTest::newRow("no such day") << "31/02/2024" << QDate() << "";
+        QTest::newRow("iso order") << "2024-03-05" << QDate() << "";
+        QTest::newRow("month first") << "03/25/2024" << QDate() << "";
+        QTest::newRow("two-digit year") << "05/03/24" << QDate() << "";
+        QTest::newRow("three-digit day") << "005/03/2024" << QDate() << "";
     }
 
     void shortDates()
     {
         QFETCH(QString, text);
         QFETCH(QDate, date);
+        QFETCH(QString, shown);
         Application app;
-        QCOMPARE(app.parseDate(text), date);
-        if (date.isValid())
-            QCOMPARE(app.formatDate(date), text.trimmed());
+        QCOMPARE(Application::dateOf(text), date);
+        QCOMPARE(Application::textOf(Application::dateOf(text)), shown);
     }
 
     void valuesAsText_data()
@@ -267,26 +320,36 @@ private Q_SLOTS:
     void numbersInTheModulesFormat_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("number");   // NaN: not a number
+        QTest::addColumn<double>("number");    // as typed; NaN: not a number
+        QTest::addColumn<double>("literal");   // as a statement's literal
         const double none = std::numeric_limits<double>::quiet_NaN();
-        QTest::newRow("integer") << "5" << 5.0;
-        QTest::newRow("blanks") << " 7 " << 7.0;
-        QTest::newRow("decimal point") << "-2.50" << -2.5;
-        QTest::newRow("comma") << "2,5" << none;
-        QTest::newRow("exponent") << "1e3" << none;
-        QTest::newRow("grouping") << "1.000.000" << none;
-        QTest::newRow("empty") << "" << none;
-        QTest::newRow("word") << "abc" << none;
+        QTest::newRow("integer") << "5" << 5.0 << 5.0;
+        QTest::newRow("blanks") << " 7 " << 7.0 << none;
+        QTest::newRow("line break after") << "7\n" << 7.0 << none;
+        QTest::newRow("decimal point") << "-2.50" << -2.5 << -2.5;
+        QTest::newRow("plus sign") << "+3" << 3.0 << 3.0;
+        QTest::newRow("no digits before the point") << ".5" << 0.5 << none;
+        QTest::newRow("no digits after the point") << "5." << 5.0 << none;
+        QTest::newRow("comma") << "2,5" << none << none;
+        QTest::newRow("exponent") << "1e3" << none << none;
+        QTest::newRow("grouping") << "1.000.000" << none << none;
+        QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << none << none;
+        QTest::newRow("empty") << "" << none << none;
+        QTest::newRow("word") << "abc" << none << none;
     }
 
     void numbersInTheModulesFormat()
     {
         QFETCH(QString, text);
         QFETCH(double, number);
-        const std::optional<double> parsed = Application::numberOf(text);
-        QCOMPARE(parsed.has_value(), !std::isnan(number));
-        if (parsed)
-            QCOMPARE(*parsed, number);
+        QFETCH(double, literal);
+        for (const auto &[form, expected] : {std::pair{korvo::NumberForm::Typed, number},
+                                             std::pair{korvo::NumberForm::Literal, literal}}) {
+            const std::optional<double> parsed = korvo::numberOf(text, form);
+            QCOMPARE(parsed.has_value(), !std::isnan(expected));
+            if (parsed)
+                QCOMPARE(*parsed, expected);
+        }
     }
 
     void hourglassRestoresOnEveryExit()

@@ -372,7 +372,7 @@ void TestDatabase::cachedLinkWrittenOnHostDb()
         "ON r.id_tb_raca = tr.id_tb_raca ORDER BY r.id_raca"));
     q.setCachedUpdates(true);
     q.setUpdateObject(&update);
-    q.afterPost = [](Query &query) { query.applyUpdates(); };
+    QObject::connect(&q, &Query::afterPost, &q, [&q] { q.applyUpdates(); });
     q.open();
     QCOMPARE(q.fieldName(3), QStringLiteral("ID_TB_RACA"));
     QVERIFY(!q.isEmpty());

@@ -1,6 +1,7 @@
 #include "SqliteFixture.h"
 
 #include "platform/base/Errors.h"
+#include "platform/app/Guard.h"
 #include "platform/db/UpdateSql.h"
 
 #include <QSignalSpy>
@@ -175,16 +176,15 @@ void TestEditing::movingPostsOnlyAChangedRow()
     SqliteFixture fx;
     CachedRaca raca;
     Query &q = raca.query;
-    int posts = 0;
-    q.afterPost = [&](Query &) { ++posts; };
+    QSignalSpy posts(&q, &Query::afterPost);
     q.edit();
     QVERIFY(q.next());   // nothing changed: the edit is dropped
-    QCOMPARE(posts, 0);
+    QCOMPARE(posts.count(), 0);
     QVERIFY(!q.updatesPending());
     q.edit();
     q.setValue(QStringLiteral("id_tb_raca"), 3);
     QVERIFY(q.next());   // changed: posted on the way
-    QCOMPARE(posts, 1);
+    QCOMPARE(posts.count(), 1);
     QCOMPARE(q.state(), Query::State::Browse);
     QCOMPARE(q.row(), 2);
     QVERIFY(q.updatesPending());
@@ -199,11 +199,10 @@ void TestEditing::editOnEmptyInserts()
     q.setCachedUpdates(true);
     q.open();
     QVERIFY(q.isEmpty());
-    int inserts = 0;
-    q.afterInsert = [&](Query &) { ++inserts; };
+    QSignalSpy inserts(&q, &Query::afterInsert);
     q.edit();
     QCOMPARE(q.state(), Query::State::Insert);
-    QCOMPARE(inserts, 1);
+    QCOMPARE(inserts.count(), 1);
     QCOMPARE(q.fetchedCount(), 1);
 }
 
@@ -214,7 +213,7 @@ void TestEditing::appendPostAndCancel()
     Query &q = raca.query;
     QSignalSpy inserted(&q, &Query::rowInserted);
     QSignalSpy removed(&q, &Query::rowRemoved);
-    q.afterInsert = [](Query &query) { query.setValue(QStringLiteral("codigo_raca"), QStringLiteral("NEW")); };
+    QObject::connect(&q, &Query::afterInsert, &q, [&q] { q.setValue(QStringLiteral("codigo_raca"), QStringLiteral("NEW")); });
     q.append();
     QCOMPARE(q.state(), Query::State::Insert);
     QCOMPARE(q.row(), 3);   // after every row, all read first
@@ -437,18 +436,19 @@ void TestEditing::handlersAndTheirFailures()
 
     QStringList order;
     q.beforePost = [&](Query &) { order << QStringLiteral("before"); };
-    q.afterPost = [&](Query &query) {
+    const auto failing = korvo::connectGuarded(&q, &Query::afterPost, &q, [&] {
         order << QStringLiteral("after");
-        QCOMPARE(query.state(), Query::State::Browse);
+        QCOMPARE(q.state(), Query::State::Browse);
         throw korvo::Error(QStringLiteral("after post failed"));
-    };
-    QVERIFY_THROWS_EXCEPTION(korvo::Error, q.post());
+    });
+    // Its failure comes back to the code that posts under raiseFromHandlers.
+    QVERIFY_THROWS_EXCEPTION(korvo::Error, korvo::raiseFromHandlers([&] { q.post(); }));
     QCOMPARE(order, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
     // The row is in the cache, pending; the query is usable.
     QCOMPARE(q.state(), Query::State::Browse);
     QVERIFY(q.updatesPending());
     QCOMPARE(q.value(QStringLiteral("id_tb_raca")).toInt(), 1);
-    q.afterPost = nullptr;
+    QObject::disconnect(failing);
     QVERIFY(q.next());
 }
 
@@ -457,7 +457,7 @@ void TestEditing::afterPostAppliesAtOnce()
     SqliteFixture fx(3);
     CachedRaca raca(QStringLiteral("UPDATE raca SET id_raca = :id_raca, id_tb_raca = :id_tb_raca WHERE id_raca = :old_id_raca"));
     Query &q = raca.query;
-    q.afterPost = [](Query &query) { query.applyUpdates(); };
+    korvo::connectGuarded(&q, &Query::afterPost, &q, [&q] { q.applyUpdates(); });
     raca.change(2, QStringLiteral("id_tb_raca"), 33);
     QVERIFY(!q.updatesPending());
     QCOMPARE(fx.scalar(QStringLiteral("SELECT id_tb_raca FROM raca WHERE id_raca = 3")).toInt(), 33);
@@ -467,7 +467,7 @@ void TestEditing::afterPostAppliesAtOnce()
     QVERIFY(q.moveTo(1));
     q.edit();
     q.setValue(QStringLiteral("id_raca"), 1);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.post());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, korvo::raiseFromHandlers([&] { q.post(); }));
     QCOMPARE(q.state(), Query::State::Browse);
     QVERIFY(q.updatesPending());
     QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM raca")).toInt(), 3);
@@ -509,8 +509,7 @@ void TestEditing::everyRowSetInOnePass()
     q.setValue(QStringLiteral("codigo_raca"), QStringLiteral("X"));   // pending: posted first
     QSignalSpy changed(&q, &Query::rowsChanged);
     QSignalSpy scrolled(&q, &Query::currentRowChanged);
-    int posts = 0;
-    q.afterPost = [&](Query &) { ++posts; };
+    QSignalSpy posts(&q, &Query::afterPost);
     q.setFieldInEveryRow(QStringLiteral("ID_TB_RACA"), [](const QVariant &value) {
         return value.isNull() ? QVariant(QStringLiteral("5")) : QVariant();   // text into a number field
     });
@@ -520,7 +519,7 @@ void TestEditing::everyRowSetInOnePass()
     QCOMPARE(scrolled.count(), 0);
     QCOMPARE(q.row(), 2);
     QCOMPARE(q.state(), Query::State::Browse);
-    QCOMPARE(posts, 1);   // the pending edit's post only
+    QCOMPARE(posts.count(), 1);   // the pending edit's post only
     const int link = q.fieldIndex(QStringLiteral("id_tb_raca"));
     QVERIFY(q.rowValue(0, link).isNull());
     QCOMPARE(q.rowValue(1, link), QVariant(qlonglong(5)));

@@ -180,8 +180,7 @@ void TestQuery::navigation()
     Query query;
     query.setSqlText(QStringLiteral("SELECT id_raca FROM raca ORDER BY id_raca"));
     QSignalSpy scrolled(&query, &Query::currentRowChanged);
-    int afterScroll = 0;
-    query.afterScroll = [&](Query &) { ++afterScroll; };
+    QSignalSpy afterScroll(&query, &Query::afterScroll);
     query.open();
     QVERIFY(query.bof());
     QVERIFY(!query.eof());
@@ -205,7 +204,7 @@ void TestQuery::navigation()
     QVERIFY(query.moveTo(1));
     QCOMPARE(query.value(0).toInt(), 2);
     // open, next, next, first, last, moveTo(1): each reported once
-    QCOMPARE(afterScroll, 6);
+    QCOMPARE(afterScroll.count(), 6);
     QCOMPARE(scrolled.count(), 6);
 }
 
@@ -215,10 +214,10 @@ void TestQuery::emptyResult()
     Query query;
     query.setSqlText(QStringLiteral("SELECT id_raca FROM raca WHERE 1 = 0"));
     int opened = 0;
-    query.afterOpen = [&](Query &q) {
+    QObject::connect(&query, &Query::afterOpen, &query, [&] {
         ++opened;
-        QVERIFY(q.isActive());
-    };
+        QVERIFY(query.isActive());
+    });
     query.open();
     QCOMPARE(opened, 1);
     QVERIFY(query.isEmpty());

@@ -1,5 +1,6 @@
 #include "SqliteFixture.h"
 
+#include "platform/app/Guard.h"
 #include "platform/db/QueryModel.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/MessageBox.h"
@@ -99,10 +100,10 @@ void TestQueryModel::editsThroughTheModel()
     m.query.open();
     m.query.recordCount();
     int posts = 0;
-    m.query.afterPost = [&](Query &q) {
+    korvo::connectGuarded(&m.query, &Query::afterPost, &m.query, [&] {
         ++posts;
-        q.applyUpdates();
-    };
+        m.query.applyUpdates();
+    });
     QSignalSpy changed(&m.model, &QAbstractItemModel::dataChanged);
     QVERIFY(!m.model.setData(m.model.index(1, 1), QStringLiteral("no")));   // not editable
     QVERIFY(m.model.setData(m.model.index(1, 2), QStringLiteral("55")));
@@ -135,7 +136,7 @@ void TestQueryModel::refusedValueReachesTheHook()
 
     // A write the database refuses: postPending reports it and the row
     // stays pending in the cache.
-    m.query.afterPost = [](Query &q) { q.applyUpdates(); };
+    korvo::connectGuarded(&m.query, &Query::afterPost, &m.query, [&] { m.query.applyUpdates(); });
     m.fx.exec(QStringLiteral("DELETE FROM raca WHERE id_raca = 1"));
     QVERIFY(m.model.setData(m.model.index(0, 2), 12));
     QVERIFY(!m.model.postPending());

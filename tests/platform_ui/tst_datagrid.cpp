@@ -183,19 +183,19 @@ void TestDataGrid::currentRowIsTheQuerysRow()
 void TestDataGrid::hiddenColumnsSurviveTheModelsResetUntilClose()
 {
     GridFixture f(5);
-    f.query->afterOpen = [&](korvo::Query &q) {
-        for (int c = 0; c < q.fieldCount(); ++c) {
-            if (q.fieldName(c) == u"ROWID")
+    const auto hideRowid = QObject::connect(f.query.get(), &korvo::Query::afterOpen, f.grid.get(), [&] {
+        for (int c = 0; c < f.query->fieldCount(); ++c) {
+            if (f.query->fieldName(c) == u"ROWID")
                 f.grid->setColumnVisible(c, false);
         }
-    };
+    });
     f.query->open();
     f.show();
     QVERIFY(!f.grid->isColumnVisible(2));
     QVERIFY(f.grid->isColumnVisible(1));
 
     // Reopened without the handler: the columns are rebuilt, all shown.
-    f.query->afterOpen = nullptr;
+    QObject::disconnect(hideRowid);
     f.query->close();
     f.query->open();
     QVERIFY(f.grid->isColumnVisible(2));

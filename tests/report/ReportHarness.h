@@ -1,14 +1,15 @@
 #pragma once
 
-// What the report tests share: a hostdb database playing the host with
-// "Data_Base" attached and a current company, the exception hook caught,
-// and the text of a PDF read back with pdftotext.
+// What the report tests share: the module on a hostdb database
+// (ModuleHarness) with a current company, and the text of a PDF read back
+// with pdftotext.
 
 #include "hostdb/testing/TempHostDb.h"
 #include "platform/app/Application.h"
 #include "platform/base/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/ModuleHarness.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,22 +20,15 @@
 
 #include <memory>
 
-class ReportHarness
+class ReportHarness : public ModuleHarness
 {
 public:
     explicit ReportHarness(hostdb::TempHostDb::Data data = hostdb::TempHostDb::Data::Small)
-        : host(data)
+        : ModuleHarness(data)
     {
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        database.attach(host.driver());
-        app.setExceptionHook([this](std::exception_ptr error) {
-            errors << korvo::Application::messageOf(error);
-        });
         setCompany(1);
         host.clearStatements();
     }
-
-    ~ReportHarness() { database.detach(); }
 
     void setCompany(int company)
     {
@@ -49,19 +43,6 @@ public:
         query->open();
         return query;
     }
-
-    int sentContaining(const QString &text) const
-    {
-        int count = 0;
-        for (const auto &statement : host.statements())
-            count += statement.text.contains(text, Qt::CaseInsensitive) ? 1 : 0;
-        return count;
-    }
-
-    hostdb::TempHostDb host;
-    korvo::Application app;
-    korvo::Database database;
-    QStringList errors;
 };
 
 // The text of every page of a PDF (pdftotext), empty when it cannot run.

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(pages, expected);
         QVERIFY(fetchedAtFirstPage >= rowsPerPage(report));
         QVERIFY2(fetchedAtFirstPage < 200, qPrintable(QString::number(fetchedAtFirstPage)));
-        QCOMPARE(h->sentContaining(QStringLiteral("LOGOTIPO")), 1);
+        QCOMPARE(h->statementsWith(QStringLiteral("LOGOTIPO")).size(), 1);
         QVERIFY(!report.QRImage1->picture().isNull());
 
         const QStringList text = pdfPages(pdfPath("catalogue.pdf"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
         // A second rendering of the same report does not read it again.
         report.saveAsPdf(pdfPath("again.pdf"));
-        QCOMPARE(h->sentContaining(QStringLiteral("LOGOTIPO")), 1);
+        QCOMPARE(h->statementsWith(QStringLiteral("LOGOTIPO")).size(), 1);
         QVERIFY(h->errors.isEmpty());
     }
 
@@ -171,14 +171,14 @@ private Q_SLOTS:
         QCOMPARE(pages, cachedPages);
         QCOMPARE(heldBehind, 0);
         QCOMPARE(forward.fetchedCount(), 1000);
-        QCOMPARE(h->sentContaining(QStringLiteral("korvo_mat.fornecedor")), 0);
+        QCOMPARE(h->statementsWith(QStringLiteral("korvo_mat.fornecedor")).size(), 0);
         const QStringList expected = pagesOf("cached.pdf");
         QCOMPARE(pagesOf("forward.pdf"), expected);
 
         const auto [again, heldAgain] = render(forward, "again.pdf");
         QCOMPARE(again, cachedPages);
         QCOMPARE(heldAgain, 0);
-        QCOMPARE(h->sentContaining(QStringLiteral("korvo_mat.fornecedor")), 1);
+        QCOMPARE(h->statementsWith(QStringLiteral("korvo_mat.fornecedor")).size(), 1);
         QCOMPARE(pagesOf("again.pdf"), expected);
         QVERIFY(h->errors.isEmpty());
     }

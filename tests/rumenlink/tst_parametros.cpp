@@ -37,6 +37,30 @@ const QStringList refusals = {
     u"Código Rumenlink para Motivo Entrada DIF não localizado. Verifique."_s,
 };
 
+// The one statement each tab writes a link with, word for word.
+const QStringList linkUpdates = {
+    u"UPDATE korvo_pec.qualidade_carcaca SET id_tb_acabamento = :id_tb_acabamento WHERE id_qualidade_carcaca = :old_id_qualidade_carcaca"_s,
+    u"UPDATE korvo_pec.raca SET id_tb_raca = :id_tb_raca WHERE id_raca = :old_id_raca"_s,
+    u"UPDATE korvo_pec.tipificacao_carcaca SET id_tb_conformacao = :id_tb_conformacao WHERE id_tipificacao_carcaca = :old_id_tipificacao_carcaca"_s,
+    u"UPDATE korvo_pec.idade SET id_tb_maturidade = :id_tb_maturidade WHERE id_idade = :old_id_idade"_s,
+    u"UPDATE korvo_pec.especie_gado SET id_tb_categoria = :id_tb_categoria WHERE id_especie_gado = :old_id_especie_gado"_s,
+    u"UPDATE korvo_pec.tipificacao_gado SET id_tb_destino = :id_tb_destino WHERE id_tipificacao_gado = :old_id_tipificacao_gado"_s,
+    u"UPDATE korvo_pec.motivo_entrada_dif SET id_tb_motivo = :id_tb_motivo WHERE id_motivo_entrada_dif = :old_id_motivo_entrada_dif"_s,
+};
+
+// Each tab's table of codes, which the validator and the picker read.
+const QStringList codeTables = {u"tb_acabamento"_s, u"tb_raca"_s, u"tb_conformacao"_s, u"tb_maturidade"_s, u"tb_categoria"_s, u"tb_destino"_s, u"tb_motivo"_s};
+
+// The quality tab's rows and its footer's count of rows without a code.
+const QString qualitySelect =
+    u"SELECT qc.id_qualidade_carcaca, qc.descricao AS descricao_qualidade_carcaca, qc.id_tb_acabamento, "
+    "ta.codigo AS codigo_rumenlink, ta.descricao As descricao_rumenlink FROM korvo_pec.qualidade_carcaca qc "
+    "LEFT JOIN korvo_pec.tb_acabamento ta ON qc.id_tb_acabamento = ta.id_tb_acabamento "
+    "ORDER BY qc.id_qualidade_carcaca"_s;
+const QString qualityUnlinkedCount =
+    u"SELECT COUNT(*) FROM korvo_pec.qualidade_carcaca c LEFT JOIN korvo_pec.tb_acabamento t "
+    "ON c.id_tb_acabamento = t.id_tb_acabamento WHERE t.id_tb_acabamento IS NULL"_s;
+
 // Runs a statement straight on one schema file, outside the driver: what a
 // database administrator would do (a trigger refusing a value).
 void sqliteExec(const QString &file, const QString &sql)
@@ -112,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(h->view(tab)->focusedRowIndex(), row + 1);
         QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
         const auto statements = h->host.statements();
-        QCOMPARE(statements.last().text, mappingTabs().at(tab).modifySql());
+        QCOMPARE(statements.last().text, linkUpdates.at(tab));
         QCOMPARE(h->window->unlinkedCount(tab), before - 1);
         QVERIFY(h->view(tab)->footerText().contains(QString::number(before - 1)));
     }
@@ -478,8 +502,8 @@ private Q_SLOTS:
         QCOMPARE(h->shownCode(tab, unlinked), code);
         QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
         const QStringList sent = h->sent();
-        QVERIFY2(sent.filter(mappingTabs().at(tab).traceTable, Qt::CaseInsensitive).size() >= 1, qPrintable(sent.join(u'\n')));
-        QCOMPARE(sent.last(), mappingTabs().at(tab).modifySql());
+        QVERIFY2(sent.filter(codeTables.at(tab), Qt::CaseInsensitive).size() >= 1, qPrintable(sent.join(u'\n')));
+        QCOMPARE(sent.last(), linkUpdates.at(tab));
         QCOMPARE(h->window->unlinkedCount(tab), unlinkedBefore - 1);
         QCOMPARE(h->window->suggestedCount(tab), suggestedBefore - 1);
     }
@@ -532,7 +556,7 @@ private Q_SLOTS:
         h->window->acceptAllSuggestionsAction(tab)->trigger();   // the context menu's command
         QCOMPARE(h->boxes.size(), 2);
         QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'|')));
-        QCOMPARE(countOf(h->sent(), mappingTabs().at(tab).modifySql()), int(suggested.size()));
+        QCOMPARE(countOf(h->sent(), linkUpdates.at(tab)), int(suggested.size()));
         for (const auto &[k, code] : suggested) {
             QVERIFY(!h->link(tab, k).isNull());
             QCOMPARE(h->shownCode(tab, k), code);
@@ -562,7 +586,7 @@ private Q_SLOTS:
         QCOMPARE(h->errors.size(), 1);
         QVERIFY2(h->errors.first().contains(QStringLiteral("refused by the site")), qPrintable(h->errors.first()));
         QVERIFY2(context.first().contains(QStringLiteral("04 - Senepol")), qPrintable(context.first()));
-        QVERIFY2(countOf(h->sent(), mappingTabs().at(1).modifySql()) >= 2, qPrintable(h->sent().join(u'\n')));
+        QVERIFY2(countOf(h->sent(), linkUpdates.at(1)) >= 2, qPrintable(h->sent().join(u'\n')));
         QVERIFY(h->link(1, 3).isNull());
         QVERIFY(h->link(1, 4).isNull());
         // The window is as it was: the proposals still grey, nothing kept.
@@ -920,8 +944,8 @@ private Q_SLOTS:
         h->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h->window));
         // The footer's count waits for the first rows to be on screen.
-        const QString countSql = mappingTabs().at(0).unlinkedCountSql();
-        QTRY_VERIFY(h->sent().lastIndexOf(countSql) > h->sent().indexOf(mappingTabs().at(0).selectSql));
+        const QString countSql = qualityUnlinkedCount;
+        QTRY_VERIFY(h->sent().lastIndexOf(countSql) > h->sent().indexOf(qualitySelect));
         const QStringList sent = h->sent();
         const auto at = [&](const QString &part) {
             for (qsizetype i = 0; i < sent.size(); ++i)

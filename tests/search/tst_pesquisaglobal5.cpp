@@ -37,8 +37,6 @@ private Q_SLOTS:
     void secondSearchReplacesTheCondition();
     void emptySearchBoxStillSearchesOnEnter();
     void aDefaultFieldBeyondTheListSearchesTheFirstColumn();
-    void keysGoToTheFocusedControlsMenuFirst_data();
-    void keysGoToTheFocusedControlsMenuFirst();
     void anOpenListKeepsEnterAndEsc_data();
     void anOpenListKeepsEnterAndEsc();
     void singleStyleShowsTheBareList();
@@ -329,57 +327,6 @@ void TestPesquisaGlobal5::emptySearchBoxStillSearchesOnEnter()
     });
     open(sql);
     QVERIFY(enabledBefore);
-}
-
-void TestPesquisaGlobal5::keysGoToTheFocusedControlsMenuFirst_data()
-{
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("outcome");
-
-    QTest::newRow("Enter in the search box") << "Word_Search" << int(Qt::Key_Return) << "search, grid";
-    QTest::newRow("keypad Enter in the search box") << "Word_Search" << int(Qt::Key_Enter) << "search, grid";
-    QTest::newRow("Esc in the search box") << "Word_Search" << int(Qt::Key_Escape) << "cancel";
-    QTest::newRow("F3 in the search box") << "Word_Search" << int(Qt::Key_F3) << "search, stay";
-    QTest::newRow("Enter in the grid") << "DBGrid1" << int(Qt::Key_Return) << "confirm";
-    QTest::newRow("Esc in the grid") << "DBGrid1" << int(Qt::Key_Escape) << "cancel";
-    QTest::newRow("F3 in the grid") << "DBGrid1" << int(Qt::Key_F3) << "search, stay";
-    QTest::newRow("Enter in the column list") << "ComboBox1" << int(Qt::Key_Return) << "confirm";
-    QTest::newRow("Esc on a case radio") << "RadioIdentico" << int(Qt::Key_Escape) << "cancel";
-}
-
-void TestPesquisaGlobal5::keysGoToTheFocusedControlsMenuFirst()
-{
-    QFETCH(QString, focus);
-    QFETCH(int, key);
-    QFETCH(QString, outcome);
-
-    bool searched = false;
-    QString focusAfter;
-    h->answerWith([&](QDialog *d) {
-        QTest::keyClicks(searchBox(), QStringLiteral("a"));   // several rows: no auto-confirm
-        h->host.clearStatements();
-        QWidget *target = d->findChild<QWidget *>(focus);
-        target->setFocus();
-        QVERIFY(target->hasFocus());
-        QTest::keyClick(target, Qt::Key(key));
-        searched = h->lastSent().contains(QStringLiteral("\nWHERE "));
-        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    });
-    const QVariant result = open();
-
-    if (outcome == u"confirm") {
-        QVERIFY(!h->stillOpen);
-        QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(result.toInt(), 1);
-    } else if (outcome == u"cancel") {
-        QVERIFY(!h->stillOpen);
-        QCOMPARE(dialog->result(), int(QDialog::Rejected));
-    } else {
-        QVERIFY(h->stillOpen);
-        QVERIFY(searched);
-        QCOMPARE(focusAfter, outcome == u"search, grid" ? QStringLiteral("DBGrid1") : focus);
-    }
 }
 
 void TestPesquisaGlobal5::anOpenListKeepsEnterAndEsc_data()

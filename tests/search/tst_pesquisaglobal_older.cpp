@@ -31,8 +31,8 @@ private Q_SLOTS:
     // TF_PesquisaGlobal2
     void global2SearchNeverConfirmsByItself();
     void global2ListsEveryFieldAndStartsAtContendo();
-    void global2KeysAndFocus_data();
-    void global2KeysAndFocus();
+    void global2FocusOnShow_data();
+    void global2FocusOnShow();
     void global2TitleSortKeepsTheSearch();
 
     // TF_PesquisaGlobal
@@ -46,8 +46,6 @@ private Q_SLOTS:
     void globalCancelKeepsTheLastPick();
     void globalFailingOpeningLeavesTheCall();
     void globalWithoutWordSearch();
-    void globalEscAndF3OnlyInTheGrid_data();
-    void globalEscAndF3OnlyInTheGrid();
 
 private:
     std::unique_ptr<SearchHarness> h;
@@ -121,61 +119,30 @@ void TestOlderSearchDialogs::global2ListsEveryFieldAndStartsAtContendo()
     QCOMPARE(h->sent().first(), wrapped(sql, {QStringLiteral("/* Clausula ORDER BY */")}));
 }
 
-void TestOlderSearchDialogs::global2KeysAndFocus_data()
+void TestOlderSearchDialogs::global2FocusOnShow_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("focusOnShow");
-    QTest::addColumn<QString>("pressIn");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("outcome");
 
-    const int word = TF_PesquisaGlobal2::pgWordSearch;
-    QTest::newRow("Enter in the search box") << word << "Word_Search" << "Word_Search" << int(Qt::Key_Return) << "search, grid";
-    QTest::newRow("Enter on a case radio") << word << "Word_Search" << "RadioMinuscula" << int(Qt::Key_Return) << "search, grid";
-    QTest::newRow("Enter in the grid") << word << "Word_Search" << "DBGrid1" << int(Qt::Key_Return) << "confirm";
-    QTest::newRow("F3 in the grid") << word << "Word_Search" << "DBGrid1" << int(Qt::Key_F3) << "search, stay";
-    QTest::newRow("Esc in the grid") << word << "Word_Search" << "DBGrid1" << int(Qt::Key_Escape) << "cancel";
-    QTest::newRow("single: F3 does nothing") << int(TF_PesquisaGlobal2::pgSingle) << "DBGrid1" << "DBGrid1" << int(Qt::Key_F3) << "nothing";
+    QTest::newRow("word search") << int(TF_PesquisaGlobal2::pgWordSearch) << "Word_Search";
+    QTest::newRow("single") << int(TF_PesquisaGlobal2::pgSingle) << "DBGrid1";
 }
 
-void TestOlderSearchDialogs::global2KeysAndFocus()
+// Where the keys go once shown: tst_keys.
+void TestOlderSearchDialogs::global2FocusOnShow()
 {
     QFETCH(int, style);
     QFETCH(QString, focusOnShow);
-    QFETCH(QString, pressIn);
-    QFETCH(int, key);
-    QFETCH(QString, outcome);
 
-    QString focused, selected, focusAfter;
-    bool searched = false;
-    h->answerWith([&](QDialog *d) {
+    QString focused, selected;
+    h->answerWith([&](QDialog *) {
         focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         selected = global2->Word_Search->selectedText();
-        h->host.clearStatements();
-        QWidget *target = d->findChild<QWidget *>(pressIn);
-        target->setFocus();
-        QTest::keyClick(target, Qt::Key(key));
-        searched = h->lastSent().contains(QStringLiteral("\nWHERE "));
-        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     });
     global2->Word_Search->setText(QStringLiteral("fazenda"));
-    const QVariant result = global2->Open(supplierSql, 1, 2, 1, TF_PesquisaGlobal2::pgStyle(style));
+    global2->Open(supplierSql, 1, 2, 1, TF_PesquisaGlobal2::pgStyle(style));
     QCOMPARE(focused, focusOnShow);
     QVERIFY2(selected.isEmpty(), "the older dialog does not select the text");
-    if (outcome == u"confirm") {
-        QVERIFY(!h->stillOpen);
-        QVERIFY(!result.isNull());
-    } else if (outcome == u"cancel") {
-        QVERIFY(!h->stillOpen);
-        QVERIFY(result.isNull());
-    } else if (outcome == u"nothing") {
-        QVERIFY(h->stillOpen);
-        QVERIFY(!searched);
-    } else {
-        QVERIFY(h->stillOpen);
-        QVERIFY(searched);
-        QCOMPARE(focusAfter, outcome == u"search, grid" ? QStringLiteral("DBGrid1") : pressIn);
-    }
 }
 
 void TestOlderSearchDialogs::global2TitleSortKeepsTheSearch()
@@ -393,54 +360,6 @@ void TestOlderSearchDialogs::globalWithoutWordSearch()
     QVERIFY(!f3Enabled);
     QVERIFY(binds.isEmpty());
     QCOMPARE(result.toInt(), 10);
-}
-
-void TestOlderSearchDialogs::globalEscAndF3OnlyInTheGrid_data()
-{
-    QTest::addColumn<QString>("pressIn");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("outcome");
-
-    QTest::newRow("Esc in the search box") << "Word_Search" << int(Qt::Key_Escape) << "nothing";
-    QTest::newRow("F3 in the search box") << "Word_Search" << int(Qt::Key_F3) << "nothing";
-    QTest::newRow("Enter in the search box") << "Word_Search" << int(Qt::Key_Return) << "search, grid";
-    QTest::newRow("Enter on a mode radio") << "RadioButton3" << int(Qt::Key_Return) << "search, grid";
-    QTest::newRow("F3 in the grid") << "DBGrid1" << int(Qt::Key_F3) << "search, stay";
-    QTest::newRow("Esc in the grid") << "DBGrid1" << int(Qt::Key_Escape) << "cancel";
-    QTest::newRow("Enter in the grid") << "DBGrid1" << int(Qt::Key_Return) << "confirm";
-}
-
-void TestOlderSearchDialogs::globalEscAndF3OnlyInTheGrid()
-{
-    QFETCH(QString, pressIn);
-    QFETCH(int, key);
-    QFETCH(QString, outcome);
-
-    bool searched = false;
-    QString focusAfter;
-    h->answerWith([&](QDialog *d) {
-        h->host.clearStatements();
-        QWidget *target = d->findChild<QWidget *>(pressIn);
-        target->setFocus();
-        QTest::keyClick(target, Qt::Key(key));
-        searched = !h->sent().isEmpty();
-        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    });
-    const QVariant result = openGlobal(nameSearchSql + QStringLiteral("\norder by 1"));
-    if (outcome == u"confirm") {
-        QVERIFY(!h->stillOpen);
-        QCOMPARE(result.toInt(), 1);
-    } else if (outcome == u"cancel") {
-        QVERIFY(!h->stillOpen);
-        QVERIFY(result.isNull());
-    } else if (outcome == u"nothing") {
-        QVERIFY(h->stillOpen);
-        QVERIFY(!searched);
-    } else {
-        QVERIFY(h->stillOpen);
-        QVERIFY(searched);
-        QCOMPARE(focusAfter, outcome == u"search, grid" ? QStringLiteral("DBGrid1") : pressIn);
-    }
 }
 
 QTEST_MAIN(TestOlderSearchDialogs)
