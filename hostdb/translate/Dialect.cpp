@@ -89,6 +89,27 @@ bool opensGroup(const Node &n)
     return false;
 }
 
+// A condition where the select list wants an expression (SELECT 1 < 2):
+// Oracle stops at the operator and looks for FROM. CASE keeps its own.
+static bool comparesInSelectList(const Nodes &nodes, int from)
+{
+    static const char *const comparisons[] = {"=", "<", ">", "<=", ">=", "<>", "!="};
+    int cases = 0;
+    for (int j = from; j < nodes.size() && !nodes[j].isWord("FROM") && !nodes[j].isWord("INTO"); ++j) {
+        if (nodes[j].isWord("CASE"))
+            ++cases;
+        else if (nodes[j].isWord("END") && cases > 0)
+            --cases;
+        else if (cases == 0) {
+            for (const char *c : comparisons) {
+                if (nodes[j].isOp(c))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool checkDialect(const Nodes &nodes, OracleError *error)
 {
     for (int k = 0; k < nodes.size(); ++k) {
@@ -103,10 +124,16 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             bool from = false;
             for (int j = k + 1; j < nodes.size() && !from && !isSetOperator(nodes[j]); ++j)
                 from = nodes[j].isWord("FROM");
-            if (!from) {
+            if (!from || comparesInSelectList(nodes, k + 1)) {
                 *error = OracleError::make(923, QStringLiteral("FROM keyword not found where expected"));
                 return false;
             }
+        }
+        if ((n.isWord("TRUE") || n.isWord("FALSE")) && !(k > 0 && (nodes[k - 1].isOp(".") || nodes[k - 1].isWord("AS")))
+            && !(next && (nodes[k + 1].group || nodes[k + 1].isOp(".")))) {
+            // SQL has no BOOLEAN in 19c: the word names nothing
+            *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(n.tok.text.toUpper()));
+            return false;
         }
         if ((n.isWord("LIMIT") || n.isWord("OFFSET")) && next && !nodes[k + 1].group
             && (nodes[k + 1].tok.kind == Token::Number || nodes[k + 1].tok.kind == Token::Bind)

@@ -133,13 +133,17 @@ bool mixedCase(const Nodes &nodes, QString *expected, QString *got)
 
 bool checkLevel(const Nodes &nodes, OracleError *error)
 {
+    bool ordered = false;
     for (const Node &n : nodes) {
         if (n.group && !checkLevel(n.kids, error))
             return false;
-        if (n.isWord("EXCEPT")) {
-            *error = notEnded(); // Oracle spells it MINUS
+        if (n.isWord("EXCEPT") || (ordered && isSetOperator(n))) {
+            // Oracle spells EXCEPT as MINUS; ORDER BY ends the whole compound query
+            *error = notEnded();
             return false;
         }
+        if (n.isWord("ORDER"))
+            ordered = true;
     }
     if (aliasWithAs(nodes)) {
         *error = notEnded();
