@@ -572,7 +572,14 @@ OracleError Session::lastError(sqlite3_stmt *failed) const
     if (rc == SQLITE_CONSTRAINT_FOREIGNKEY && failed
         && QByteArray(sqlite3_sql(failed)).trimmed().left(6).toUpper() == "DELETE")
         return OracleError::make(2292, QStringLiteral("integrity constraint violated - child record found"));
-    return mapSqliteError(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    OracleError e = mapSqliteError(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (rc == SQLITE_CONSTRAINT_NOTNULL && failed
+        && QByteArray(sqlite3_sql(failed)).trimmed().left(6).toUpper() == "UPDATE") {
+        // an UPDATE names the column it cannot set to NULL
+        const QString column = e.text.mid(e.text.indexOf(QLatin1Char('(')));
+        e = OracleError::make(1407, QStringLiteral("cannot update %1 to NULL").arg(column));
+    }
+    return e;
 }
 
 bool Session::selectRow(const SqlText &text, const Binds &binds, QVariantList *row, OracleError *error)

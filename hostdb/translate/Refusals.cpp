@@ -270,6 +270,52 @@ bool triggerWithoutTiming(const Nodes &nodes)
              || nodes[k].isWord("FOR"));
 }
 
+bool missingExpressionAfter(const Node &n)
+{
+    return n.isWord("FROM") || n.isWord("WHERE") || n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING")
+        || isSetOperator(n) || n.isOp(",");
+}
+
+// Where Oracle's parser names what is missing, where the engine says only
+// "syntax error": INTO, SET, BY, a table name, an expression.
+bool namesWhatIsMissing(const Nodes &nodes, OracleError *error)
+{
+    if (nodes[0].isWord("INSERT")
+        && !(nodes.size() > 1 && (nodes[1].isWord("INTO") || nodes[1].isWord("ALL") || nodes[1].isWord("FIRST")))) {
+        *error = OracleError::make(925, QStringLiteral("missing INTO keyword"));
+        return false;
+    }
+    if (nodes[0].isWord("UPDATE")) {
+        int k = 1;
+        if (dottedNameAt(nodes, k).isEmpty())
+            return true;
+        if (k < nodes.size() && nodes[k].isWordKind() && !nodes[k].isWord("SET"))
+            ++k; // the alias
+        if (!(k < nodes.size() && nodes[k].isWord("SET"))) {
+            *error = OracleError::make(971, QStringLiteral("missing SET keyword"));
+            return false;
+        }
+    }
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        const bool last = k + 1 == nodes.size();
+        if (((n.isWord("GROUP") && !(k > 0 && nodes[k - 1].isWord("WITHIN"))) || (n.isWord("ORDER") && !(!last && nodes[k + 1].isWord("SIBLINGS"))))
+            && !(!last && nodes[k + 1].isWord("BY"))) {
+            *error = OracleError::make(924, QStringLiteral("missing BY keyword"));
+            return false;
+        }
+        if (n.isWord("FROM") && last && nodes[0].isWord("SELECT")) {
+            *error = OracleError::make(903, QStringLiteral("invalid table name"));
+            return false;
+        }
+        if ((n.isWord("WHERE") || n.isOp("=") || (n.isWord("SELECT") && k == 0)) && (last || missingExpressionAfter(nodes[k + 1]))) {
+            *error = OracleError::make(936, QStringLiteral("missing expression"));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 OracleError unsupported(const QString &what)
@@ -305,6 +351,8 @@ bool checkRefusals(const Nodes &nodes, OracleError *error)
         if (isPlsqlUnit(nodes))
             return true; // the body is the engine's own dialect
     }
+    if (!namesWhatIsMissing(nodes, error))
+        return false;
     if (setsTwice(nodes)) {
         *error = OracleError::make(957, QStringLiteral("duplicate column name"));
         return false;

@@ -216,6 +216,9 @@ void tst_HostDialect::error_data()
                                            << s("ORA-00933: ");
     QTest::newRow("a text against a number in a set's second column")
         << s("select 1, 2 from dual union all select 1, 'a' from dual") << 1790 << s("ORA-01790: ");
+    QTest::newRow("ORDER without BY") << s("select 1 from dual order 1") << 924 << s("ORA-00924: missing BY keyword");
+    QTest::newRow("a comparison with nothing after it") << s("select 1 from dual where 1 =") << 936
+                                                        << s("ORA-00936: missing expression");
     QTest::newRow("DML on a view is not emulated")
         << s("insert into nao_existe_view values (1)") << 942 << s("ORA-00942: ");
     QTest::newRow("unknown procedure in a block") << s("BEGIN korvo.nao_existe; END;") << 6550

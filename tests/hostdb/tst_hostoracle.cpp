@@ -651,6 +651,12 @@ void tst_HostOracle::statementsInOrder_data()
         << QStringList{s("create table t1 (id number primary key)"), s("create table t2 (p number references t1 (id))"),
                        s("insert into t1 values (5)"), s("insert into t2 values (5)"), s("delete from t2")}
         << s("delete from t1") << null << 0;
+    QTest::newRow("UPDATE of a qualified table")
+        << QStringList{s("create table t1 (a number not null)"), s("insert into t1 values (1)"), s("update korvo.t1 set a = 2")}
+        << s("select a from t1") << QVariant(2) << 0;
+    QTest::newRow("UPDATE of a NOT NULL column to NULL")
+        << QStringList{s("create table t1 (a number not null)"), s("insert into t1 values (1)")}
+        << s("update t1 set a = null") << null << 1407;
     // Names and sizes Oracle takes, at their limits.
     QTest::newRow("reserved words quoted")
         << QStringList{s("create table \"SELECT\" (\"NUMBER\" number)"), s("insert into \"SELECT\" values (3)")}
