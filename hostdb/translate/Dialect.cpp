@@ -110,6 +110,30 @@ static bool comparesInSelectList(const Nodes &nodes, int from)
     return false;
 }
 
+// Two values with nothing between them (SELECT 1 2, SELECT 1 a b): the
+// second is no alias, and Oracle looks for FROM there.
+static bool valuesSideBySide(const Nodes &nodes, int from)
+{
+    int to = from;
+    while (to < nodes.size() && !nodes[to].isWord("FROM") && !nodes[to].isWord("INTO"))
+        ++to;
+    for (Nodes item : splitAtComma(nodes.mid(from, to - from))) {
+        dropAlias(item);
+        const qsizetype n = item.size();
+        if (n < 2 || item[n - 2].group || item[n - 1].group)
+            continue;
+        const Token &before = item[n - 2].tok, &last = item[n - 1].tok;
+        if (item[n - 2].isWord("DISTINCT") || item[n - 2].isWord("ALL") || item[n - 2].isWord("UNIQUE")
+            || item[n - 1].isWord("END"))
+            continue;
+        const bool literalBefore = before.kind == Token::Number || before.kind == Token::String;
+        if ((last.kind == Token::Number && (literalBefore || before.kind == Token::Word || before.kind == Token::Quoted))
+            || (last.kind == Token::Word && literalBefore))
+            return true;
+    }
+    return false;
+}
+
 bool checkDialect(const Nodes &nodes, OracleError *error)
 {
     for (int k = 0; k < nodes.size(); ++k) {
@@ -124,7 +148,7 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             bool from = false;
             for (int j = k + 1; j < nodes.size() && !from && !isSetOperator(nodes[j]); ++j)
                 from = nodes[j].isWord("FROM");
-            if (!from || comparesInSelectList(nodes, k + 1)) {
+            if (!from || comparesInSelectList(nodes, k + 1) || valuesSideBySide(nodes, k + 1)) {
                 *error = OracleError::make(923, QStringLiteral("FROM keyword not found where expected"));
                 return false;
             }
@@ -141,7 +165,7 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
             return false;
         }
-        if (n.isWord("GLOB") || n.isWord("REGEXP") || n.isWord("MATCH") || n.isWord("ISNULL")
+        if (n.isWord("GLOB") || n.isWord("REGEXP") || n.isWord("ILIKE") || n.isWord("MATCH") || n.isWord("ISNULL")
             || n.isWord("NOTNULL")) {
             *error = OracleError::make(920, QStringLiteral("invalid relational operator"));
             return false;

@@ -65,6 +65,9 @@ void tst_HostDialect::answer_data()
         << s("select 'b' from dual union select 'a' from dual order by 1") << QVariant(s("a"));
     QTest::newRow("a NULL beside a number in a UNION")
         << s("select count(*) from (select 1 from dual union all select '' from dual)") << QVariant(2);
+    QTest::newRow("DISTINCT before a number") << s("select distinct 7 from dual") << QVariant(7);
+    QTest::newRow("a DATE literal in the select list")
+        << s("select to_char(date '2020-05-17', 'DD') from dual") << QVariant(s("17"));
     QTest::newRow("COALESCE of a NULL text and a number") << s("select coalesce(null, 1) from dual") << QVariant(1);
 
     // The empty text is NULL.
