@@ -379,7 +379,7 @@ bool HostResult::runQuery(Session *s, const Translation &t, const Binds &binds)
     s->bind(stmt, t.sql, binds, &error);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        error = s->lastError();
+        error = s->lastError(stmt);
         s->giveBack(t.sql.sql, stmt);
         fail(error.text, error.code, error.detail);
         return false;

@@ -102,8 +102,17 @@ OracleError mapSqliteError(int rc, const QString &message)
         return OracleError::make(2291, QStringLiteral("integrity constraint violated - parent key not found"));
     if (message.startsWith(QLatin1String("CHECK constraint failed")))
         return OracleError::make(2290, QStringLiteral("check constraint violated"));
-    if (message.contains(QLatin1String("values for")) && message.contains(QLatin1String("columns")))
-        return OracleError::make(913, QStringLiteral("too many values"));
+    // "N values for M columns", "table T has M columns but N values were supplied"
+    static const QRegularExpression valueCount(
+        QStringLiteral("^(?:(\\d+) values for (\\d+) columns|table \\S+ has (\\d+) columns but (\\d+) values were supplied)"));
+    if (auto m = valueCount.match(message); m.hasMatch()) {
+        const bool valuesFirst = m.capturedLength(1) > 0;
+        const int values = m.captured(valuesFirst ? 1 : 4).toInt(), columns = m.captured(valuesFirst ? 2 : 3).toInt();
+        return values > columns ? OracleError::make(913, QStringLiteral("too many values"))
+                                : OracleError::make(947, QStringLiteral("not enough values"));
+    }
+    if (message.startsWith(QLatin1String("Cannot add a NOT NULL column")))
+        return OracleError::make(1758, QStringLiteral("table must be empty to add mandatory (NOT NULL) column"));
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         return OracleError::make(54, QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired"));
     if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input"))) {
@@ -373,6 +382,8 @@ std::unique_ptr<Session> Session::open(const QString &directory, const QString &
     // error (ORA-00904), never a string.
     sqlite3_db_config(s->m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(s->m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // REFERENCES holds, as Oracle's foreign keys do.
+    sqlite3_db_config(s->m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
     const QDir dir(s->m_directory);
     for (const QString &schema : schemaNames()) {
         sqlite3_stmt *stmt = nullptr;
@@ -557,9 +568,20 @@ bool Session::bind(sqlite3_stmt *stmt, const SqlText &text, const Binds &binds, 
     return true;
 }
 
-OracleError Session::lastError() const
+OracleError Session::lastError(sqlite3_stmt *failed) const
 {
-    return mapSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    const int rc = sqlite3_extended_errcode(m_db);
+    if (rc == SQLITE_CONSTRAINT_FOREIGNKEY && failed
+        && QByteArray(sqlite3_sql(failed)).trimmed().left(6).toUpper() == "DELETE")
+        return OracleError::make(2292, QStringLiteral("integrity constraint violated - child record found"));
+    OracleError e = mapSqliteError(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (rc == SQLITE_CONSTRAINT_NOTNULL && failed
+        && QByteArray(sqlite3_sql(failed)).trimmed().left(6).toUpper() == "UPDATE") {
+        // an UPDATE names the column it cannot set to NULL
+        const QString column = e.text.mid(e.text.indexOf(QLatin1Char('(')));
+        e = OracleError::make(1407, QStringLiteral("cannot update %1 to NULL").arg(column));
+    }
+    return e;
 }
 
 bool Session::selectRow(const SqlText &text, const Binds &binds, QVariantList *row, OracleError *error)
@@ -593,7 +615,7 @@ bool Session::run(const SqlText &text, const Binds &binds, int *changes, OracleE
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
-        *error = lastError();
+        *error = lastError(stmt);
     else if (changes)
         *changes = sqlite3_changes(m_db);
     giveBack(text.sql, stmt);

@@ -66,7 +66,9 @@ public:
     void giveBack(const QString &sql, sqlite3_stmt *stmt);
     bool bind(sqlite3_stmt *stmt, const SqlText &text, const Binds &binds, OracleError *error);
 
-    OracleError lastError() const;
+    // The failed statement tells a DELETE's orphaned children (ORA-02292)
+    // from a missing parent (ORA-02291).
+    OracleError lastError(sqlite3_stmt *failed = nullptr) const;
 
     // Runs a statement to its end (rows are skipped); *changes gets the count.
     bool run(const SqlText &text, const Binds &binds, int *changes, OracleError *error);

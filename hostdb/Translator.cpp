@@ -13,6 +13,7 @@
 #include "hostdb/translate/Routines.h"
 #include "hostdb/translate/Selects.h"
 #include "hostdb/translate/Types.h"
+#include "hostdb/translate/WhereAliases.h"
 #include "hostdb/translate/Writes.h"
 #include "hostdb/translate/Tree.h"
 
@@ -50,7 +51,7 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (data && (nodes[0].group || nodes[0].isWord("SELECT") || nodes[0].isWord("WITH"))
         && !dropRowLockClause(nodes, error))
         return {};
-    if (data && !checkDialect(nodes, error))
+    if (data && (!checkDialect(nodes, error) || !checkWhereAliases(nodes, catalog.tables, error)))
         return {};
     if (data)
         qualifyTableNames(nodes, catalog.schema);

@@ -1,6 +1,9 @@
 #include "hostdb/translate/Definitions.h"
 
 #include "hostdb/translate/Refusals.h"
+#include "hostdb/translate/TableChecks.h"
+
+#include <QSet>
 
 namespace hostdb::detail {
 
@@ -56,6 +59,52 @@ void starPrecision(Nodes &nodes)
                 nodes[k].kids[0] = numberNode(38);
         }
     }
+}
+
+QString definedName(const Node &n)
+{
+    if (n.tok.kind == Token::Quoted)
+        return n.tok.text;
+    return n.isWordKind() ? n.tok.text.toUpper() : QString();
+}
+
+int primaryKeyAt(const Nodes &item)
+{
+    for (int k = 0; k + 1 < item.size(); ++k) {
+        if (item[k].isWord("PRIMARY") && item[k + 1].isWord("KEY"))
+            return k;
+    }
+    return -1;
+}
+
+// A primary key column is NOT NULL in Oracle; the engine would take NULL
+// in any column not declared INTEGER PRIMARY KEY.
+void primaryKeysNotNull(Node &columns)
+{
+    QList<Nodes> items = splitAtComma(columns.kids);
+    QSet<QString> keyed;
+    for (Nodes &item : items) {
+        const int at = primaryKeyAt(item);
+        if (at < 0 || item.isEmpty())
+            continue;
+        const bool tableLevel = item[0].isWord("CONSTRAINT") || item[0].isWord("PRIMARY");
+        if (!tableLevel) {
+            keyed.insert(definedName(item[0]));
+        } else if (at + 2 < item.size() && item[at + 2].group) {
+            for (const Nodes &name : splitAtComma(item[at + 2].kids)) {
+                if (name.size() == 1)
+                    keyed.insert(definedName(name[0]));
+            }
+        }
+    }
+    if (keyed.isEmpty())
+        return;
+    for (Nodes &item : items) {
+        if (!item.isEmpty() && keyed.contains(definedName(item[0])) && !item[0].isWord("CONSTRAINT")
+            && !item[0].isWord("PRIMARY"))
+            item << wordNode(QStringLiteral("NOT")) << wordNode(QStringLiteral("NULL"));
+    }
+    columns.kids = joinWith(items, opNode(QStringLiteral(",")));
 }
 
 } // namespace
@@ -121,9 +170,13 @@ bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, in
         qualify(nodes, nameFrom, nameTo, schema, name.last());
         return true;
     }
+    if (table && !checkTableDefinition(nodes, nameFrom, nameTo, error))
+        return false;
     const QString schema = name.size() == 2 ? name[0] : catalog.schema;
     if (table)
         starPrecision(nodes);
+    if (table && nameTo < nodes.size() && nodes[nameTo].group)
+        primaryKeysNotNull(nodes[nameTo]);
     qualify(nodes, nameFrom, nameTo, schema, name.last());
     if (orReplace) {
         // CREATE OR REPLACE VIEW: the engine drops the old one first.

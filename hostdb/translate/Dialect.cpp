@@ -89,6 +89,51 @@ bool opensGroup(const Node &n)
     return false;
 }
 
+// A condition where the select list wants an expression (SELECT 1 < 2):
+// Oracle stops at the operator and looks for FROM. CASE keeps its own.
+static bool comparesInSelectList(const Nodes &nodes, int from)
+{
+    static const char *const comparisons[] = {"=", "<", ">", "<=", ">=", "<>", "!="};
+    int cases = 0;
+    for (int j = from; j < nodes.size() && !nodes[j].isWord("FROM") && !nodes[j].isWord("INTO"); ++j) {
+        if (nodes[j].isWord("CASE"))
+            ++cases;
+        else if (nodes[j].isWord("END") && cases > 0)
+            --cases;
+        else if (cases == 0) {
+            for (const char *c : comparisons) {
+                if (nodes[j].isOp(c))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Two values with nothing between them (SELECT 1 2, SELECT 1 a b): the
+// second is no alias, and Oracle looks for FROM there.
+static bool valuesSideBySide(const Nodes &nodes, int from)
+{
+    int to = from;
+    while (to < nodes.size() && !nodes[to].isWord("FROM") && !nodes[to].isWord("INTO"))
+        ++to;
+    for (Nodes item : splitAtComma(nodes.mid(from, to - from))) {
+        dropAlias(item);
+        const qsizetype n = item.size();
+        if (n < 2 || item[n - 2].group || item[n - 1].group)
+            continue;
+        const Token &before = item[n - 2].tok, &last = item[n - 1].tok;
+        if (item[n - 2].isWord("DISTINCT") || item[n - 2].isWord("ALL") || item[n - 2].isWord("UNIQUE")
+            || item[n - 1].isWord("END"))
+            continue;
+        const bool literalBefore = before.kind == Token::Number || before.kind == Token::String;
+        if ((last.kind == Token::Number && (literalBefore || before.kind == Token::Word || before.kind == Token::Quoted))
+            || (last.kind == Token::Word && literalBefore))
+            return true;
+    }
+    return false;
+}
+
 bool checkDialect(const Nodes &nodes, OracleError *error)
 {
     for (int k = 0; k < nodes.size(); ++k) {
@@ -103,10 +148,16 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             bool from = false;
             for (int j = k + 1; j < nodes.size() && !from && !isSetOperator(nodes[j]); ++j)
                 from = nodes[j].isWord("FROM");
-            if (!from) {
+            if (!from || comparesInSelectList(nodes, k + 1) || valuesSideBySide(nodes, k + 1)) {
                 *error = OracleError::make(923, QStringLiteral("FROM keyword not found where expected"));
                 return false;
             }
+        }
+        if ((n.isWord("TRUE") || n.isWord("FALSE")) && !(k > 0 && (nodes[k - 1].isOp(".") || nodes[k - 1].isWord("AS")))
+            && !(next && (nodes[k + 1].group || nodes[k + 1].isOp(".")))) {
+            // SQL has no BOOLEAN in 19c: the word names nothing
+            *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(n.tok.text.toUpper()));
+            return false;
         }
         if ((n.isWord("LIMIT") || n.isWord("OFFSET")) && next && !nodes[k + 1].group
             && (nodes[k + 1].tok.kind == Token::Number || nodes[k + 1].tok.kind == Token::Bind)
@@ -114,7 +165,7 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
             return false;
         }
-        if (n.isWord("GLOB") || n.isWord("REGEXP") || n.isWord("MATCH") || n.isWord("ISNULL")
+        if (n.isWord("GLOB") || n.isWord("REGEXP") || n.isWord("ILIKE") || n.isWord("MATCH") || n.isWord("ISNULL")
             || n.isWord("NOTNULL")) {
             *error = OracleError::make(920, QStringLiteral("invalid relational operator"));
             return false;

@@ -97,6 +97,80 @@ bool setsTwice(const Nodes &nodes)
     return false;
 }
 
+// "NUMBER" or "CHAR" for a number or a non-empty text literal, else "".
+QString literalType(const Nodes &e)
+{
+    if (e.size() != 1 || e[0].group)
+        return {};
+    if (e[0].tok.kind == Token::Number)
+        return QStringLiteral("NUMBER");
+    if (e[0].tok.kind == Token::String && !e[0].tok.text.isEmpty())
+        return QStringLiteral("CHAR");
+    return {};
+}
+
+// COALESCE of a number literal and a text literal: Oracle wants one data
+// type group (ORA-00932), where the engine returns the first.
+bool mixedCoalesce(const Nodes &nodes, QString *expected, QString *got)
+{
+    for (int k = 0; k + 1 < nodes.size(); ++k) {
+        if (!nodes[k].isWord("COALESCE") || !nodes[k + 1].group)
+            continue;
+        QString first;
+        for (const Nodes &arg : splitAtComma(nodes[k + 1].kids)) {
+            const QString type = literalType(arg);
+            if (type.isEmpty())
+                continue;
+            if (first.isEmpty()) {
+                first = type;
+            } else if (first != type) {
+                *expected = first;
+                *got = type;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The branches of a UNION, INTERSECT or MINUS with a number literal and a
+// text literal in one column (ORA-01790).
+bool mixedBranches(const Nodes &nodes)
+{
+    QStringList types;
+    bool compound = false;
+    int select = -1;
+    for (int k = 0; k <= nodes.size(); ++k) {
+        if (k < nodes.size() && nodes[k].isWord("SELECT") && select < 0) {
+            select = k;
+            continue;
+        }
+        if (k < nodes.size() && !nodes[k].isWord("FROM") && !isSetOperator(nodes[k]))
+            continue;
+        if (k < nodes.size() && isSetOperator(nodes[k])) {
+            compound = true;
+            continue;
+        }
+        if (select < 0)
+            continue;
+        // the select list of this branch ends at its FROM
+        const QList<Nodes> items = splitAtComma(nodes.mid(select + 1, k - select - 1));
+        for (int i = 0; i < items.size(); ++i) {
+            Nodes item = items[i];
+            dropAlias(item);
+            const QString type = literalType(item);
+            if (i >= types.size())
+                types.append(type);
+            else if (!type.isEmpty() && types[i].isEmpty())
+                types[i] = type;
+            else if (compound && !type.isEmpty() && types[i] != type)
+                return true;
+        }
+        select = -1;
+    }
+    return false;
+}
+
 // CASE whose THEN/ELSE results are a number literal and a text literal:
 // Oracle wants one type (ORA-00932).
 bool mixedCase(const Nodes &nodes, QString *expected, QString *got)
@@ -133,20 +207,28 @@ bool mixedCase(const Nodes &nodes, QString *expected, QString *got)
 
 bool checkLevel(const Nodes &nodes, OracleError *error)
 {
+    bool ordered = false;
     for (const Node &n : nodes) {
         if (n.group && !checkLevel(n.kids, error))
             return false;
-        if (n.isWord("EXCEPT")) {
-            *error = notEnded(); // Oracle spells it MINUS
+        if (n.isWord("EXCEPT") || (ordered && isSetOperator(n))) {
+            // Oracle spells EXCEPT as MINUS; ORDER BY ends the whole compound query
+            *error = notEnded();
             return false;
         }
+        if (n.isWord("ORDER"))
+            ordered = true;
     }
     if (aliasWithAs(nodes)) {
         *error = notEnded();
         return false;
     }
+    if (mixedBranches(nodes)) {
+        *error = OracleError::make(1790, QStringLiteral("expression must have same datatype as corresponding expression"));
+        return false;
+    }
     QString expected, got;
-    if (mixedCase(nodes, &expected, &got)) {
+    if (mixedCase(nodes, &expected, &got) || mixedCoalesce(nodes, &expected, &got)) {
         *error = OracleError::make(932, QStringLiteral("inconsistent datatypes: expected %1 got %2").arg(expected, got));
         return false;
     }
@@ -188,6 +270,52 @@ bool triggerWithoutTiming(const Nodes &nodes)
              || nodes[k].isWord("FOR"));
 }
 
+bool missingExpressionAfter(const Node &n)
+{
+    return n.isWord("FROM") || n.isWord("WHERE") || n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING")
+        || isSetOperator(n) || n.isOp(",");
+}
+
+// Where Oracle's parser names what is missing, where the engine says only
+// "syntax error": INTO, SET, BY, a table name, an expression.
+bool namesWhatIsMissing(const Nodes &nodes, OracleError *error)
+{
+    if (nodes[0].isWord("INSERT")
+        && !(nodes.size() > 1 && (nodes[1].isWord("INTO") || nodes[1].isWord("ALL") || nodes[1].isWord("FIRST")))) {
+        *error = OracleError::make(925, QStringLiteral("missing INTO keyword"));
+        return false;
+    }
+    if (nodes[0].isWord("UPDATE")) {
+        int k = 1;
+        if (dottedNameAt(nodes, k).isEmpty())
+            return true;
+        if (k < nodes.size() && nodes[k].isWordKind() && !nodes[k].isWord("SET"))
+            ++k; // the alias
+        if (!(k < nodes.size() && nodes[k].isWord("SET"))) {
+            *error = OracleError::make(971, QStringLiteral("missing SET keyword"));
+            return false;
+        }
+    }
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        const bool last = k + 1 == nodes.size();
+        if (((n.isWord("GROUP") && !(k > 0 && nodes[k - 1].isWord("WITHIN"))) || (n.isWord("ORDER") && !(!last && nodes[k + 1].isWord("SIBLINGS"))))
+            && !(!last && nodes[k + 1].isWord("BY"))) {
+            *error = OracleError::make(924, QStringLiteral("missing BY keyword"));
+            return false;
+        }
+        if (n.isWord("FROM") && last && nodes[0].isWord("SELECT")) {
+            *error = OracleError::make(903, QStringLiteral("invalid table name"));
+            return false;
+        }
+        if ((n.isWord("WHERE") || n.isOp("=") || (n.isWord("SELECT") && k == 0)) && (last || missingExpressionAfter(nodes[k + 1]))) {
+            *error = OracleError::make(936, QStringLiteral("missing expression"));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 OracleError unsupported(const QString &what)
@@ -223,6 +351,8 @@ bool checkRefusals(const Nodes &nodes, OracleError *error)
         if (isPlsqlUnit(nodes))
             return true; // the body is the engine's own dialect
     }
+    if (!namesWhatIsMissing(nodes, error))
+        return false;
     if (setsTwice(nodes)) {
         *error = OracleError::make(957, QStringLiteral("duplicate column name"));
         return false;

@@ -56,6 +56,20 @@ void tst_HostDialect::answer_data()
     QTest::newRow("anchor comments around nothing")
         << s("select count(*) from korvo_pec.raca\n/* Clausula WHERE */\n/* Clausula ORDER BY */") << QVariant(6);
 
+    // What Oracle takes beside what it refuses.
+    QTest::newRow("a comparison inside CASE in the select list")
+        << s("select case when 1 < 2 then 'y' else 'n' end from dual") << QVariant(s("y"));
+    QTest::newRow("an alias that is also a column names the column in WHERE")
+        << s("select 1 as codigo from korvo_pec.tb_raca where codigo is not null and rownum = 1") << QVariant(1);
+    QTest::newRow("texts in both branches of a UNION")
+        << s("select 'b' from dual union select 'a' from dual order by 1") << QVariant(s("a"));
+    QTest::newRow("a NULL beside a number in a UNION")
+        << s("select count(*) from (select 1 from dual union all select '' from dual)") << QVariant(2);
+    QTest::newRow("DISTINCT before a number") << s("select distinct 7 from dual") << QVariant(7);
+    QTest::newRow("a DATE literal in the select list")
+        << s("select to_char(date '2020-05-17', 'DD') from dual") << QVariant(s("17"));
+    QTest::newRow("COALESCE of a NULL text and a number") << s("select coalesce(null, 1) from dual") << QVariant(1);
+
     // The empty text is NULL.
     QTest::newRow("empty literal is null") << s("select nvl('', 'vazio') from dual") << QVariant(s("vazio"));
     QTest::newRow("empty literal compares as null") << s("select count(*) from dual where '' is null") << QVariant(1);
@@ -197,6 +211,17 @@ void tst_HostDialect::error_data()
     QTest::newRow("CASE of a number and a text")
         << s("select case when 1 = 1 then 1 else 'x' end from dual") << 932
         << s("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR");
+    QTest::newRow("a condition as the second select-list item") << s("select 1, 2 = 2 from dual") << 923
+                                                                << s("ORA-00923: FROM keyword not found where expected");
+    QTest::newRow("a quoted alias in WHERE")
+        << s("select id_tb_raca \"X\" from korvo_pec.tb_raca where \"X\" = 1") << 904 << s("ORA-00904: \"X\": invalid identifier");
+    QTest::newRow("ORDER BY before MINUS") << s("select 1 from dual order by 1 minus select 2 from dual") << 933
+                                           << s("ORA-00933: ");
+    QTest::newRow("a text against a number in a set's second column")
+        << s("select 1, 2 from dual union all select 1, 'a' from dual") << 1790 << s("ORA-01790: ");
+    QTest::newRow("ORDER without BY") << s("select 1 from dual order 1") << 924 << s("ORA-00924: missing BY keyword");
+    QTest::newRow("a comparison with nothing after it") << s("select 1 from dual where 1 =") << 936
+                                                        << s("ORA-00936: missing expression");
     QTest::newRow("DML on a view is not emulated")
         << s("insert into nao_existe_view values (1)") << 942 << s("ORA-00942: ");
     QTest::newRow("unknown procedure in a block") << s("BEGIN korvo.nao_existe; END;") << 6550

@@ -843,6 +843,39 @@ void tst_HostOracle::statementsInOrder_data()
     };
     for (const auto &c : charComparisons)
         QTest::newRow(c.name) << charTable << s("select count(*) from t1 where ") + s(c.condition) << QVariant(c.count) << 0;
+    // Keys hold as Oracle's do, on every connection.
+    QTest::newRow("a table-level primary key is NOT NULL")
+        << QStringList{s("create table t1 (a number, b number, constraint t1_pk primary key (a, b))")}
+        << s("insert into t1 (a) values (1)") << null << 1400;
+    QTest::newRow("a primary key already NOT NULL")
+        << QStringList{s("create table t1 (a number not null primary key)"), s("insert into t1 values (1)")}
+        << s("select count(*) from t1") << QVariant(1) << 0;
+    QTest::newRow("a child without its parent")
+        << QStringList{s("create table t1 (id number primary key)"), s("create table t2 (p number references t1 (id))")}
+        << s("insert into t2 values (6)") << null << 2291;
+    QTest::newRow("a child with its parent, then deleted")
+        << QStringList{s("create table t1 (id number primary key)"), s("create table t2 (p number references t1 (id))"),
+                       s("insert into t1 values (5)"), s("insert into t2 values (5)"), s("delete from t2")}
+        << s("delete from t1") << null << 0;
+    QTest::newRow("UPDATE of a qualified table")
+        << QStringList{s("create table t1 (a number not null)"), s("insert into t1 values (1)"), s("update korvo.t1 set a = 2")}
+        << s("select a from t1") << QVariant(2) << 0;
+    QTest::newRow("UPDATE of a NOT NULL column to NULL")
+        << QStringList{s("create table t1 (a number not null)"), s("insert into t1 values (1)")}
+        << s("update t1 set a = null") << null << 1407;
+    // Names and sizes Oracle takes, at their limits.
+    QTest::newRow("reserved words quoted")
+        << QStringList{s("create table \"SELECT\" (\"NUMBER\" number)"), s("insert into \"SELECT\" values (3)")}
+        << s("select \"NUMBER\" from \"SELECT\"") << QVariant(3) << 0;
+    QTest::newRow("sizes at their limits")
+        << QStringList{s("create table t1 (a number(38, -84), b number(1, 127), c varchar2(4000), d char(2000), "
+                         "e varchar2(4000 char))")}
+        << s("select count(*) from t1") << QVariant(0) << 0;
+    QTest::newRow("CHAR beyond 2000") << QStringList{} << s("create table t1 (c char(2001))") << null << 910;
+    QTest::newRow("a NOT NULL column with a default on a table with rows")
+        << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"),
+                       s("alter table t1 add b number default 0 not null")}
+        << s("select b from t1") << QVariant(0) << 0;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
