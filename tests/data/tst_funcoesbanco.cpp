@@ -128,40 +128,52 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("expected");
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QVariant>("bound");
+        // A date's text against the NUMBER key is no number: Oracle refuses it.
+        QTest::addColumn<QString>("refusal");
 
         const QString base = QStringLiteral("SELECT %1 FROM KORVO_PEC.TB_RACA WHERE ID_TB_RACA = :1");
         QTest::newRow("found by number")
             << "DESCRICAO" << "" << QVariant(901) << QVariant(QStringLiteral("Nelore"))
-            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("901"));
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("901"))
+            << QString();
         QTest::newRow("first of several columns")
             << "CODIGO, DESCRICAO" << "" << QVariant(902.0) << QVariant(QStringLiteral("ANG"))
-            << base.arg(QStringLiteral("CODIGO, DESCRICAO")) << QVariant(QStringLiteral("902"));
+            << base.arg(QStringLiteral("CODIGO, DESCRICAO")) << QVariant(QStringLiteral("902"))
+            << QString();
         QTest::newRow("condition on its own line")
             << "DESCRICAO" << "CODIGO = 'NEL'" << QVariant(901) << QVariant(QStringLiteral("Nelore"))
             << base.arg(QStringLiteral("DESCRICAO")) + QStringLiteral("\nAND (CODIGO = 'NEL')")
-            << QVariant(QStringLiteral("901"));
+            << QVariant(QStringLiteral("901"))
+            << QString();
         QTest::newRow("condition excludes the row")
             << "DESCRICAO" << "CODIGO = 'XXX'" << QVariant(901) << QVariant()
             << base.arg(QStringLiteral("DESCRICAO")) + QStringLiteral("\nAND (CODIGO = 'XXX')")
-            << QVariant(QStringLiteral("901"));
+            << QVariant(QStringLiteral("901"))
+            << QString();
         QTest::newRow("null key is the empty text")
             << "DESCRICAO" << "" << QVariant() << QVariant()
-            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QString());
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QString())
+            << QString();
         QTest::newRow("date key in the short date format")
             << "DESCRICAO" << "" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << QVariant()
-            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("05/03/2024"));
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("05/03/2024"))
+            << QStringLiteral("ORA-01722");
         QTest::newRow("date key with its time")
             << "DESCRICAO" << "" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 45, 10))) << QVariant()
-            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("05/03/2024 13:45:10"));
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("05/03/2024 13:45:10"))
+            << QStringLiteral("ORA-01722");
         QTest::newRow("large number without an exponent")
             << "DESCRICAO" << "" << QVariant(1e6) << QVariant()
-            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("1000000"));
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("1000000"))
+            << QString();
         QTest::newRow("null column")
             << "DESCRICAO" << "" << QVariant(903) << QVariant()
-            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("903"));
+            << base.arg(QStringLiteral("DESCRICAO")) << QVariant(QStringLiteral("903"))
+            << QString();
         QTest::newRow("key as text")
             << "CODIGO" << "" << QVariant(QStringLiteral("902")) << QVariant(QStringLiteral("ANG"))
-            << base.arg(QStringLiteral("CODIGO")) << QVariant(QStringLiteral("902"));
+            << base.arg(QStringLiteral("CODIGO")) << QVariant(QStringLiteral("902"))
+            << QString();
     }
 
     void buscaValor()
@@ -172,11 +184,19 @@ private Q_SLOTS:
         QFETCH(QVariant, expected);
         QFETCH(QString, statement);
         QFETCH(QVariant, bound);
+        QFETCH(QString, refusal);
         insertBreeds();
         f->host.clearStatements();
 
-        const QVariant result = BuscaValor(QStringLiteral("KORVO_PEC.TB_RACA"), campos,
-                                           QStringLiteral("ID_TB_RACA"), condicao, chave);
+        QVariant result;
+        QString refused;
+        try {
+            result = BuscaValor(QStringLiteral("KORVO_PEC.TB_RACA"), campos, QStringLiteral("ID_TB_RACA"),
+                                condicao, chave);
+        } catch (const korvo::DatabaseError &e) {
+            refused = e.message().left(9);
+        }
+        QCOMPARE(refused, refusal);
         QCOMPARE(result.isNull(), expected.isNull());
         if (!expected.isNull())
             QCOMPARE(result.toString(), expected.toString());
