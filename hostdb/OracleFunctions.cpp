@@ -5,6 +5,7 @@
 #include "hostdb/OracleDecimal.h"
 
 #include "hostdb/OracleNumbers.h"
+#include "hostdb/functions/SqliteGlue.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -284,43 +285,6 @@ struct Clock
     QString (*dateFormat)(void *);
 };
 
-QString textArg(sqlite3_value *v)
-{
-    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return QString::fromUtf8(p, sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context *ctx, const QString &s)
-{
-    if (s.isEmpty()) {
-        sqlite3_result_null(ctx); // Oracle: the empty text is NULL
-        return;
-    }
-    const QByteArray u = s.toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-void resultDate(sqlite3_context *ctx, const QDateTime &d)
-{
-    resultText(ctx, toStoredDate(d));
-    sqlite3_result_subtype(ctx, dateSubtype);
-}
-
-void resultError(sqlite3_context *ctx, const OracleError &e)
-{
-    const QByteArray u = e.text.toUtf8();
-    sqlite3_result_error(ctx, u.constData(), int(u.size()));
-}
-
-bool anyNull(int argc, sqlite3_value **argv, int count)
-{
-    for (int i = 0; i < std::min(argc, count); ++i) {
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return true;
-    }
-    return false;
-}
-
 void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
@@ -334,8 +298,7 @@ void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
     if ((first == SQLITE_INTEGER || first == SQLITE_FLOAT) && sqlite3_value_type(argv[1]) == SQLITE_TEXT
         && !OracleDecimal::fromText(std::string_view(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
                                                      size_t(sqlite3_value_bytes(argv[1]))))) {
-        const QByteArray u = OracleError::make(1722, QStringLiteral("invalid number")).text.toUtf8();
-        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        resultError(ctx, OracleError::make(1722, QStringLiteral("invalid number")));
         return;
     }
     sqlite3_result_value(ctx, first == SQLITE_NULL ? argv[1] : argv[0]);
@@ -347,8 +310,8 @@ void fnPad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool right)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString pad = argc > 2 ? textArg(argv[2]) : QStringLiteral(" ");
-    resultText(ctx, oraclePad(textArg(argv[0]), int(sqlite3_value_double(argv[1])), pad, right));
+    const QString pad = argc > 2 ? textOf(argv[2]) : QStringLiteral(" ");
+    resultText(ctx, oraclePad(textOf(argv[0]), int(sqlite3_value_double(argv[1])), pad, right));
 }
 
 void fnRpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -393,9 +356,9 @@ void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
-    const QString mask = argc > 1 ? textArg(argv[1]) : clock->dateFormat(clock->context);
+    const QString mask = argc > 1 ? textOf(argv[1]) : clock->dateFormat(clock->context);
     OracleError error;
-    if (argc > 2 && !nlsSymbols(textArg(argv[2]), nullptr, &error)) {
+    if (argc > 2 && !nlsSymbols(textOf(argv[2]), nullptr, &error)) {
         resultError(ctx, error);
         return;
     }
@@ -420,7 +383,7 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     OracleError error;
     NumberSymbols symbols;
-    if (argc > 2 && !nlsSymbols(textArg(argv[2]), &symbols, &error)) {
+    if (argc > 2 && !nlsSymbols(textOf(argv[2]), &symbols, &error)) {
         resultError(ctx, error);
         return;
     }
@@ -429,7 +392,7 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int type = sqlite3_value_type(argv[0]);
     if (sqlite3_value_subtype(argv[0]) == dateSubtype || (type == SQLITE_TEXT && isStoredDate(text, length))) {
         auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
-        const QString mask = argc > 1 ? textArg(argv[1]) : clock->dateFormat(clock->context);
+        const QString mask = argc > 1 ? textOf(argv[1]) : clock->dateFormat(clock->context);
         QString out;
         if (!formatDateChecked(fromStoredDate(text, length), mask, &out, &error))
             resultError(ctx, error);
@@ -454,7 +417,7 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         }
         QString out;
-        if (!formatOracleNumber(*d, textArg(argv[1]), symbols, &out, &error))
+        if (!formatOracleNumber(*d, textOf(argv[1]), symbols, &out, &error))
             resultError(ctx, error);
         else
             resultText(ctx, out);
@@ -475,7 +438,7 @@ void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString text = textArg(argv[0]);
+    const QString text = textOf(argv[0]);
     qint64 position = sqlite3_value_int64(argv[1]);
     if (position == 0)
         position = 1;
@@ -505,8 +468,8 @@ void trim(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left, bool 
         sqlite3_result_null(ctx);
         return;
     }
-    const QString text = textArg(argv[0]);
-    const QString set = argc > 1 ? textArg(argv[1]) : QStringLiteral(" ");
+    const QString text = textOf(argv[0]);
+    const QString set = argc > 1 ? textOf(argv[1]) : QStringLiteral(" ");
     int from = 0, to = int(text.size());
     while (left && from < to && set.contains(text.at(from)))
         ++from;
@@ -546,7 +509,7 @@ void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             out += QLatin1String(oracleNumberText(sqlite3_value_double(argv[i])));
             break;
         default:
-            out += textArg(argv[i]);
+            out += textOf(argv[i]);
         }
     }
     resultText(ctx, out);
@@ -560,8 +523,8 @@ void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString text = textArg(argv[0]);
-    const QString search = textArg(argv[1]);
+    const QString text = textOf(argv[0]);
+    const QString search = textOf(argv[1]);
     const qint64 position = argc > 2 ? qint64(std::trunc(sqlite3_value_double(argv[2]))) : 1;
     const qint64 occurrence = argc > 3 ? qint64(std::trunc(sqlite3_value_double(argv[3]))) : 1;
     if (occurrence < 1) {
@@ -599,9 +562,9 @@ void fnTranslate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QList<uint> text = textArg(argv[0]).toUcs4();
-    const QList<uint> from = textArg(argv[1]).toUcs4();
-    const QList<uint> to = textArg(argv[2]).toUcs4();
+    const QList<uint> text = textOf(argv[0]).toUcs4();
+    const QList<uint> from = textOf(argv[1]).toUcs4();
+    const QList<uint> to = textOf(argv[2]).toUcs4();
     QList<uint> out;
     for (uint c : text) {
         const qsizetype k = from.indexOf(c);
@@ -621,7 +584,7 @@ void fnInitcap(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    QList<uint> text = textArg(argv[0]).toUcs4();
+    QList<uint> text = textOf(argv[0]).toUcs4();
     bool start = true;
     for (uint &c : text) {
         const bool inWord = QChar::isLetterOrNumber(char32_t(c));
@@ -679,7 +642,7 @@ QString oracleTextOf(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) == SQLITE_FLOAT)
         return QString::fromLatin1(oracleNumberText(sqlite3_value_double(v)));
-    return textArg(v);
+    return textOf(v);
 }
 
 void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -705,8 +668,7 @@ void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     for (; i + 1 < argc; i += 2) {
         const bool match = equal(argv[i]);
         if (failed) {
-            const QByteArray u = OracleError::make(1722, QStringLiteral("invalid number")).text.toUtf8();
-            sqlite3_result_error(ctx, u.constData(), int(u.size()));
+            resultError(ctx, OracleError::make(1722, QStringLiteral("invalid number")));
             return;
         }
         if (match) {

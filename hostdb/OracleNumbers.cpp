@@ -2,6 +2,7 @@
 
 #include "hostdb/OracleDecimal.h"
 #include "hostdb/OracleFunctions.h"
+#include "hostdb/functions/SqliteGlue.h"
 
 #include <QLocale>
 #include <QVarLengthArray>
@@ -78,12 +79,6 @@ struct Context
     void *context;
 };
 
-QString textOf(sqlite3_value *v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
-}
-
 OracleError invalidNumber()
 {
     return OracleError::make(1722, QStringLiteral("invalid number"));
@@ -152,17 +147,10 @@ Operand operand(sqlite3_value *v)
     }
 }
 
-void resultError(sqlite3_context *ctx, const OracleError &e)
-{
-    const QByteArray u = e.text.toUtf8();
-    sqlite3_result_error(ctx, u.constData(), int(u.size()));
-}
-
 void resultOracleNumber(sqlite3_context *ctx, OracleDecimal d)
 {
     if (!d.normalize()) {
-        const QByteArray u = OracleError::make(1426, QStringLiteral("numeric overflow")).text.toUtf8();
-        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
         return;
     }
     if (d.fitsInt64()) {
@@ -185,13 +173,6 @@ void resultNumber(sqlite3_context *ctx, const Number &n)
         sqlite3_result_int64(ctx, n.i);
     else
         resultOracleNumber(ctx, n.d);
-}
-
-void resultDate(sqlite3_context *ctx, const QDateTime &d)
-{
-    const QByteArray u = toStoredDate(d).toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    sqlite3_result_subtype(ctx, dateSubtype);
 }
 
 // Reads every argument as a number; false (with the error set) when one is
@@ -757,7 +738,6 @@ void fnNvl2(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL ? argv[1] : argv[2]);
 }
 
-void resultTextOrNull(sqlite3_context *ctx, const QString &s);
 
 // EXTRACT(field FROM date): a DATE has a YEAR, MONTH and DAY; its time
 // fields belong to TIMESTAMPs (ORA-30076).
@@ -837,7 +817,7 @@ void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     if (kind == u"CHAR")
         text = text.leftJustified(int(length), QLatin1Char(' '));
-    resultTextOrNull(ctx, text);
+    resultText(ctx, text);
 }
 
 // A value written into a column, by the column's declared type (the
@@ -1146,16 +1126,6 @@ void fnNullif(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ---------------------------------------------------------------- text
 
-void resultTextOrNull(sqlite3_context *ctx, const QString &s)
-{
-    if (s.isEmpty()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray u = s.toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
 // The case of a Latin-1 letter (the alphabet of the host's Portuguese and
 // Spanish text), or -1 where the full tables must decide (ÿ and µ have their
 // capitals outside Latin-1).
@@ -1218,7 +1188,7 @@ void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_text(ctx, reinterpret_cast<const char *>(out.constData()), length, SQLITE_TRANSIENT);
         return;
     }
-    resultTextOrNull(ctx, change(QString::fromUtf8(reinterpret_cast<const char *>(text), length)));
+    resultText(ctx, change(QString::fromUtf8(reinterpret_cast<const char *>(text), length)));
 }
 
 // REPLACE(text, search [, replacement]): a NULL (empty) search leaves the
@@ -1234,7 +1204,7 @@ void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const QString with = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? textOf(argv[2]) : QString();
     if (!search.isEmpty())
         text.replace(search, with);
-    resultTextOrNull(ctx, text);
+    resultText(ctx, text);
 }
 
 // ---------------------------------------------------------------- dates
