@@ -1,6 +1,7 @@
 #include "hostdb/Session.h"
 
 #include "hostdb/ColumnTypes.h"
+#include "hostdb/DirectoryState.h"
 #include "hostdb/Driver.h"
 #include "hostdb/ListAgg.h"
 #include "hostdb/OracleRegexp.h"
@@ -123,30 +124,6 @@ OracleError mapSqliteError(int rc, const QString &message)
     if ((rc & 0xff) == SQLITE_READONLY)
         return OracleError::make(16000, QStringLiteral("database open for read-only access"));
     return OracleError::make(600, QStringLiteral("internal error code, arguments: [%1]").arg(message));
-}
-
-// ---------------------------------------------------------------- shared state
-
-std::shared_ptr<DirectoryState> directoryState(const QString &directory)
-{
-    static QMutex mutex;
-    static QHash<QString, std::weak_ptr<DirectoryState>> states;
-    QMutexLocker lock(&mutex);
-    std::shared_ptr<DirectoryState> state = states.value(directory).lock();
-    if (!state) {
-        state = std::make_shared<DirectoryState>();
-        states.insert(directory, state);
-    }
-    return state;
-}
-
-void Session::observe(const QString &text, const QVariantMap &binds)
-{
-    if (muted)
-        return;
-    QMutexLocker lock(&m_shared->mutex);
-    if (m_shared->observing)
-        m_shared->statements.append({text, binds});
 }
 
 // ---------------------------------------------------------------- values
