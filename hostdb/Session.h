@@ -80,6 +80,13 @@ public:
 
 private:
     Session() = default;
+    // The steps of open(), in order.
+    bool connect(OracleError *error);
+    bool attachSchemas(OracleError *error);
+    bool prepareDialect(OracleError *error);
+    void registerFunctions();
+    void startOnDefaultCompany();
+    bool logOn(const QString &user, const QString &password, OracleError *error);
     bool call(const QString &procedure, const QVariantList &args, OracleError *error);
     bool selectRow(const SqlText &text, const Binds &binds, QVariantList *row, OracleError *error);
 
