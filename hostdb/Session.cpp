@@ -10,6 +10,7 @@
 #include "hostdb/OracleNumbers.h"
 #include "hostdb/Passwords.h"
 #include "hostdb/Schema.h"
+#include "hostdb/functions/TextFunctions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -311,6 +312,7 @@ void Session::registerFunctions()
 {
     registerScalarFunctions(m_db, sessionNow, this, sessionDateFormat);
     registerNumberFunctions(m_db, sessionDateFormat, this);
+    registerTextFunctions(m_db);
     registerListAgg(m_db);
     registerRegexpFunctions(m_db);
     registerHostPackages(m_db, this);
