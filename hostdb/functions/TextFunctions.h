@@ -5,7 +5,7 @@ struct sqlite3;
 namespace hostdb {
 
 // RPAD/LPAD, SUBSTR, TRIM/LTRIM/RTRIM, CONCAT and ||, INSTR, TRANSLATE,
-// INITCAP, CHR as Oracle answers them.
+// INITCAP, CHR, UPPER/LOWER, REPLACE as Oracle answers them.
 void registerTextFunctions(sqlite3 *db);
 
 } // namespace hostdb
