@@ -4,6 +4,7 @@
 #include "hostdb/Driver.h"
 #include "hostdb/Passwords.h"
 #include "hostdb/Schema.h"
+#include "hostdb/DirectoryState.h"
 #include "hostdb/Session.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "hostdb/OracleNumbers.h"
 #include "hostdb/Translator.h"
+#include "hostdb/functions/SqliteGlue.h"
 
 #include <sqlite3.h>
 
@@ -119,8 +120,7 @@ void final(sqlite3_context *ctx)
     }
     delete state;
     if (tooLong) {
-        const QByteArray e = OracleError::make(1489, QStringLiteral("result of string concatenation is too long")).text.toUtf8();
-        sqlite3_result_error(ctx, e.constData(), int(e.size()));
+        resultError(ctx, OracleError::make(1489, QStringLiteral("result of string concatenation is too long")));
         return;
     }
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);

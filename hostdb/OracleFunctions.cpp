@@ -5,6 +5,7 @@
 #include "hostdb/OracleDecimal.h"
 
 #include "hostdb/OracleNumbers.h"
+#include "hostdb/functions/SqliteGlue.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -284,43 +285,6 @@ struct Clock
     QString (*dateFormat)(void *);
 };
 
-QString textArg(sqlite3_value *v)
-{
-    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return QString::fromUtf8(p, sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context *ctx, const QString &s)
-{
-    if (s.isEmpty()) {
-        sqlite3_result_null(ctx); // Oracle: the empty text is NULL
-        return;
-    }
-    const QByteArray u = s.toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-void resultDate(sqlite3_context *ctx, const QDateTime &d)
-{
-    resultText(ctx, toStoredDate(d));
-    sqlite3_result_subtype(ctx, dateSubtype);
-}
-
-void resultError(sqlite3_context *ctx, const OracleError &e)
-{
-    const QByteArray u = e.text.toUtf8();
-    sqlite3_result_error(ctx, u.constData(), int(u.size()));
-}
-
-bool anyNull(int argc, sqlite3_value **argv, int count)
-{
-    for (int i = 0; i < std::min(argc, count); ++i) {
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return true;
-    }
-    return false;
-}
-
 void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
@@ -334,31 +298,10 @@ void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
     if ((first == SQLITE_INTEGER || first == SQLITE_FLOAT) && sqlite3_value_type(argv[1]) == SQLITE_TEXT
         && !OracleDecimal::fromText(std::string_view(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
                                                      size_t(sqlite3_value_bytes(argv[1]))))) {
-        const QByteArray u = OracleError::make(1722, QStringLiteral("invalid number")).text.toUtf8();
-        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        resultError(ctx, OracleError::make(1722, QStringLiteral("invalid number")));
         return;
     }
     sqlite3_result_value(ctx, first == SQLITE_NULL ? argv[1] : argv[0]);
-}
-
-void fnPad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool right)
-{
-    if (anyNull(argc, argv, argc)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString pad = argc > 2 ? textArg(argv[2]) : QStringLiteral(" ");
-    resultText(ctx, oraclePad(textArg(argv[0]), int(sqlite3_value_double(argv[1])), pad, right));
-}
-
-void fnRpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    fnPad(ctx, argc, argv, true);
-}
-
-void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    fnPad(ctx, argc, argv, false);
 }
 
 // The NLS argument of TO_CHAR and TO_DATE: NLS_NUMERIC_CHARACTERS sets D
@@ -393,9 +336,9 @@ void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
-    const QString mask = argc > 1 ? textArg(argv[1]) : clock->dateFormat(clock->context);
+    const QString mask = argc > 1 ? textOf(argv[1]) : clock->dateFormat(clock->context);
     OracleError error;
-    if (argc > 2 && !nlsSymbols(textArg(argv[2]), nullptr, &error)) {
+    if (argc > 2 && !nlsSymbols(textOf(argv[2]), nullptr, &error)) {
         resultError(ctx, error);
         return;
     }
@@ -420,7 +363,7 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     OracleError error;
     NumberSymbols symbols;
-    if (argc > 2 && !nlsSymbols(textArg(argv[2]), &symbols, &error)) {
+    if (argc > 2 && !nlsSymbols(textOf(argv[2]), &symbols, &error)) {
         resultError(ctx, error);
         return;
     }
@@ -429,7 +372,7 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int type = sqlite3_value_type(argv[0]);
     if (sqlite3_value_subtype(argv[0]) == dateSubtype || (type == SQLITE_TEXT && isStoredDate(text, length))) {
         auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
-        const QString mask = argc > 1 ? textArg(argv[1]) : clock->dateFormat(clock->context);
+        const QString mask = argc > 1 ? textOf(argv[1]) : clock->dateFormat(clock->context);
         QString out;
         if (!formatDateChecked(fromStoredDate(text, length), mask, &out, &error))
             resultError(ctx, error);
@@ -454,7 +397,7 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         }
         QString out;
-        if (!formatOracleNumber(*d, textArg(argv[1]), symbols, &out, &error))
+        if (!formatOracleNumber(*d, textOf(argv[1]), symbols, &out, &error))
             resultError(ctx, error);
         else
             resultText(ctx, out);
@@ -465,192 +408,6 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     resultText(ctx, QString::fromUtf8(text, length));
-}
-
-// SUBSTR(text, position [, length]) as Oracle counts: position 0 is 1, a
-// negative position counts from the end, an empty result is NULL.
-void fnSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (anyNull(argc, argv, argc)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString text = textArg(argv[0]);
-    qint64 position = sqlite3_value_int64(argv[1]);
-    if (position == 0)
-        position = 1;
-    if (position < 0)
-        position = text.size() + position + 1;
-    if (position < 1 || position > text.size()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    qint64 length = text.size() - position + 1;
-    if (argc > 2) {
-        const double wanted = sqlite3_value_double(argv[2]);
-        if (wanted < 1) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        length = std::min<qint64>(length, qint64(wanted));
-    }
-    resultText(ctx, text.mid(int(position - 1), int(length)));
-}
-
-// TRIM / LTRIM / RTRIM of blanks (or of the characters given): an empty
-// result is NULL.
-void trim(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left, bool right)
-{
-    if (anyNull(argc, argv, argc)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString text = textArg(argv[0]);
-    const QString set = argc > 1 ? textArg(argv[1]) : QStringLiteral(" ");
-    int from = 0, to = int(text.size());
-    while (left && from < to && set.contains(text.at(from)))
-        ++from;
-    while (right && to > from && set.contains(text.at(to - 1)))
-        --to;
-    resultText(ctx, text.mid(from, to - from));
-}
-
-void fnTrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    trim(ctx, argc, argv, true, true);
-}
-
-void fnLtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    trim(ctx, argc, argv, true, false);
-}
-
-void fnRtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    trim(ctx, argc, argv, false, true);
-}
-
-// a || b || c: NULL operands count as the empty text; numbers as Oracle
-// writes them (0.5 is ".5").
-void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    QString out;
-    for (int i = 0; i < argc; ++i) {
-        switch (sqlite3_value_type(argv[i])) {
-        case SQLITE_NULL:
-            break;
-        case SQLITE_INTEGER:
-            out += QString::number(sqlite3_value_int64(argv[i]));
-            break;
-        case SQLITE_FLOAT:
-            out += QLatin1String(oracleNumberText(sqlite3_value_double(argv[i])));
-            break;
-        default:
-            out += textArg(argv[i]);
-        }
-    }
-    resultText(ctx, out);
-}
-
-// INSTR(text, search [, position [, occurrence]]): a negative position
-// counts from the end and searches backwards; occurrence must be positive.
-void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (anyNull(argc, argv, argc)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString text = textArg(argv[0]);
-    const QString search = textArg(argv[1]);
-    const qint64 position = argc > 2 ? qint64(std::trunc(sqlite3_value_double(argv[2]))) : 1;
-    const qint64 occurrence = argc > 3 ? qint64(std::trunc(sqlite3_value_double(argv[3]))) : 1;
-    if (occurrence < 1) {
-        resultError(ctx, OracleError::make(1428, QStringLiteral("argument '%1' is out of range").arg(occurrence)));
-        return;
-    }
-    if (position == 0 || search.isEmpty() || qAbs(position) > text.size()) {
-        sqlite3_result_int(ctx, 0);
-        return;
-    }
-    qsizetype at = position > 0 ? position - 1 : text.size() + position;
-    for (qint64 found = 0;;) {
-        at = position > 0 ? text.indexOf(search, at) : text.lastIndexOf(search, at);
-        if (at < 0) {
-            sqlite3_result_int(ctx, 0);
-            return;
-        }
-        if (++found == occurrence) {
-            sqlite3_result_int64(ctx, at + 1);
-            return;
-        }
-        at += position > 0 ? 1 : -1;
-        if (at < 0) {
-            sqlite3_result_int(ctx, 0);
-            return;
-        }
-    }
-}
-
-// TRANSLATE(text, from, to): each character of from becomes the one at the
-// same place in to, or goes when to is shorter.
-void fnTranslate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (anyNull(argc, argv, argc)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QList<uint> text = textArg(argv[0]).toUcs4();
-    const QList<uint> from = textArg(argv[1]).toUcs4();
-    const QList<uint> to = textArg(argv[2]).toUcs4();
-    QList<uint> out;
-    for (uint c : text) {
-        const qsizetype k = from.indexOf(c);
-        if (k < 0)
-            out.append(c);
-        else if (k < to.size())
-            out.append(to[k]);
-    }
-    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size()));
-}
-
-// INITCAP: the first letter of each word in upper case, the others in
-// lower case; words are runs of letters and digits.
-void fnInitcap(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    QList<uint> text = textArg(argv[0]).toUcs4();
-    bool start = true;
-    for (uint &c : text) {
-        const bool inWord = QChar::isLetterOrNumber(char32_t(c));
-        c = inWord && start ? QChar::toUpper(char32_t(c)) : QChar::toLower(char32_t(c));
-        start = !inWord;
-    }
-    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(text.constData()), text.size()));
-}
-
-// CHR(n): the character whose code in the database character set (UTF-8)
-// is n, its bytes written as one number (CHR(50089) is 'é').
-void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    quint64 n = quint64(std::trunc(std::fabs(sqlite3_value_double(argv[0]))));
-    QByteArray bytes;
-    do {
-        bytes.prepend(char(n & 0xff));
-        n >>= 8;
-    } while (n);
-    if (bytes.size() > 4) {
-        resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
-        return;
-    }
-    const QByteArray u = bytes;
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
 // DECODE(expr, search, result [, search, result]... [, default]): the first
@@ -679,7 +436,7 @@ QString oracleTextOf(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) == SQLITE_FLOAT)
         return QString::fromLatin1(oracleNumberText(sqlite3_value_double(v)));
-    return textArg(v);
+    return textOf(v);
 }
 
 void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -705,8 +462,7 @@ void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     for (; i + 1 < argc; i += 2) {
         const bool match = equal(argv[i]);
         if (failed) {
-            const QByteArray u = OracleError::make(1722, QStringLiteral("invalid number")).text.toUtf8();
-            sqlite3_result_error(ctx, u.constData(), int(u.size()));
+            resultError(ctx, OracleError::make(1722, QStringLiteral("invalid number")));
             return;
         }
         if (match) {
@@ -730,25 +486,7 @@ void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *contex
     sqlite3_create_function_v2(db, "SYSDATE", 0, SQLITE_UTF8, clock, fnSysdate, nullptr,
                                nullptr, [](void *p) { delete static_cast<Clock *>(p); });
     sqlite3_create_function_v2(db, "NVL", 2, det, nullptr, fnNvl, nullptr, nullptr, nullptr);
-    for (int argc : {2, 3}) {
-        sqlite3_create_function_v2(db, "RPAD", argc, det, nullptr, fnRpad, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(db, "LPAD", argc, det, nullptr, fnLpad, nullptr, nullptr, nullptr);
-    }
     sqlite3_create_function_v2(db, "DECODE", -1, det, nullptr, fnDecode, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "HOSTDB_CONCAT", -1, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "CONCAT", 2, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
-    for (int argc : {2, 3, 4})
-        sqlite3_create_function_v2(db, "INSTR", argc, det, nullptr, fnInstr, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "TRANSLATE", 3, det, nullptr, fnTranslate, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "INITCAP", 1, det, nullptr, fnInitcap, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "CHR", 1, det, nullptr, fnChr, nullptr, nullptr, nullptr);
-    for (int argc : {2, 3})
-        sqlite3_create_function_v2(db, "SUBSTR", argc, det, nullptr, fnSubstr, nullptr, nullptr, nullptr);
-    for (int argc : {1, 2}) {
-        sqlite3_create_function_v2(db, "TRIM", argc, det, nullptr, fnTrim, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(db, "LTRIM", argc, det, nullptr, fnLtrim, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(db, "RTRIM", argc, det, nullptr, fnRtrim, nullptr, nullptr, nullptr);
-    }
     for (int argc : {1, 2, 3}) {
         sqlite3_create_function_v2(db, "TO_DATE", argc, SQLITE_UTF8, clock, fnToDate, nullptr,
                                    nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "hostdb/OracleDecimal.h"
 #include "hostdb/OracleFunctions.h"
+#include "hostdb/functions/SqliteGlue.h"
 
 #include <QLocale>
 #include <QVarLengthArray>
@@ -78,12 +79,6 @@ struct Context
     void *context;
 };
 
-QString textOf(sqlite3_value *v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
-}
-
 OracleError invalidNumber()
 {
     return OracleError::make(1722, QStringLiteral("invalid number"));
@@ -152,17 +147,10 @@ Operand operand(sqlite3_value *v)
     }
 }
 
-void resultError(sqlite3_context *ctx, const OracleError &e)
-{
-    const QByteArray u = e.text.toUtf8();
-    sqlite3_result_error(ctx, u.constData(), int(u.size()));
-}
-
 void resultOracleNumber(sqlite3_context *ctx, OracleDecimal d)
 {
     if (!d.normalize()) {
-        const QByteArray u = OracleError::make(1426, QStringLiteral("numeric overflow")).text.toUtf8();
-        sqlite3_result_error(ctx, u.constData(), int(u.size()));
+        resultError(ctx, OracleError::make(1426, QStringLiteral("numeric overflow")));
         return;
     }
     if (d.fitsInt64()) {
@@ -185,13 +173,6 @@ void resultNumber(sqlite3_context *ctx, const Number &n)
         sqlite3_result_int64(ctx, n.i);
     else
         resultOracleNumber(ctx, n.d);
-}
-
-void resultDate(sqlite3_context *ctx, const QDateTime &d)
-{
-    const QByteArray u = toStoredDate(d).toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    sqlite3_result_subtype(ctx, dateSubtype);
 }
 
 // Reads every argument as a number; false (with the error set) when one is
@@ -757,7 +738,6 @@ void fnNvl2(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL ? argv[1] : argv[2]);
 }
 
-void resultTextOrNull(sqlite3_context *ctx, const QString &s);
 
 // EXTRACT(field FROM date): a DATE has a YEAR, MONTH and DAY; its time
 // fields belong to TIMESTAMPs (ORA-30076).
@@ -837,7 +817,7 @@ void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     if (kind == u"CHAR")
         text = text.leftJustified(int(length), QLatin1Char(' '));
-    resultTextOrNull(ctx, text);
+    resultText(ctx, text);
 }
 
 // A value written into a column, by the column's declared type (the
@@ -1144,99 +1124,6 @@ void fnNullif(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_value(ctx, argv[0]);
 }
 
-// ---------------------------------------------------------------- text
-
-void resultTextOrNull(sqlite3_context *ctx, const QString &s)
-{
-    if (s.isEmpty()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray u = s.toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-// The case of a Latin-1 letter (the alphabet of the host's Portuguese and
-// Spanish text), or -1 where the full tables must decide (ÿ and µ have their
-// capitals outside Latin-1).
-int latin1Upper(int c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return c - 0x20;
-    return c == 0xFF || c == 0xB5 ? -1 : c;
-}
-
-int latin1Lower(int c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return c + 0x20;
-    return c;
-}
-
-// Changes the case of UTF-8 text of Latin-1 letters byte by byte into out
-// (as long as text); false when the text holds anything else.
-bool changeLatin1(const unsigned char *text, int length, unsigned char *out, int (*change)(int))
-{
-    for (int i = 0; i < length; ++i) {
-        const unsigned char b = text[i];
-        if (b < 0x80) {
-            out[i] = static_cast<unsigned char>(change(b));
-            continue;
-        }
-        // two bytes, 110000xx 10xxxxxx: U+0080 to U+00FF
-        if ((b != 0xC2 && b != 0xC3) || i + 1 == length || (text[i + 1] & 0xC0) != 0x80)
-            return false;
-        const int c = change(((b & 0x03) << 6) | (text[i + 1] & 0x3F));
-        if (c < 0x80)
-            return false;
-        out[i] = static_cast<unsigned char>(0xC0 | (c >> 6));
-        out[++i] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    }
-    return true;
-}
-
-// UPPER and LOWER run over every row a search scans: text of Latin-1
-// letters (nearly all the host's text) changes byte by byte straight into
-// the result; only other text goes through QString's full case tables.
-template <QString (*change)(const QString &), int (*changeLatin1Letter)(int)>
-void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto *text = sqlite3_value_text(argv[0]);
-    const int length = sqlite3_value_bytes(argv[0]);
-    if (length == 0) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    // copied into the result's own buffer, which SQLite keeps from row to
-    // row: no allocation per row for the usual short text
-    QVarLengthArray<unsigned char, 256> out(length);
-    if (changeLatin1(text, length, out.data(), changeLatin1Letter)) {
-        sqlite3_result_text(ctx, reinterpret_cast<const char *>(out.constData()), length, SQLITE_TRANSIENT);
-        return;
-    }
-    resultTextOrNull(ctx, change(QString::fromUtf8(reinterpret_cast<const char *>(text), length)));
-}
-
-// REPLACE(text, search [, replacement]): a NULL (empty) search leaves the
-// text, a NULL replacement removes what is found.
-void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    QString text = textOf(argv[0]);
-    const QString search = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QString() : textOf(argv[1]);
-    const QString with = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? textOf(argv[2]) : QString();
-    if (!search.isEmpty())
-        text.replace(search, with);
-    resultTextOrNull(ctx, text);
-}
-
 // ---------------------------------------------------------------- dates
 
 void fnAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -1361,10 +1248,6 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"HOSTDB_PUT", 6, fnPut},
         {"HOSTDB_PAD", 3, fnPad},
         {"NULLIF", 2, fnNullif},
-        {"UPPER", 1, fnCase<oracleUpper, latin1Upper>},
-        {"LOWER", 1, fnCase<oracleLower, latin1Lower>},
-        {"REPLACE", 2, fnReplace},
-        {"REPLACE", 3, fnReplace},
         {"ADD_MONTHS", 2, fnAddMonths},
         {"LAST_DAY", 1, fnLastDay},
         {"NEXT_DAY", 2, fnNextDay},

@@ -1,5 +1,7 @@
 #include "hostdb/OracleRegexp.h"
 
+#include "hostdb/functions/SqliteGlue.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -305,22 +307,6 @@ struct Compiled
 void freeCompiled(void *p)
 {
     delete static_cast<Compiled *>(p);
-}
-
-QString textOf(sqlite3_value *v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-bool isNull(sqlite3_value *v)
-{
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
-void resultError(sqlite3_context *ctx, const OracleError &e)
-{
-    const QByteArray u = e.text.toUtf8();
-    sqlite3_result_error(ctx, u.constData(), int(u.size()));
 }
 
 OracleError outOfRange(qint64 v)

@@ -1,6 +1,8 @@
 #include "hostdb/Session.h"
 
 #include "hostdb/ColumnTypes.h"
+#include "hostdb/DirectoryState.h"
+#include "hostdb/HostPackages.h"
 #include "hostdb/Driver.h"
 #include "hostdb/ListAgg.h"
 #include "hostdb/OracleRegexp.h"
@@ -8,6 +10,7 @@
 #include "hostdb/OracleNumbers.h"
 #include "hostdb/Passwords.h"
 #include "hostdb/Schema.h"
+#include "hostdb/functions/TextFunctions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,30 +128,6 @@ OracleError mapSqliteError(int rc, const QString &message)
     return OracleError::make(600, QStringLiteral("internal error code, arguments: [%1]").arg(message));
 }
 
-// ---------------------------------------------------------------- shared state
-
-std::shared_ptr<DirectoryState> directoryState(const QString &directory)
-{
-    static QMutex mutex;
-    static QHash<QString, std::weak_ptr<DirectoryState>> states;
-    QMutexLocker lock(&mutex);
-    std::shared_ptr<DirectoryState> state = states.value(directory).lock();
-    if (!state) {
-        state = std::make_shared<DirectoryState>();
-        states.insert(directory, state);
-    }
-    return state;
-}
-
-void Session::observe(const QString &text, const QVariantMap &binds)
-{
-    if (muted)
-        return;
-    QMutexLocker lock(&m_shared->mutex);
-    if (m_shared->observing)
-        m_shared->statements.append({text, binds});
-}
-
 // ---------------------------------------------------------------- values
 
 void bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
@@ -234,117 +213,6 @@ QVariant columnVariant(sqlite3_stmt *stmt, int i)
     }
 }
 
-void resultVariant(sqlite3_context *ctx, const QVariant &v)
-{
-    if (v.isNull() || !v.isValid()) {
-        sqlite3_result_null(ctx);
-    } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-        sqlite3_result_int64(ctx, v.toLongLong());
-    } else if (v.typeId() == QMetaType::Double) {
-        sqlite3_result_double(ctx, v.toDouble());
-    } else {
-        const QByteArray u = v.toString().toUtf8();
-        if (u.isEmpty())
-            sqlite3_result_null(ctx);
-        else
-            sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-}
-
-// A number as Oracle keeps it: integral values as integers.
-QVariant normalisedNumber(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (std::floor(d) == d && std::abs(d) < 9e15)
-            return qlonglong(d);
-        return d;
-    }
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        return ok ? normalisedNumber(d) : v;
-    }
-    return v;
-}
-
-// ---------------------------------------------------------------- package functions
-
-Session *sessionOf(sqlite3_context *ctx)
-{
-    return static_cast<Session *>(sqlite3_user_data(ctx));
-}
-
-void fnGetEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
-{
-    resultVariant(ctx, sessionOf(ctx)->company);
-}
-
-void permission(sqlite3_context *ctx, const char *sql)
-{
-    Session *s = sessionOf(ctx);
-    OracleError error;
-    sqlite3_stmt *stmt = s->take(QString::fromLatin1(sql), &error);
-    if (!stmt) {
-        const QByteArray u = error.text.toUtf8();
-        sqlite3_result_error(ctx, u.constData(), int(u.size()));
-        return;
-    }
-    bindVariant(stmt, 1, s->user());
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        sqlite3_result_value(ctx, sqlite3_column_value(stmt, 0));
-    else
-        sqlite3_result_null(ctx);
-    s->giveBack(QString::fromLatin1(sql), stmt);
-}
-
-// The user's own row wins over the row for everybody (USUARIO null).
-void fnNoInsert(sqlite3_context *ctx, int, sqlite3_value **)
-{
-    permission(ctx, "SELECT NO_INSERT FROM KORVO.PERMISSAO_REGISTRO WHERE USUARIO = ?1 OR USUARIO IS NULL "
-                    "ORDER BY USUARIO IS NULL LIMIT 1");
-}
-
-void fnNoUpdate(sqlite3_context *ctx, int, sqlite3_value **)
-{
-    permission(ctx, "SELECT NO_UPDATE FROM KORVO.PERMISSAO_REGISTRO WHERE USUARIO = ?1 OR USUARIO IS NULL "
-                    "ORDER BY USUARIO IS NULL LIMIT 1");
-}
-
-void fnNoDelete(sqlite3_context *ctx, int, sqlite3_value **)
-{
-    permission(ctx, "SELECT NO_DELETE FROM KORVO.PERMISSAO_REGISTRO WHERE USUARIO = ?1 OR USUARIO IS NULL "
-                    "ORDER BY USUARIO IS NULL LIMIT 1");
-}
-
-// The user's text for a raw message: the first known pattern it matches,
-// the raw text itself otherwise.
-void fnMensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    Session *s = sessionOf(ctx);
-    const QString sql = QStringLiteral(
-        "SELECT MENSAGEM FROM KORVO.MENSAGEM_ERRO WHERE ?1 LIKE PADRAO ORDER BY ORDEM LIMIT 1");
-    OracleError error;
-    sqlite3_stmt *stmt = s->take(sql, &error);
-    if (!stmt) {
-        const QByteArray u = error.text.toUtf8();
-        sqlite3_result_error(ctx, u.constData(), int(u.size()));
-        return;
-    }
-    sqlite3_bind_value(stmt, 1, argv[0]);
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        sqlite3_result_value(ctx, sqlite3_column_value(stmt, 0));
-    else
-        sqlite3_result_value(ctx, argv[0]);
-    s->giveBack(sql, stmt);
-}
-
 QDateTime sessionNow(void *p)
 {
     return static_cast<Session *>(p)->now();
@@ -371,24 +239,41 @@ std::unique_ptr<Session> Session::open(const QString &directory, const QString &
     std::unique_ptr<Session> s(new Session);
     s->m_directory = info.canonicalFilePath();
     s->m_shared = directoryState(s->m_directory);
-    if (sqlite3_open_v2(":memory:", &s->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (!s->connect(error) || !s->attachSchemas(error) || !s->prepareDialect(error))
+        return nullptr;
+    s->registerFunctions();
+    s->startOnDefaultCompany();
+    if (!user.isEmpty() && !s->logOn(user, password, error))
+        return nullptr;
+    return s;
+}
+
+bool Session::connect(OracleError *error)
+{
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
         *error = OracleError::make(12154, QStringLiteral("TNS:could not open the database"));
-        return nullptr;
+        return false;
     }
-    sqlite3_busy_timeout(s->m_db, 10000);
-    sqlite3_extended_result_codes(s->m_db, 1);
+    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_extended_result_codes(m_db, 1);
     // Double quotes name things, as in Oracle: an unknown quoted name is an
     // error (ORA-00904), never a string.
-    sqlite3_db_config(s->m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(s->m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // REFERENCES holds, as Oracle's foreign keys do.
-    sqlite3_db_config(s->m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
-    const QDir dir(s->m_directory);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
+    return true;
+}
+
+// The four schemas' files, in WAL.
+bool Session::attachSchemas(OracleError *error)
+{
+    const QDir dir(m_directory);
     for (const QString &schema : schemaNames()) {
         sqlite3_stmt *stmt = nullptr;
         const QByteArray sql = "ATTACH DATABASE ?1 AS " + schema.toLatin1();
-        sqlite3_prepare_v2(s->m_db, sql.constData(), -1, &stmt, nullptr);
+        sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr);
         const QByteArray path = dir.filePath(schemaFile(schema)).toUtf8();
         sqlite3_bind_text(stmt, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(stmt);
@@ -396,71 +281,74 @@ std::unique_ptr<Session> Session::open(const QString &directory, const QString &
         if (rc != SQLITE_DONE) {
             *error = OracleError::make(12154, QStringLiteral("TNS:could not open %1: %2")
                                                   .arg(QString::fromUtf8(path),
-                                                       QString::fromUtf8(sqlite3_errmsg(s->m_db))));
-            return nullptr;
+                                                       QString::fromUtf8(sqlite3_errmsg(m_db))));
+            return false;
         }
         // WAL: readers never block the other connections' writers.
         const QByteArray wal = "PRAGMA " + schema.toLatin1()
-            + (s->m_shared->scratch ? ".synchronous = OFF" : ".synchronous = NORMAL") + "; PRAGMA "
+            + (m_shared->scratch ? ".synchronous = OFF" : ".synchronous = NORMAL") + "; PRAGMA "
             + schema.toLatin1() + ".journal_mode = WAL";
-        if (!execScript(s->m_db, wal.constData(), error))
-            return nullptr;
+        if (!execScript(m_db, wal.constData(), error))
+            return false;
     }
+    return true;
+}
+
+// Oracle's behaviour where SQLite's differs, DUAL, and the schema of a new
+// directory.
+bool Session::prepareDialect(OracleError *error)
+{
     // Oracle's LIKE tells upper from lower case.
-    if (!execScript(s->m_db,
+    if (!execScript(m_db,
                     "PRAGMA case_sensitive_like = ON;"
                     "CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1));"
                     "INSERT INTO DUAL VALUES ('X');",
                     error))
-        return nullptr;
-    if (!hasSchema(s->m_db) && !createSchema(s->m_db, error))
-        return nullptr;
+        return false;
+    return hasSchema(m_db) || createSchema(m_db, error);
+}
 
-    registerScalarFunctions(s->m_db, sessionNow, s.get(), sessionDateFormat);
-    registerNumberFunctions(s->m_db, sessionDateFormat, s.get());
-    registerListAgg(s->m_db);
-    registerRegexpFunctions(s->m_db);
-    auto fn = [&s](const char *qualified, int argc,
-                   void (*f)(sqlite3_context *, int, sqlite3_value **)) {
-        const QByteArray name = sqlFunctionName(QLatin1String(qualified)).toLatin1();
-        sqlite3_create_function_v2(s->m_db, name.constData(), argc, SQLITE_UTF8, s.get(), f,
-                                   nullptr, nullptr, nullptr);
-    };
-    fn("KORVO.PKG_KORVO.GET_EMPRESA", 0, fnGetEmpresa);
-    fn("KORVO.PKG_KORVO.GET_NO_INSERT", 0, fnNoInsert);
-    fn("KORVO.PKG_KORVO.GET_NO_UPDATE", 0, fnNoUpdate);
-    fn("KORVO.PKG_KORVO.GET_NO_DELETE", 0, fnNoDelete);
-    fn("KORVO.PKG_ERRO.MENSAGEM_ERRO", 1, fnMensagemErro);
+void Session::registerFunctions()
+{
+    registerScalarFunctions(m_db, sessionNow, this, sessionDateFormat);
+    registerNumberFunctions(m_db, sessionDateFormat, this);
+    registerTextFunctions(m_db);
+    registerListAgg(m_db);
+    registerRegexpFunctions(m_db);
+    registerHostPackages(m_db, this);
+}
 
-    // A new session starts on the site's default company.
-    {
-        QVariantList row;
-        OracleError ignored;
-        if (s->selectRow({QStringLiteral("SELECT VALOR FROM KORVO.PARAMETRO_SERVIDOR WHERE NOME = 'EMPRESA_PADRAO'"), {}},
-                         {}, &row, &ignored)
-            && !row.isEmpty())
-            s->company = normalisedNumber(row[0]);
+// A new session starts on the site's default company.
+void Session::startOnDefaultCompany()
+{
+    QVariantList row;
+    OracleError ignored;
+    if (selectRow({QStringLiteral("SELECT VALOR FROM KORVO.PARAMETRO_SERVIDOR WHERE NOME = 'EMPRESA_PADRAO'"), {}},
+                  {}, &row, &ignored)
+        && !row.isEmpty())
+        company = normalisedNumber(row[0]);
+}
+
+bool Session::logOn(const QString &user, const QString &password, OracleError *error)
+{
+    // Oracle user names ignore case unless quoted.
+    m_user = user.toUpper();
+    QVariantList row;
+    SqlText lookup{QStringLiteral("SELECT SAL, HASH, ITERACOES FROM KORVO.USUARIO_BANCO WHERE NOME = ?1"),
+                   {QStringLiteral("NOME")}};
+    OracleError lookupError;
+    const bool found = selectRow(lookup, {{QStringLiteral("NOME"), m_user}}, &row, &lookupError);
+    PasswordHash stored;
+    if (found && row.size() == 3) {
+        stored.salt = row[0].toString().toLatin1();
+        stored.hash = row[1].toString().toLatin1();
+        stored.iterations = row[2].toInt();
     }
-    if (!user.isEmpty()) {
-        // Oracle user names ignore case unless quoted.
-        s->m_user = user.toUpper();
-        QVariantList row;
-        SqlText lookup{QStringLiteral("SELECT SAL, HASH, ITERACOES FROM KORVO.USUARIO_BANCO WHERE NOME = ?1"),
-                       {QStringLiteral("NOME")}};
-        OracleError lookupError;
-        const bool found = s->selectRow(lookup, {{QStringLiteral("NOME"), s->m_user}}, &row, &lookupError);
-        PasswordHash stored;
-        if (found && row.size() == 3) {
-            stored.salt = row[0].toString().toLatin1();
-            stored.hash = row[1].toString().toLatin1();
-            stored.iterations = row[2].toInt();
-        }
-        if (!found || !verifyPassword(password, stored)) {
-            *error = OracleError::make(1017, QStringLiteral("invalid username/password; logon denied"));
-            return nullptr;
-        }
+    if (!found || !verifyPassword(password, stored)) {
+        *error = OracleError::make(1017, QStringLiteral("invalid username/password; logon denied"));
+        return false;
     }
-    return s;
+    return true;
 }
 
 Session::~Session()
@@ -664,56 +552,6 @@ bool Session::runBlock(const Translation &block, const Binds &binds, OracleError
         return false;
     }
     return execScript(m_db, "RELEASE HOSTDB_BLOCK", error);
-}
-
-bool Session::call(const QString &procedure, const QVariantList &args, OracleError *error)
-{
-    auto arity = [&](int expected) {
-        if (args.size() == expected)
-            return true;
-        *error = OracleError::make(6550, QStringLiteral("line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to '%1'")
-                                             .arg(procedure.section(QLatin1Char('.'), -1)));
-        return false;
-    };
-    if (procedure == QLatin1String("KORVO.PKG_KORVO.SET_EMPRESA")) {
-        if (!arity(1))
-            return false;
-        const QVariant value = normalisedNumber(args[0]);
-        if (value.isValid() && value.typeId() == QMetaType::QString) {
-            *error = OracleError::make(6502, QStringLiteral("PL/SQL: numeric or value error: character to number conversion error"));
-            return false;
-        }
-        company = value;
-        return true;
-    }
-    if (procedure == QLatin1String("KORVO.SET_NLS_PARAMETERS")) {
-        if (!arity(0))
-            return false;
-        dateFormat = QStringLiteral("DD/MM/YYYY");
-        return true;
-    }
-    if (procedure == QLatin1String("KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA")) {
-        if (!arity(0))
-            return false;
-        // The pending inconsistencies of the session's company (all of them
-        // when no company is set) replace what the work table held.
-        const qint64 empresa = company.isValid() ? company.toLongLong() : 0;
-        return run({QStringLiteral("DELETE FROM KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO"), {}}, {}, nullptr, error)
-            && run({QStringLiteral("INSERT INTO KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                                   "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                                   "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
-                                   "FROM KORVO_FIS.INCONSISTENCIA_PENDENTE "
-                                   "WHERE ?1 <= 0 OR CODIGO_EMPRESA = ?1 ORDER BY rowid"),
-                    {QStringLiteral("EMPRESA")}},
-                   {{QStringLiteral("EMPRESA"), empresa}}, nullptr, error);
-    }
-    if (procedure == QLatin1String("KORVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA")) {
-        if (!arity(0))
-            return false;
-        return run({QStringLiteral("DELETE FROM KORVO_FIS.INCONSISTENCIA_CONTABILIZACAO"), {}}, {}, nullptr, error);
-    }
-    *error = OracleError::make(6550, QStringLiteral("line 1, column 7:\nPLS-00201: identifier '%1' must be declared").arg(procedure));
-    return false;
 }
 
 bool Session::setRole(const Translation &t, OracleError *error)

@@ -6,7 +6,6 @@
 // connection; every result it creates runs on it.
 
 #include "hostdb/Translator.h"
-#include "hostdb/testing/TempHostDb.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -26,19 +25,9 @@ class ColumnTypes;
 namespace hostdb {
 
 class HostResult;
+struct DirectoryState;
 
 OracleError mapSqliteError(int rc, const QString &message);
-
-// What every session on one directory shares in this process.
-struct DirectoryState
-{
-    QMutex mutex;
-    bool observing = false;
-    QList<ObservedStatement> statements;
-    bool scratch = false; // a test's throwaway database: no syncing to disk
-};
-
-std::shared_ptr<DirectoryState> directoryState(const QString &directory);
 
 // Bound values by upper-case placeholder name.
 using Binds = QHash<QString, QVariant>;
@@ -91,6 +80,13 @@ public:
 
 private:
     Session() = default;
+    // The steps of open(), in order.
+    bool connect(OracleError *error);
+    bool attachSchemas(OracleError *error);
+    bool prepareDialect(OracleError *error);
+    void registerFunctions();
+    void startOnDefaultCompany();
+    bool logOn(const QString &user, const QString &password, OracleError *error);
     bool call(const QString &procedure, const QVariantList &args, OracleError *error);
     bool selectRow(const SqlText &text, const Binds &binds, QVariantList *row, OracleError *error);
 

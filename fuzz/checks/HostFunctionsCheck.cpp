@@ -3,6 +3,7 @@
 #include "hostdb/OracleFunctions.h"
 #include "hostdb/OracleNumbers.h"
 #include "hostdb/OracleRegexp.h"
+#include "hostdb/functions/TextFunctions.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -36,6 +37,7 @@ struct Connection
         sqlite3_open(":memory:", &db);
         hostdb::registerScalarFunctions(db, fixedNow, nullptr, sessionFormat);
         hostdb::registerNumberFunctions(db, sessionFormat, nullptr);
+        hostdb::registerTextFunctions(db);
         hostdb::registerRegexpFunctions(db);
     }
 };

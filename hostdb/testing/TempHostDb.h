@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostdb/HostDb.h"
+#include "hostdb/DirectoryState.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,14 +14,6 @@
 class QSqlDriver;
 
 namespace hostdb {
-
-// One statement as the driver received it: the text before any translation
-// and the bound values by placeholder name (without the colon: "empresa", "1").
-struct ObservedStatement
-{
-    QString text;
-    QVariantMap binds;
-};
 
 // A fresh host database in a temporary directory for one test, with an open
 // connection (the host's trusted session) and the controls tests need.

@@ -1,0 +1,63 @@
+#pragma once
+
+// Reading SQLite's arguments and setting its results, shared by every
+// function the session registers.
+
+#include "hostdb/OracleFunctions.h"
+#include "hostdb/Translator.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace hostdb {
+
+inline QString textOf(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+inline bool isNull(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+// Whether one of the first count arguments is NULL.
+inline bool anyNull(int argc, sqlite3_value **argv, int count)
+{
+    for (int i = 0; i < std::min(argc, count); ++i) {
+        if (isNull(argv[i]))
+            return true;
+    }
+    return false;
+}
+
+inline void resultError(sqlite3_context *ctx, const OracleError &e)
+{
+    const QByteArray u = e.text.toUtf8();
+    sqlite3_result_error(ctx, u.constData(), int(u.size()));
+}
+
+// Oracle: the empty text is NULL.
+inline void resultText(sqlite3_context *ctx, const QString &s)
+{
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+inline void resultDate(sqlite3_context *ctx, const QDateTime &d)
+{
+    const QByteArray u = toStoredDate(d).toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    sqlite3_result_subtype(ctx, dateSubtype);
+}
+
+} // namespace hostdb
