@@ -425,8 +425,7 @@ void fnUnary(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 OracleError outOfRange(const Number &n)
 {
-    QByteArray text = n.integral ? QByteArray::number(n.i) : n.d.toText();
-    return OracleError::make(1428, QStringLiteral("argument '%1' is out of range").arg(QString::fromLatin1(text)));
+    return argumentOutOfRange(QString::fromLatin1(n.integral ? QByteArray::number(n.i) : n.d.toText()));
 }
 
 void fnSqrt(sqlite3_context *ctx, int argc, sqlite3_value **argv)

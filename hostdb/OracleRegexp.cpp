@@ -309,11 +309,6 @@ void freeCompiled(void *p)
     delete static_cast<Compiled *>(p);
 }
 
-OracleError outOfRange(qint64 v)
-{
-    return OracleError::make(1428, QStringLiteral("argument '%1' is out of range").arg(v));
-}
-
 // One call's arguments, by name: which are given is the function's.
 struct Call
 {
@@ -416,7 +411,7 @@ bool checkRange(const Call &c, qint64 v, qint64 lowest)
 {
     if (v >= lowest)
         return true;
-    resultError(c.ctx, outOfRange(v));
+    resultError(c.ctx, argumentOutOfRange(QString::number(v)));
     return false;
 }
 
@@ -471,7 +466,7 @@ void fnRegexpInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         || !checkRange(c, group, 0))
         return;
     if (group > 9 || option > 1) {
-        resultError(ctx, outOfRange(group > 9 ? group : option));
+        resultError(ctx, argumentOutOfRange(QString::number(group > 9 ? group : option)));
         return;
     }
     std::unique_ptr<Compiled> local;
@@ -506,7 +501,7 @@ void fnRegexpSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (!checkRange(c, position, 1) || !checkRange(c, occurrence, 1) || !checkRange(c, group, 0))
         return;
     if (group > 9) {
-        resultError(ctx, outOfRange(group));
+        resultError(ctx, argumentOutOfRange(QString::number(group)));
         return;
     }
     std::unique_ptr<Compiled> local;

@@ -36,6 +36,12 @@ inline bool anyNull(int argc, sqlite3_value **argv, int count)
     return false;
 }
 
+// ORA-01428, naming the argument as it was given.
+inline OracleError argumentOutOfRange(const QString &argument)
+{
+    return OracleError::make(1428, QStringLiteral("argument '%1' is out of range").arg(argument));
+}
+
 inline void resultError(sqlite3_context *ctx, const OracleError &e)
 {
     const QByteArray u = e.text.toUtf8();
