@@ -915,7 +915,7 @@ void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
 // HOSTDB_PAD(text, n, chars): a text compared blank-padded with a CHAR(n)
 // column, as the column stores it: trailing blanks down to n, then blanks
 // up to n, counted in bytes (chars 0) or characters.
-void fnPad(sqlite3_context *ctx, int, sqlite3_value **argv)
+void fnBlankPad(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -1245,7 +1245,7 @@ void registerNumberFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *c
         {"HOSTDB_EXTRACT", 2, fnExtract},
         {"HOSTDB_CAST", 4, fnCast},
         {"HOSTDB_PUT", 6, fnPut},
-        {"HOSTDB_PAD", 3, fnPad},
+        {"HOSTDB_PAD", 3, fnBlankPad},
         {"NULLIF", 2, fnNullif},
         {"ADD_MONTHS", 2, fnAddMonths},
         {"LAST_DAY", 1, fnLastDay},
