@@ -212,8 +212,10 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
         ++i;
     if (i < n)
         return fail(1830, "date format picture ends before converting entire input string");
-    if (day < 1 || day > QDate(year, month, 1).daysInMonth())
+    if (day < 1 || day > 31)
         return fail(1847, "day of month must be between 1 and last day of month");
+    if (day > QDate(year, month, 1).daysInMonth())
+        return fail(1839, "date not valid for month specified");
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
