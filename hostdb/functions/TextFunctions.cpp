@@ -235,6 +235,23 @@ void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// HOSTDB_TRIM(text, c, how): TRIM(LEADING | TRAILING | BOTH c FROM text),
+// c one character (ORA-30001).
+void fnTrimCharacter(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 2)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString c = textOf(argv[1]);
+    if (c.toUcs4().size() != 1) {
+        resultError(ctx, OracleError::make(30001, QStringLiteral("trim set should have only one character")));
+        return;
+    }
+    const QString how = textOf(argv[2]);
+    trim(ctx, 2, argv, how != u"TRAILING", how != u"LEADING");
+}
+
 // ASCII(text): the code of its first character in the database character
 // set (UTF-8), its bytes read as one number, as CHR writes them.
 void fnAscii(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -374,6 +391,7 @@ void registerTextFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, "TRANSLATE", 3, det, nullptr, fnTranslate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "INITCAP", 1, det, nullptr, fnInitcap, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "CHR", 1, det, nullptr, fnChr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "HOSTDB_TRIM", 3, det, nullptr, fnTrimCharacter, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ASCII", 1, det, nullptr, fnAscii, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "LENGTH", 1, det, nullptr, fnLength, nullptr, nullptr, nullptr);
     for (int argc : {2, 3})

@@ -550,6 +550,11 @@ void tst_HostOracle::answerOrError_data()
         {"TO_NUMBER with a leading S", "to_number('+12', 'S99')", 12, 0},
         {"TO_NUMBER with its NLS", "to_number('1.234,5', '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''')", 1234.5, 0},
         {"TO_NUMBER RN is refused", "to_number('XII', 'RN')", null, 3001},
+        {"TRIM LEADING of blanks", "'[' || trim(leading from '  a ') || ']'", s("[a ]"), 0},
+        {"TRIM of a number's digit", "trim(trailing 0 from 1200)", s("12"), 0},
+        {"TRIM FROM a subquery", "trim(leading '0' from (select '007' from dual))", s("7"), 0},
+        {"TRIM of a NULL character", "trim(both null from 'a')", null, 0},
+        {"TRIM FROM alone", "trim(from 'a')", null, 30000},
     };
     for (const auto &r : functionCalls)
         QTest::newRow(r.name) << s("select %1 from dual").arg(s(r.call)) << r.answer << r.error;
