@@ -505,9 +505,59 @@ void tst_HostOracle::answerOrError_data()
         << QVariant(s("dia 17 03:04 PM")) << 0;
     QTest::newRow("TO_CHAR of a date in ISO form is a text")
         << s("select to_char(date '2020-05-17', 'YYYY-MM-DD HH24:MI:SS') from dual") << QVariant(s("2020-05-17 00:00:00")) << 0;
-    QTest::newRow("TO_CHAR an element not written here") << s("select to_char(sysdate, 'YEAR') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR an element not written here") << s("select to_char(sysdate, 'SYEAR') from dual") << null << 3001;
     QTest::newRow("TO_CHAR no such element") << s("select to_char(sysdate, 'DD ZZ') from dual") << null << 1821;
     QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
+    // What the documented cases leave out: halves, other bytes, padding,
+    // the limits of each element, and what is refused by name.
+    const struct
+    {
+        const char *name;
+        const char *call;
+        QVariant answer;
+        int error;
+    } functionCalls[] = {
+        {"REMAINDER at a half takes the even quotient (2)", "remainder(10, 4)", 2, 0},
+        {"REMAINDER at a half takes the even quotient (4)", "remainder(14, 4)", -2, 0},
+        {"REMAINDER of decimals", "remainder(3.5, 2)", -0.5, 0},
+        {"REMAINDER by zero", "remainder(1, 0)", null, 1476},
+        {"ASCII of a letter of two bytes", "ascii('é')", 50089, 0},
+        {"ASCII of the empty text", "ascii('')", null, 0},
+        {"SUBSTR of a number takes its Oracle text", "substr(-0.5, 1, 2)", s("-."), 0},
+        {"UPPER of a number is its Oracle text", "upper(0.5)", s(".5"), 0},
+        {"TO_DATE MON takes the whole name", "to_char(to_date('5 february 2020', 'DD MON YYYY'), 'DD/MM')", s("05/02"), 0},
+        {"TO_DATE MONTH takes the abbreviation", "to_char(to_date('5 Feb 2020', 'DD MONTH YYYY'), 'DD/MM')", s("05/02"), 0},
+        {"TO_DATE 12 AM is midnight", "to_char(to_date('12:30 AM', 'HH:MI AM'), 'HH24:MI')", s("00:30"), 0},
+        {"TO_DATE P.M. for PM", "to_char(to_date('01:00 P.M.', 'HH:MI PM'), 'HH24:MI')", s("13:00"), 0},
+        {"TO_DATE without its meridian", "to_date('02:07 XM', 'HH:MI AM')", null, 1855},
+        {"TO_DATE HH24 with a meridian", "to_date('14:07 PM', 'HH24:MI PM')", null, 1818},
+        {"TO_DATE a suffix only writes", "to_date('5TH', 'DDTH')", null, 3001},
+        {"TO_CHAR TH of 12, 22, 23", "to_char(date '2020-05-12', 'DDTH ') || to_char(date '2020-05-22', 'DDTH ') "
+                                     "|| to_char(date '2020-05-23', 'DDTH')", s("12TH 22ND 23RD"), 0},
+        {"TO_CHAR SPTH", "to_char(date '2020-05-21', 'DDSPTH')", s("TWENTY-FIRST"), 0},
+        {"TO_CHAR sp in lower case", "to_char(date '2020-12-21', 'mmsp')", s("twelve"), 0},
+        {"TO_CHAR TH of zero is refused", "to_char(date '2020-05-21', 'MITH')", null, 3001},
+        {"TO_CHAR YEAR by its two halves", "to_char(date '1999-01-01', 'YEAR')", s("NINETEEN NINETY-NINE"), 0},
+        {"TO_CHAR YEAR of 1905 is refused", "to_char(date '1905-01-01', 'YEAR')", null, 3001},
+        {"TO_CHAR RN is 15 wide", "to_char(4, 'RN')", s("             IV"), 0},
+        {"TO_CHAR RN beyond 3999 is refused", "to_char(4000, 'RN')", null, 3001},
+        {"TO_CHAR RN of a fraction is refused", "to_char(4.5, 'RN')", null, 3001},
+        {"TO_CHAR RN with digits", "to_char(4, '99RN')", null, 1481},
+        {"TO_NUMBER without the model's group", "to_number('1234.50', '9,999.99')", null, 1722},
+        {"TO_NUMBER more digits than the model", "to_number('12345', '9999')", null, 1722},
+        {"TO_NUMBER more decimals than the model", "to_number('1.234', '9.99')", null, 1722},
+        {"TO_NUMBER with $ and MI", "to_number('$1,234.5-', '$9,999.99MI')", -1234.5, 0},
+        {"TO_NUMBER with a leading S", "to_number('+12', 'S99')", 12, 0},
+        {"TO_NUMBER with its NLS", "to_number('1.234,5', '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''')", 1234.5, 0},
+        {"TO_NUMBER RN is refused", "to_number('XII', 'RN')", null, 3001},
+        {"TRIM LEADING of blanks", "'[' || trim(leading from '  a ') || ']'", s("[a ]"), 0},
+        {"TRIM of a number's digit", "trim(trailing 0 from 1200)", s("12"), 0},
+        {"TRIM FROM a subquery", "trim(leading '0' from (select '007' from dual))", s("7"), 0},
+        {"TRIM of a NULL character", "trim(both null from 'a')", null, 0},
+        {"TRIM FROM alone", "trim(from 'a')", null, 30000},
+    };
+    for (const auto &r : functionCalls)
+        QTest::newRow(r.name) << s("select %1 from dual").arg(s(r.call)) << r.answer << r.error;
     // Functions Oracle has and this database does not: refused by name.
     QTest::newRow("NUMTODSINTERVAL is refused") << s("select numtodsinterval(1, 'DAY') from dual") << null << 3001;
     QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
