@@ -9,6 +9,7 @@
 #include "hostdb/translate/Locking.h"
 #include "hostdb/translate/Names.h"
 #include "hostdb/translate/Operators.h"
+#include "hostdb/translate/Orderings.h"
 #include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/Routines.h"
 #include "hostdb/translate/Selects.h"
@@ -51,7 +52,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (data && (nodes[0].group || nodes[0].isWord("SELECT") || nodes[0].isWord("WITH"))
         && !dropRowLockClause(nodes, error))
         return {};
-    if (data && (!checkDialect(nodes, error) || !checkWhereAliases(nodes, catalog.tables, error)))
+    if (data && (!checkDialect(nodes, error) || !checkOrderings(nodes, error)
+                 || !checkWhereAliases(nodes, catalog.tables, error)))
         return {};
     if (data)
         qualifyTableNames(nodes, catalog.schema);

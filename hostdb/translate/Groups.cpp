@@ -1,6 +1,7 @@
 #include "hostdb/translate/Groups.h"
 
 #include "hostdb/translate/Emitter.h"
+#include "hostdb/translate/Orderings.h"
 
 namespace hostdb::detail {
 
@@ -134,7 +135,23 @@ QList<Nodes> selectItems(const Nodes &seg, int fromAt)
     return items;
 }
 
-bool checkSelect(const Nodes &seg, OracleError *error)
+// An ORDER BY key of a grouped SELECT: a position, a name the select list
+// gives, or grouped as its items are.
+bool orderGrouped(const Nodes &seg, int fromAt, const QList<Nodes> &groups, const QStringList &texts)
+{
+    QStringList names;
+    for (const Nodes &item : splitAtComma(seg.mid(1, fromAt - 1)))
+        names << itemName(item);
+    for (const Nodes &key : orderByKeys(seg)) {
+        const bool named = key.size() == 1 && !key[0].group
+            && (key[0].tok.kind == Token::Number || names.contains(itemName(key)));
+        if (!named && !grouped(key, groups, texts))
+            return false;
+    }
+    return true;
+}
+
+bool checkSelect(const Nodes &seg, bool compound, OracleError *error)
 {
     int fromAt = -1, groupAt = -1, groupEnd = -1;
     for (int k = 0; k < seg.size(); ++k) {
@@ -180,6 +197,11 @@ bool checkSelect(const Nodes &seg, OracleError *error)
             return false;
         }
     }
+    // a compound's ORDER BY names the columns of the whole
+    if (!compound && !orderGrouped(seg, fromAt, groups, texts)) {
+        *error = OracleError::make(979, QStringLiteral("not a GROUP BY expression"));
+        return false;
+    }
     return true;
 }
 
@@ -209,7 +231,10 @@ bool checkGrouping(const Nodes &nodes, OracleError *error)
         if (n.group && !checkGrouping(n.kids, error))
             return false;
     }
-    return forEachSelect(nodes, [error](const Nodes &seg) { return checkSelect(seg, error); });
+    bool compound = false;
+    for (const Node &n : nodes)
+        compound = compound || isSetOperator(n);
+    return forEachSelect(nodes, [error, compound](const Nodes &seg) { return checkSelect(seg, compound, error); });
 }
 
 void guardScalarSubqueries(Nodes &nodes)

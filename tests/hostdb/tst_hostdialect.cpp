@@ -165,6 +165,22 @@ void tst_HostDialect::answer_data()
         << s("select r.descricao from korvo_pec.raca r where r.id_raca = 2 for update of r.descricao nowait")
         << QVariant(s("Angus"));
     QTest::newRow("FOR UPDATE WAIT n") << s("select count(*) from korvo_pec.raca for update wait 5") << QVariant(6);
+    // What an ORDER BY may name beside its grouped, distinct or compound query.
+    QTest::newRow("grouped, sorted by an aggregate's alias")
+        << s("select id_tb_raca, count(*) n from korvo_pec.raca group by id_tb_raca order by n desc, id_tb_raca")
+        << QVariant();
+    QTest::newRow("grouped, sorted by an aggregate and a position")
+        << s("select id_tb_raca from korvo_pec.raca group by id_tb_raca order by count(*), 1 nulls last")
+        << QVariant(1);
+    QTest::newRow("grouped, sorted by an expression of the group")
+        << s("select upper(codigo_raca) from korvo_pec.raca group by codigo_raca order by upper(codigo_raca) desc")
+        << QVariant(s("06"));
+    QTest::newRow("distinct, sorted by the column through its table")
+        << s("select distinct r.id_tb_raca from korvo_pec.raca r order by r.id_tb_raca nulls first") << QVariant();
+    QTest::newRow("distinct, sorted by a selected expression")
+        << s("select distinct nvl(id_tb_raca, 0) from korvo_pec.raca order by nvl(id_tb_raca, 0)") << QVariant(0);
+    QTest::newRow("compound, sorted by the first query's name")
+        << s("select 2 a from dual union select 1 b from dual order by a") << QVariant(1);
 }
 
 void tst_HostDialect::answer()
