@@ -347,6 +347,12 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("CHR doc") << s("select chr(67) || chr(65) || chr(84) from dual") << QVariant(s("CAT")) << 0;
     QTest::newRow("CONCAT with a NULL") << s("select concat('a', null) from dual") << QVariant(s("a")) << 0;
     QTest::newRow("CONCAT of three") << s("select concat('a', 'b', 'c') from dual") << null << 909;
+    QTest::newRow("DECODE of two") << s("select decode(1, 1) from dual") << null << 938;
+    QTest::newRow("ROUND of three") << s("select round(1, 2, 3) from dual") << null << 939;
+    QTest::newRow("SUBSTR of none") << s("select substr() from dual") << null << 938;
+    QTest::newRow("COALESCE of one") << s("select coalesce(1) from dual") << null << 938;
+    QTest::newRow("NVL of one") << s("select nvl(1) from dual") << null << 909;
+    QTest::newRow("GREATEST of many") << s("select greatest(1, 5, 3, 2) from dual") << QVariant(5) << 0;
     QTest::newRow("CONCAT of a number") << s("select concat('x', 0.5) from dual") << QVariant(s("x.5")) << 0;
     QTest::newRow("NULLIF equal") << s("select nullif(1, 1) from dual") << null << 0;
     QTest::newRow("NULLIF different") << s("select nullif('a', 'b') from dual") << QVariant(s("a")) << 0;
