@@ -281,6 +281,20 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
         t.kind = nodes[0].isWord("COMMIT") ? Translation::Commit : Translation::Rollback;
         return t;
     }
+    const QList<Nodes> added = addedColumns(nodes, kinds, &error);
+    if (added.size() == 1)
+        nodes = added[0];
+    if (added.size() > 1 || error.isError()) {
+        // one column at a time for the engine, all or none
+        Translation t;
+        t.kind = Translation::Block;
+        for (const Nodes &statement : added) {
+            Step step;
+            step.sql = translateStatement(statement, &error, kinds);
+            t.steps.append(step);
+        }
+        return error.isError() ? failed(error) : t;
+    }
     Translation t;
     t.kind = Translation::Sql;
     SqlText before;

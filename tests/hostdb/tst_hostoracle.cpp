@@ -882,6 +882,14 @@ void tst_HostOracle::statementsInOrder_data()
         << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"),
                        s("alter table t1 add b number default 0 not null")}
         << s("select b from t1") << QVariant(0) << 0;
+    QTest::newRow("ALTER TABLE ADD of a list")
+        << QStringList{s("create table t1 (a number)"), s("alter table t1 add (b varchar2(5 char), c number(*, 2))"),
+                       s("insert into t1 values (1, 'x', 2.5)")}
+        << s("select c from t1 where b = 'x'") << QVariant(2.5) << 0;
+    QTest::newRow("ALTER TABLE ADD of an existing column") << QStringList{s("create table t1 (a number)")}
+                                                           << s("alter table t1 add a varchar2(5)") << null << 1430;
+    QTest::newRow("ALTER TABLE ADD naming a column twice") << QStringList{s("create table t1 (a number)")}
+                                                           << s("alter table t1 add (b number, b number)") << null << 957;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
