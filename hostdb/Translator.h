@@ -82,6 +82,7 @@ struct TableDeclaration
     QString schema;
     QString table;
     QList<ColumnDeclaration> columns;
+    bool view = false; // a view's computed column has no declared type
 };
 using TableDeclarations = std::function<TableDeclaration(const QString &table)>;
 

@@ -890,6 +890,12 @@ void tst_HostOracle::statementsInOrder_data()
                                                            << s("alter table t1 add a varchar2(5)") << null << 1430;
     QTest::newRow("ALTER TABLE ADD naming a column twice") << QStringList{s("create table t1 (a number)")}
                                                            << s("alter table t1 add (b number, b number)") << null << 957;
+    QTest::newRow("UPDATE of a view's computed column")
+        << QStringList{s("create table t1 (a number, d date)"), s("create view v1 as select a, a * 2 b, d from t1")}
+        << s("update v1 set a = 1, b = 2") << null << 1733;
+    QTest::newRow("INSERT into a view's plain columns is refused by name")
+        << QStringList{s("create table t1 (a number, d date)"), s("create view v1 as select a, a * 2 b, d from t1")}
+        << s("insert into v1 (a, d) values (1, sysdate)") << null << 3001;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
