@@ -8,6 +8,7 @@
 #include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Locking.h"
 #include "hostdb/translate/Names.h"
+#include "hostdb/translate/NestedAggregates.h"
 #include "hostdb/translate/Operators.h"
 #include "hostdb/translate/Orderings.h"
 #include "hostdb/translate/Refusals.h"
@@ -89,7 +90,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     const bool oracle = checked || data;
     if (oracle && !rewriteForms(nodes, error))
         return {};
-    if (data && (!checkGrouping(nodes, error) || !applyColumnRules(nodes, catalog.tables, error)))
+    if (data && (!rewriteNestedAggregates(nodes, error) || !checkGrouping(nodes, error)
+                 || !applyColumnRules(nodes, catalog.tables, error)))
         return {};
     if (data)
         guardScalarSubqueries(nodes);

@@ -18,30 +18,6 @@ bool isAggregateName(const Node &n)
     return false;
 }
 
-bool isSubquery(const Node &n)
-{
-    return n.group && !n.kids.isEmpty() && (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH"));
-}
-
-// An aggregate call at nodes[k]: the name, its group, and no OVER after it.
-bool aggregateAt(const Nodes &nodes, int k)
-{
-    return isAggregateName(nodes[k]) && k + 1 < nodes.size() && nodes[k + 1].group
-        && !(k + 2 < nodes.size() && nodes[k + 2].isWord("OVER"));
-}
-
-bool hasAggregate(const Nodes &nodes)
-{
-    for (int k = 0; k < nodes.size(); ++k) {
-        if (aggregateAt(nodes, k))
-            return true;
-        if (nodes[k].group && !isSubquery(nodes[k]) && !(k > 0 && nodes[k - 1].isWord("OVER"))
-            && hasAggregate(nodes[k].kids))
-            return true;
-    }
-    return false;
-}
-
 bool isKeyword(const Node &n)
 {
     static const char *const words[] = {
@@ -224,6 +200,29 @@ bool forEachSelect(const Nodes &nodes, F f)
 }
 
 } // namespace
+
+bool isSubquery(const Node &n)
+{
+    return n.group && !n.kids.isEmpty() && (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH"));
+}
+
+bool aggregateAt(const Nodes &nodes, int k)
+{
+    return isAggregateName(nodes[k]) && k + 1 < nodes.size() && nodes[k + 1].group
+        && !(k + 2 < nodes.size() && nodes[k + 2].isWord("OVER"));
+}
+
+bool hasAggregate(const Nodes &nodes)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        if (aggregateAt(nodes, k))
+            return true;
+        if (nodes[k].group && !isSubquery(nodes[k]) && !(k > 0 && nodes[k - 1].isWord("OVER"))
+            && hasAggregate(nodes[k].kids))
+            return true;
+    }
+    return false;
+}
 
 bool checkGrouping(const Nodes &nodes, OracleError *error)
 {

@@ -896,6 +896,18 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("INSERT into a view's plain columns is refused by name")
         << QStringList{s("create table t1 (a number, d date)"), s("create view v1 as select a, a * 2 b, d from t1")}
         << s("insert into v1 (a, d) values (1, sysdate)") << null << 3001;
+    // Aggregates of aggregates: over the groups.
+    const QStringList groups{s("create table t1 (g varchar2(1), n number)"),
+                             s("insert into t1 select 'a', 1 from dual union all select 'a', 2 from dual union all "
+                               "select 'b', 3 from dual union all select 'b', 3 from dual union all select 'c', null from dual")};
+    QTest::newRow("aggregates of aggregates beside the count of groups")
+        << groups << s("select min(sum(n)) + avg(max(n)) * count(*) + count(distinct max(n)) from t1 group by g")
+        << QVariant(3 + 2.5 * 3 + 2) << 0;
+    QTest::newRow("an aggregate of aggregates after WHERE and HAVING")
+        << groups << s("select max(count(*)) from t1 where n > 1 group by g having count(*) > 1") << QVariant(2) << 0;
+    QTest::newRow("a grouped column beside an aggregate of aggregates")
+        << groups << s("select g, max(count(*)) from t1 group by g") << null << 937;
+    QTest::newRow("aggregates three deep") << groups << s("select max(count(max(n))) from t1 group by g") << null << 935;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
