@@ -43,6 +43,8 @@ void tst_HostDialect::answer_data()
 
     // Literals, quoted names and comments are never rewritten.
     QTest::newRow("quote inside a literal") << s("select 'it''s' from dual") << QVariant(s("it's"));
+    QTest::newRow("alternative quoting, paired and same delimiters")
+        << s("select q'(a)'||Q'<b'>'||q'!c'!'||q'[--]'||q'{/*}' from dual") << QVariant(s("ab'c'--/*"));
     QTest::newRow("clause words inside a literal")
         << s("select 'f.c(+) = p.c and rownum = 1 from dual; delete x' from dual")
         << QVariant(s("f.c(+) = p.c and rownum = 1 from dual; delete x"));
@@ -216,6 +218,7 @@ void tst_HostDialect::error_data()
         << s("update korvo_pec.raca set nao_existe = 1") << 904 << s("ORA-00904: ");
     QTest::newRow("placeholder without a value") << s("select :x from dual") << 1008 << s("ORA-01008: not all variables bound");
     QTest::newRow("unterminated literal") << s("select 'abc from dual") << 1756 << s("ORA-01756: ");
+    QTest::newRow("unterminated alternative quoting") << s("select q'[abc]' || q'[d' from dual") << 1756 << s("ORA-01756: ");
     QTest::newRow("unterminated quoted name") << s("select 1 \"abc from dual") << 1740 << s("ORA-01740: ");
     QTest::newRow("missing parenthesis") << s("select (1 from dual") << 907 << s("ORA-00907: ");
     QTest::newRow("invalid statement") << s("selec 1 from dual") << 900 << s("ORA-00900: ");
