@@ -13,6 +13,7 @@
 #include "hostdb/translate/Orderings.h"
 #include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/Routines.h"
+#include "hostdb/translate/RowLimits.h"
 #include "hostdb/translate/Selects.h"
 #include "hostdb/translate/Types.h"
 #include "hostdb/translate/WhereAliases.h"
@@ -62,6 +63,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
     if (data)
         nameHeadings(nodes);
+    if (data && !rewriteRowLimits(nodes, error))
+        return {};
     if (!data && !checked) {
         Nodes replaced;
         int queryAt = -1;

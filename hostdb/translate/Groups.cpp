@@ -136,7 +136,8 @@ bool checkSelect(const Nodes &seg, bool compound, OracleError *error)
         if (seg[k].isWord("GROUP") && k + 1 < seg.size() && seg[k + 1].isWord("BY")) {
             groupAt = k + 2;
             groupEnd = k + 2;
-            while (groupEnd < seg.size() && !seg[groupEnd].isWord("HAVING") && !seg[groupEnd].isWord("ORDER"))
+            while (groupEnd < seg.size() && !seg[groupEnd].isWord("HAVING") && !seg[groupEnd].isWord("ORDER")
+                   && !seg[groupEnd].isWord("LIMIT"))
                 ++groupEnd;
         }
     }
@@ -264,7 +265,7 @@ void guardScalarSubqueries(Nodes &nodes)
             if (fromAt < 0 && c.isWord("FROM"))
                 fromAt = i;
             if (isSetOperator(c) || c.isWord("GROUP") || c.isWord("HAVING") || c.isWord("ORDER")
-                || c.isWord("ROWNUM") || c.isWord("CONNECT") || c.isWord("FETCH") || c.isWord("DISTINCT")
+                || c.isWord("ROWNUM") || c.isWord("CONNECT") || c.isWord("LIMIT") || c.isWord("DISTINCT")
                 || c.isWord("UNIQUE"))
                 plain = false;
         }

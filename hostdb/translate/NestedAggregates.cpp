@@ -70,7 +70,7 @@ Nodes rewriteSelect(const Nodes &seg, OracleError *error)
             fromAt = k;
         else if (fromAt > 0 && seg[k].isWord("GROUP") && k + 1 < seg.size() && seg[k + 1].isWord("BY"))
             groupAt = k;
-        else if (fromAt > 0 && (seg[k].isWord("ORDER") || seg[k].isWord("OFFSET") || seg[k].isWord("FETCH")))
+        else if (fromAt > 0 && (seg[k].isWord("ORDER") || seg[k].isWord("LIMIT")))
             end = std::min(end, k);
     }
     if (fromAt < 0 || !hasNested(seg.mid(1, fromAt - 1)))

@@ -98,7 +98,7 @@ bool shapesRows(const Nodes &seg)
     if (seg.size() > 1 && (seg[1].isWord("DISTINCT") || seg[1].isWord("UNIQUE")))
         return true;
     for (const Node &n : seg) {
-        if (n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING"))
+        if (n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING") || n.isWord("LIMIT"))
             return true;
     }
     return hasAggregate(seg);

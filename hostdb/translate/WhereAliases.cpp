@@ -10,7 +10,7 @@ namespace {
 
 bool endsWhere(const Node &n)
 {
-    return n.isWord("GROUP") || n.isWord("HAVING") || n.isWord("ORDER") || n.isWord("CONNECT")
+    return n.isWord("GROUP") || n.isWord("HAVING") || n.isWord("ORDER") || n.isWord("CONNECT") || n.isWord("LIMIT")
         || n.isWord("START") || n.isWord("FOR") || isSetOperator(n);
 }
 

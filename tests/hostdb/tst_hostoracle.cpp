@@ -908,6 +908,33 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("a grouped column beside an aggregate of aggregates")
         << groups << s("select g, max(count(*)) from t1 group by g") << null << 937;
     QTest::newRow("aggregates three deep") << groups << s("select max(count(max(n))) from t1 group by g") << null << 935;
+    // Row limits: the rows kept, read through their count and sum.
+    const QStringList five{s("create table t1 (n number)"),
+                           s("insert into t1 select 1 from dual union all select 2 from dual union all select 3 from dual "
+                             "union all select 4 from dual union all select 5 from dual")};
+    const struct
+    {
+        const char *name;
+        const char *limit;
+        int count, sum;
+    } limits[] = {{"OFFSET alone", "order by n desc offset 3 rows", 2, 3},
+                  {"FETCH without a count is one row", "order by n fetch first row only", 1, 1},
+                  {"a negative count is none", "order by n fetch first -2 rows only", 0, 0},
+                  {"a fraction is cut", "order by n offset 1.7 rows fetch next 2.9 rows only", 2, 5},
+                  {"an offset past the end", "order by n offset 9 rows fetch next 1 row only", 0, 0},
+                  {"after a ROWNUM limit", "where rownum <= 4 order by n desc fetch first 3 rows only", 3, 9}};
+    for (const auto &l : limits) {
+        QTest::newRow(l.name) << five
+                              << s("select count(*) * 100 + nvl(sum(n), 0) from (select n from t1 %1)").arg(QLatin1String(l.limit))
+                              << QVariant(l.count * 100 + l.sum) << 0;
+    }
+    QTest::newRow("FETCH of a compound") << five
+        << s("select n from t1 where n < 3 union all select n * 10 from t1 order by 1 desc fetch first 1 rows only")
+        << QVariant(50) << 0;
+    QTest::newRow("FETCH WITH TIES is refused by name") << five << s("select n from t1 order by n fetch first 1 rows with ties")
+                                                        << null << 3001;
+    QTest::newRow("FETCH PERCENT is refused by name") << five << s("select n from t1 fetch first 10 percent rows only")
+                                                      << null << 3001;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
