@@ -5,6 +5,7 @@
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Emitter.h"
 #include "hostdb/translate/Forms.h"
+#include "hostdb/translate/GroupComparisons.h"
 #include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Locking.h"
 #include "hostdb/translate/Names.h"
@@ -63,7 +64,7 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
     if (data)
         nameHeadings(nodes);
-    if (data && !rewriteRowLimits(nodes, error))
+    if (data && (!rewriteRowLimits(nodes, error) || !rewriteGroupComparisons(nodes, error)))
         return {};
     if (!data && !checked) {
         Nodes replaced;

@@ -53,6 +53,41 @@ void tst_HostOracle::answerOrError_data()
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<int>("error"); // Oracle's error code; 0: it answers
 
+    // ANY, SOME and ALL in three values: T true, F false, N unknown. The
+    // links of RACA are 1, 2, 5, 99 and two NULLs.
+    const struct
+    {
+        const char *condition;
+        const char *truth;
+    } groupComparisons[] = {
+        {"98 < any (select id_tb_raca from korvo_pec.raca)", "T"},
+        {"0 > any (select id_tb_raca from korvo_pec.raca)", "N"},
+        {"0 > some (select id_tb_raca from korvo_pec.raca where id_tb_raca is not null)", "F"},
+        {"100 > all (select id_tb_raca from korvo_pec.raca)", "N"},
+        {"100 > all (select id_tb_raca from korvo_pec.raca where id_tb_raca > 0)", "T"},
+        {"3 > all (select id_tb_raca from korvo_pec.raca)", "F"},
+        {"1 < any (select id_tb_raca from korvo_pec.raca where id_raca > 99)", "F"},
+        {"1 < all (select id_tb_raca from korvo_pec.raca where id_raca > 99)", "T"},
+        {"5 = any (select id_tb_raca from korvo_pec.raca)", "T"},
+        {"6 = some (select id_tb_raca from korvo_pec.raca)", "N"},
+        {"6 <> all (select id_tb_raca from korvo_pec.raca where id_tb_raca is not null)", "T"},
+        {"2 = any (1, 2, null)", "T"},
+        {"3 = any (1, 2, null)", "N"},
+        {"5 <> all (1, null)", "N"},
+        {"5 <> all (1, 5)", "F"},
+        {"1 + 1 >= all (1, 2)", "T"},
+        {"'5' = any (select id_tb_raca from korvo_pec.raca where id_raca = 5)", "T"}};
+    for (const auto &g : groupComparisons) {
+        QTest::newRow(g.condition) << s("select case when %1 then 'T' when not (%1) then 'F' else 'N' end from dual")
+                                          .arg(QLatin1String(g.condition))
+                                   << QVariant(QLatin1String(g.truth)) << 0;
+    }
+    QTest::newRow("ANY correlated") << s("select count(*) from korvo_pec.raca a where a.id_tb_raca > any "
+                                         "(select b.id_tb_raca from korvo_pec.raca b where b.id_raca <> a.id_raca)")
+                                    << QVariant(3) << 0;
+    QTest::newRow("ALL over several columns is refused by name")
+        << s("select 1 from dual where 1 > all (select id_raca, id_tb_raca from korvo_pec.raca)") << null << 3001;
+
     // ROWNUM numbers the rows that pass the WHERE, before aggregates,
     // GROUP BY, ORDER BY and the other SELECTs of a UNION (5 suppliers).
     QTest::newRow("count with rownum <= 3") // not the whole table's 5
