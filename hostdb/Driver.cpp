@@ -343,12 +343,16 @@ bool HostResult::run(const QString &text, bool prepared)
             return false;
         }
         return runQuery(s, *t, binds);
-    case Translation::Block:
-        if (!s->runBlock(*t, binds, &error)) {
+    case Translation::Block: {
+        int changed = 0;
+        if (!s->runBlock(*t, binds, &changed, &error)) {
             fail(error.text, error.code, error.detail);
             return false;
         }
-        break;
+        m_changes = changed;
+        setActive(true);
+        return true;
+    }
     case Translation::SetRole:
         if (!s->setRole(*t, &error)) {
             fail(error.text, error.code, error.detail);

@@ -61,7 +61,8 @@ public:
 
     // Runs a statement to its end (rows are skipped); *changes gets the count.
     bool run(const SqlText &text, const Binds &binds, int *changes, OracleError *error);
-    bool runBlock(const Translation &block, const Binds &binds, OracleError *error);
+    // *changes: the rows the block's statements changed, when it counts them
+    bool runBlock(const Translation &block, const Binds &binds, int *changes, OracleError *error);
     bool setRole(const Translation &t, OracleError *error);
     bool commit(OracleError *error);
     bool rollback(OracleError *error);

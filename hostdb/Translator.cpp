@@ -8,6 +8,7 @@
 #include "hostdb/translate/GroupComparisons.h"
 #include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Locking.h"
+#include "hostdb/translate/Merge.h"
 #include "hostdb/translate/Names.h"
 #include "hostdb/translate/NestedAggregates.h"
 #include "hostdb/translate/Operators.h"
@@ -58,8 +59,10 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (data && (!checkDialect(nodes, error) || !checkOrderings(nodes, error)
                  || !checkWhereAliases(nodes, catalog.tables, error)))
         return {};
-    if (data)
+    if (data) {
         qualifyTableNames(nodes, catalog.schema);
+        aliasWriteTarget(nodes);
+    }
     if (data && dates && catalog.kinds)
         *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
     if (data)
@@ -286,6 +289,28 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
         Translation t;
         t.kind = nodes[0].isWord("COMMIT") ? Translation::Commit : Translation::Rollback;
         return t;
+    }
+    Nodes check;
+    QList<Nodes> merged;
+    if (splitMerge(nodes, &check, &merged, &error) || error.isError()) {
+        if (error.isError())
+            return failed(error);
+        Translation t;
+        t.kind = Translation::Block;
+        t.countsRows = true;
+        if (!check.isEmpty()) {
+            Step step;
+            step.kind = Step::Check;
+            step.sql = translateStatement(check, &error, kinds);
+            step.failure = OracleError::make(30926, QStringLiteral("unable to get a stable set of rows in the source tables"));
+            t.steps.append(step);
+        }
+        for (const Nodes &statement : std::as_const(merged)) {
+            Step step;
+            step.sql = translateStatement(statement, &error, kinds);
+            t.steps.append(step);
+        }
+        return error.isError() ? failed(error) : t;
     }
     const QList<Nodes> added = addedColumns(nodes, kinds, &error);
     if (added.size() == 1)

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void typesFollowTheExpression_data();
     void typesFollowTheExpression();
     void aLoginLooksInItsOwnSchema();
+    void mergeCountsItsRowsAndIsAllOrNone();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -970,6 +971,30 @@ void tst_HostOracle::statementsInOrder_data()
                                                         << null << 3001;
     QTest::newRow("FETCH PERCENT is refused by name") << five << s("select n from t1 fetch first 10 percent rows only")
                                                       << null << 3001;
+    // MERGE and the writes through an alias it is made of.
+    const QStringList merged{s("create table t1 (id number not null, v varchar2(5))"), s("insert into t1 values (1, 'old')"),
+                             s("insert into t1 values (2, 'two')")};
+    QTest::newRow("UPDATE through an alias") << merged << s("update t1 x set x.v = x.v || '!' where x.id = 1") << null << 0;
+    QTest::newRow("DELETE through an alias") << merged << s("delete t1 x where x.id = 1") << null << 0;
+    QTest::newRow("MERGE updating where its WHERE says")
+        << QStringList(merged + QStringList{s("merge into t1 t using (select 1 id from dual union all select 2 from dual) s "
+                                              "on (t.id = s.id) when matched then update set t.v = 'new' where t.v = 'two'")})
+        << s("select listagg(v, ',') within group (order by id) from t1") << QVariant(s("old,new")) << 0;
+    QTest::newRow("MERGE inserting where its WHERE says, from a table")
+        << QStringList(merged + QStringList{s("create table t2 (id number, v varchar2(5))"), s("insert into t2 values (3, 'a')"),
+                                            s("insert into t2 values (4, 'b')"),
+                                            s("merge into t1 using t2 on (t1.id = t2.id) when not matched then "
+                                              "insert values (t2.id, t2.v) where t2.v > 'a'")})
+        << s("select sum(id) from t1") << QVariant(7) << 0;
+    QTest::newRow("MERGE of a target row two source rows match")
+        << merged << s("merge into t1 t using (select 1 id from dual union all select 1 from dual) s on (t.id = s.id) "
+                       "when matched then update set v = 'x'")
+        << null << 30926;
+    QTest::newRow("MERGE updating a column of its ON")
+        << merged << s("merge into t1 t using dual on (t.id = 1) when matched then update set t.id = 3") << null << 38104;
+    QTest::newRow("MERGE with DELETE WHERE is refused by name")
+        << merged << s("merge into t1 t using dual on (t.id = 1) when matched then update set v = 'x' delete where v = 'x'")
+        << null << 3001;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
@@ -1073,6 +1098,29 @@ void tst_HostOracle::typesFollowTheExpression()
                  q.value(0).typeName());
     else
         QCOMPARE(q.value(0).typeId(), type);
+}
+
+void tst_HostOracle::mergeCountsItsRowsAndIsAllOrNone()
+{
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY(q.exec(s("create table t1 (id number, v varchar2(5) not null)")));
+    QVERIFY(q.exec(s("insert into t1 values (1, 'old')")));
+    const QString merge = s("merge into t1 t using (select 1 id, nvl(:v, 'upd') v from dual union all select 2, :v from dual) s "
+                            "on (t.id = s.id) when matched then update set t.v = s.v "
+                            "when not matched then insert (t.id, t.v) values (s.id, s.v)");
+    QVERIFY(q.prepare(merge));
+    q.bindValue(s(":v"), s("new"));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QCOMPARE(q.numRowsAffected(), 2); // one updated, one inserted
+    // the update of row 1 is undone when the insert of row 2 fails
+    QVERIFY(q.exec(s("delete from t1 where id = 2")));
+    QVERIFY(q.prepare(merge));
+    q.bindValue(s(":v"), QVariant(QMetaType::fromType<QString>()));
+    QVERIFY(!q.exec());
+    QCOMPARE(q.lastError().nativeErrorCode(), s("1400"));
+    QCOMPARE(db.scalar(s("select v from t1 where id = 1")).toString(), s("new"));
+    QCOMPARE(db.scalar(s("select count(*) from t1")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)

@@ -1,0 +1,229 @@
+#include "hostdb/translate/Merge.h"
+
+#include "hostdb/translate/Refusals.h"
+
+#include <QSet>
+
+namespace hostdb::detail {
+
+namespace {
+
+struct MergeParts
+{
+    Nodes target, targetAlias;
+    Nodes source, sourceAlias;
+    Nodes on;
+    QList<Nodes> sets;   // "c = expr"
+    Nodes updateWhere;
+    Nodes columns;       // the INSERT's list, without its parentheses
+    Nodes values;
+    Nodes insertWhere;
+    bool matched = false, notMatched = false;
+};
+
+bool missingKeyword(OracleError *error)
+{
+    *error = OracleError::make(905, QStringLiteral("missing keyword"));
+    return false;
+}
+
+Node group(const Nodes &kids)
+{
+    Node g;
+    g.group = true;
+    g.kids = kids;
+    return g;
+}
+
+bool endsBranch(const Node &n)
+{
+    return n.isWord("WHEN") || n.isWord("WHERE") || n.isWord("DELETE");
+}
+
+// The alias after a name, when there is one: a word that is no keyword.
+Nodes aliasAt(const Nodes &nodes, int &k, const char *next)
+{
+    if (k < nodes.size() && nodes[k].isWordKind() && !nodes[k].isWord(next))
+        return {nodes[k++]};
+    return {};
+}
+
+// c or alias.c as a name, upper case.
+QString columnName(const Nodes &target, const QString &alias)
+{
+    if (target.size() == 3 && target[1].isOp(".") && target[0].tok.text.toUpper() == alias)
+        return itemName(target.mid(2));
+    return target.size() == 1 ? itemName(target) : QString();
+}
+
+bool parseBranches(const Nodes &nodes, int k, MergeParts *m, OracleError *error)
+{
+    while (k < nodes.size()) {
+        if (!nodes[k].isWord("WHEN"))
+            return missingKeyword(error);
+        const bool negated = k + 1 < nodes.size() && nodes[k + 1].isWord("NOT");
+        k += negated ? 2 : 1;
+        if (k + 2 >= nodes.size() || !nodes[k].isWord("MATCHED") || !nodes[k + 1].isWord("THEN"))
+            return missingKeyword(error);
+        k += 2;
+        int end = k + 1;
+        while (end < nodes.size() && !endsBranch(nodes[end]))
+            ++end;
+        if (!negated && nodes[k].isWord("UPDATE") && k + 1 < end && nodes[k + 1].isWord("SET")) {
+            m->matched = true;
+            m->sets = splitAtComma(nodes.mid(k + 2, end - k - 2));
+        } else if (negated && nodes[k].isWord("INSERT")) {
+            m->notMatched = true;
+            int v = k + 1;
+            if (v < end && nodes[v].group)
+                m->columns = nodes[v++].kids;
+            if (v + 2 != end || !nodes[v].isWord("VALUES") || !nodes[v + 1].group)
+                return missingKeyword(error);
+            m->values = nodes[v + 1].kids;
+        } else {
+            return missingKeyword(error);
+        }
+        k = end;
+        if (k < nodes.size() && nodes[k].isWord("WHERE")) {
+            int whereEnd = k + 1;
+            while (whereEnd < nodes.size() && !endsBranch(nodes[whereEnd]))
+                ++whereEnd;
+            (negated ? m->insertWhere : m->updateWhere) = nodes.mid(k + 1, whereEnd - k - 1);
+            k = whereEnd;
+        }
+        if (k < nodes.size() && nodes[k].isWord("DELETE")) {
+            *error = unsupported(QStringLiteral("MERGE ... DELETE WHERE"));
+            return false;
+        }
+    }
+    return m->matched || m->notMatched || missingKeyword(error);
+}
+
+bool parse(const Nodes &nodes, MergeParts *m, OracleError *error)
+{
+    int k = 2;
+    if (nodes.size() < 2 || !nodes[1].isWord("INTO"))
+        return missingKeyword(error);
+    const int targetFrom = k;
+    if (dottedNameAt(nodes, k).isEmpty())
+        return missingKeyword(error);
+    m->target = nodes.mid(targetFrom, k - targetFrom);
+    m->targetAlias = aliasAt(nodes, k, "USING");
+    if (k >= nodes.size() || !nodes[k].isWord("USING"))
+        return missingKeyword(error);
+    const int sourceFrom = ++k;
+    if (k < nodes.size() && nodes[k].group)
+        ++k;
+    else if (dottedNameAt(nodes, k).isEmpty())
+        return missingKeyword(error);
+    m->source = nodes.mid(sourceFrom, k - sourceFrom);
+    m->sourceAlias = aliasAt(nodes, k, "ON");
+    if (k + 1 >= nodes.size() || !nodes[k].isWord("ON") || !nodes[k + 1].group)
+        return missingKeyword(error);
+    m->on = nodes[k + 1].kids;
+    return parseBranches(nodes, k + 2, m, error);
+}
+
+// The ON condition's columns of the target: named through its alias, or alone.
+QSet<QString> onColumns(const Nodes &on, const QString &alias)
+{
+    QSet<QString> out;
+    for (int k = 0; k < on.size(); ++k) {
+        if (on[k].group) {
+            out.unite(onColumns(on[k].kids, alias));
+            continue;
+        }
+        if (k + 2 < on.size() && on[k + 1].isOp(".") && on[k].tok.text.toUpper() == alias)
+            out.insert(itemName(on.mid(k + 2, 1)));
+        else if ((on[k].isWordKind() || on[k].tok.kind == Token::Quoted) && !(k > 0 && on[k - 1].isOp("."))
+                 && !(k + 1 < on.size() && on[k + 1].isOp(".")))
+            out.insert(itemName(on.mid(k, 1)));
+    }
+    return out;
+}
+
+Nodes withCondition(Nodes condition, const Nodes &more)
+{
+    if (more.isEmpty())
+        return condition;
+    return Nodes{group(condition), wordNode(QStringLiteral("AND")), group(more)};
+}
+
+// SELECT what FROM source [alias] WHERE condition
+Nodes fromSource(const Nodes &what, const MergeParts &m, const Nodes &condition)
+{
+    Nodes q{wordNode(QStringLiteral("SELECT"))};
+    q << what << wordNode(QStringLiteral("FROM")) << m.source << m.sourceAlias << wordNode(QStringLiteral("WHERE"))
+      << condition;
+    return q;
+}
+
+Nodes targetNamed(const MergeParts &m)
+{
+    return m.target + m.targetAlias;
+}
+
+} // namespace
+
+bool splitMerge(const Nodes &nodes, Nodes *check, QList<Nodes> *statements, OracleError *error)
+{
+    if (nodes.isEmpty() || !nodes[0].isWord("MERGE"))
+        return false;
+    MergeParts m;
+    if (!parse(nodes, &m, error))
+        return false;
+    const QString alias = m.targetAlias.isEmpty() ? m.target.last().tok.text.toUpper()
+                                                  : m.targetAlias[0].tok.text.toUpper();
+    if (m.matched) {
+        const QSet<QString> keys = onColumns(m.on, alias);
+        const Nodes matching = withCondition(m.on, m.updateWhere);
+        Nodes update{wordNode(QStringLiteral("UPDATE"))};
+        update << targetNamed(m) << wordNode(QStringLiteral("SET"));
+        QList<Nodes> assignments;
+        for (const Nodes &set : std::as_const(m.sets)) {
+            int eq = 0;
+            while (eq < set.size() && !set[eq].isOp("="))
+                ++eq;
+            const QString column = columnName(set.mid(0, eq), alias);
+            if (column.isEmpty() || eq + 1 >= set.size())
+                return missingKeyword(error);
+            if (keys.contains(column)) {
+                *error = OracleError::make(38104, QStringLiteral("Columns referenced in the ON Clause cannot be updated: \"%1\".\"%2\"")
+                                                      .arg(alias, column));
+                return false;
+            }
+            assignments.append(set.mid(0, eq + 1) << group(fromSource(set.mid(eq + 1), m, matching)));
+        }
+        update << joinWith(assignments, opNode(QStringLiteral(","))) << wordNode(QStringLiteral("WHERE"))
+               << wordNode(QStringLiteral("EXISTS")) << group(fromSource({numberNode(1)}, m, matching));
+        *check = Nodes{wordNode(QStringLiteral("SELECT")), numberNode(1), wordNode(QStringLiteral("FROM"))}
+            + targetNamed(m)
+            + Nodes{wordNode(QStringLiteral("WHERE")),
+                    group(fromSource({wordNode(QStringLiteral("COUNT")), group({opNode(QStringLiteral("*"))})}, m, matching)),
+                    opNode(QStringLiteral(">")), numberNode(1)};
+        statements->append(update);
+    }
+    if (m.notMatched) {
+        Nodes insert{wordNode(QStringLiteral("INSERT")), wordNode(QStringLiteral("INTO"))};
+        insert << m.target;
+        if (!m.columns.isEmpty()) {
+            QList<Nodes> columns;
+            for (const Nodes &c : splitAtComma(m.columns)) {
+                const QString name = columnName(c, alias);
+                if (name.isEmpty())
+                    return missingKeyword(error);
+                columns.append(Nodes{c.last()});
+            }
+            insert << group(joinWith(columns, opNode(QStringLiteral(","))));
+        }
+        Nodes unmatched{wordNode(QStringLiteral("NOT")), wordNode(QStringLiteral("EXISTS"))};
+        Nodes inTarget{wordNode(QStringLiteral("SELECT")), numberNode(1), wordNode(QStringLiteral("FROM"))};
+        inTarget << targetNamed(m) << wordNode(QStringLiteral("WHERE")) << m.on;
+        unmatched << group(inTarget);
+        insert << fromSource(m.values, m, withCondition(unmatched, m.insertWhere));
+        statements->append(insert);
+    }
+    return true;
+}
+
+} // namespace hostdb::detail
