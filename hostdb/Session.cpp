@@ -1,6 +1,7 @@
 #include "hostdb/Session.h"
 
 #include "hostdb/ColumnTypes.h"
+#include "hostdb/Sequences.h"
 #include "hostdb/DirectoryState.h"
 #include "hostdb/HostPackages.h"
 #include "hostdb/Driver.h"
@@ -316,6 +317,7 @@ void Session::registerFunctions()
     registerListAgg(m_db);
     registerRegexpFunctions(m_db);
     registerHostPackages(m_db, this);
+    registerSequenceFunctions(m_db, this);
 }
 
 // A new session starts on the site's default company.

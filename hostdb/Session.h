@@ -71,6 +71,7 @@ public:
     QVariant company;
     QString dateFormat = QStringLiteral("DD/MM/YYYY");
     QSet<QString> roles;
+    QHash<QString, std::pair<qint64, qint64>> sequenceValues; // by "SCHEMA.NAME": its creation's mark, CURRVAL
     QDateTime now();
     // Where an unqualified name in DDL creates its object: the user's own
     // schema when it has one, the host's KORVO for the trusted session.

@@ -17,6 +17,7 @@
 #include "hostdb/translate/Routines.h"
 #include "hostdb/translate/RowLimits.h"
 #include "hostdb/translate/Selects.h"
+#include "hostdb/translate/SequenceStatements.h"
 #include "hostdb/translate/Types.h"
 #include "hostdb/translate/WhereAliases.h"
 #include "hostdb/translate/Writes.h"
@@ -69,6 +70,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         nameHeadings(nodes);
     if (data && (!rewriteRowLimits(nodes, error) || !rewriteGroupComparisons(nodes, error)))
         return {};
+    if (data)
+        rewriteSequenceValues(nodes, catalog.schema);
     if (!data && !checked) {
         Nodes replaced;
         int queryAt = -1;
@@ -290,6 +293,8 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
         t.kind = nodes[0].isWord("COMMIT") ? Translation::Commit : Translation::Rollback;
         return t;
     }
+    if (Translation t; translateSequenceStatement(nodes, kinds.schema, &t, &error) || error.isError())
+        return error.isError() ? failed(error) : t;
     Nodes check;
     QList<Nodes> merged;
     if (splitMerge(nodes, &check, &merged, &error) || error.isError()) {

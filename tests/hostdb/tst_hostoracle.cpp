@@ -995,6 +995,29 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("MERGE with DELETE WHERE is refused by name")
         << merged << s("merge into t1 t using dual on (t.id = 1) when matched then update set v = 'x' delete where v = 'x'")
         << null << 3001;
+    // Sequences: one number per row, CURRVAL the session's own.
+    const QStringList sequence{s("create sequence s1 start with 10 increment by -5 minvalue 0 maxvalue 10"),
+                               s("create table t1 (n number, m number)")};
+    QTest::newRow("NEXTVAL per row, CURRVAL its row's")
+        << QStringList(sequence + QStringList{s("insert into t1 select s1.nextval, s1.currval from korvo_pec.raca where rownum <= 3")})
+        << s("select sum(n) * 100 + sum(m) from t1 where n = m") << QVariant(1515) << 0;
+    QTest::newRow("NEXTVAL past its bound")
+        << sequence << s("insert into t1 select s1.nextval, 0 from korvo_pec.raca") << null << 8004;
+    QTest::newRow("CURRVAL of another session's NEXTVAL")
+        << QStringList(sequence + QStringList{s("select s1.nextval from dual")}) << s("select s1.currval from dual") << null << 8002;
+    QTest::newRow("NEXTVAL of a dropped sequence")
+        << QStringList(sequence + QStringList{s("drop sequence s1")}) << s("select s1.nextval from dual") << null << 2289;
+    QTest::newRow("a sequence made again starts again")
+        << QStringList(sequence + QStringList{s("select s1.nextval from dual"), s("drop sequence korvo.s1"),
+                                              s("create sequence korvo.s1 start with 3")})
+        << s("select korvo.s1.nextval from dual") << QVariant(3) << 0;
+    QTest::newRow("a sequence named as a table") << sequence << s("create sequence t1") << null << 955;
+    QTest::newRow("a sequence twice") << sequence << s("create sequence s1") << null << 955;
+    QTest::newRow("CYCLE is refused by name") << QStringList{} << s("create sequence s1 maxvalue 3 cycle") << null << 3001;
+    QTest::newRow("INCREMENT BY 0") << QStringList{} << s("create sequence s1 increment by 0") << null << 4002;
+    QTest::newRow("START WITH below MINVALUE") << QStringList{} << s("create sequence s1 start with 1 minvalue 5") << null << 4006;
+    QTest::newRow("a descending sequence is below -1") << QStringList{} << s("create sequence s1 start with 5 increment by -1")
+                                                       << null << 4008;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
