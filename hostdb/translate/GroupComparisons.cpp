@@ -8,7 +8,7 @@ namespace hostdb::detail {
 
 namespace {
 
-bool isComparison(const Node &n)
+bool isQuantifiedOperator(const Node &n)
 {
     static const char *const ops[] = {"=", "<>", "!=", "<", ">", "<=", ">="};
     for (const char *op : ops) {
@@ -19,16 +19,16 @@ bool isComparison(const Node &n)
 }
 
 // Where the left operand of the comparison at nodes[op] starts.
-int leftStart(const Nodes &nodes, int op)
+int quantifiedOperandStart(const Nodes &nodes, int op)
 {
     int k = op;
     while (k > 0 && !(stopsOperand(nodes[k - 1]) || nodes[k - 1].isWord("RETURN") || nodes[k - 1].isOp(",")
-                      || isComparison(nodes[k - 1])))
+                      || isQuantifiedOperator(nodes[k - 1])))
         --k;
     return k;
 }
 
-Node grouped(const Nodes &kids)
+Node quantifiedGroup(const Nodes &kids)
 {
     Node g;
     g.group = true;
@@ -36,7 +36,7 @@ Node grouped(const Nodes &kids)
     return g;
 }
 
-Node valueName()
+Node quantifiedValueName()
 {
     Node n;
     n.tok.kind = Token::Quoted;
@@ -45,16 +45,16 @@ Node valueName()
 }
 
 // (x op a OR x op b ...) / (x op a AND x op b ...)
-Nodes overList(const Nodes &left, const Node &op, const Nodes &values, bool any)
+Nodes quantifiedOverList(const Nodes &left, const Node &op, const Nodes &values, bool any)
 {
     QList<Nodes> comparisons;
     for (const Nodes &v : splitAtComma(values))
-        comparisons.append(Nodes{grouped(left), op, grouped(v)});
-    return {grouped(joinWith(comparisons, wordNode(QLatin1String(any ? "OR" : "AND"))))};
+        comparisons.append(Nodes{quantifiedGroup(left), op, quantifiedGroup(v)});
+    return {quantifiedGroup(joinWith(comparisons, wordNode(QLatin1String(any ? "OR" : "AND"))))};
 }
 
 // The subquery's (first) select-list item named HOSTDB_V.
-bool nameValue(Nodes &query, OracleError *error)
+bool nameQuantifiedValue(Nodes &query, OracleError *error)
 {
     Nodes *select = &query;
     while (!select->isEmpty() && (*select)[0].group && !(*select)[0].kids.isEmpty())
@@ -76,31 +76,31 @@ bool nameValue(Nodes &query, OracleError *error)
     }
     Nodes item = items[0];
     dropAlias(item);
-    item << wordNode(QStringLiteral("AS")) << valueName();
+    item << wordNode(QStringLiteral("AS")) << quantifiedValueName();
     *select = select->mid(0, first) + item + select->mid(from);
     return true;
 }
 
 // (SELECT CASE MAX|MIN(CASE WHEN x op v THEN 2 WHEN (x op v) IS NULL THEN 1
 // ELSE 0 END) WHEN 2 THEN 1 WHEN 1 THEN NULL ELSE 0|1 END FROM (query))
-Nodes overQuery(const Nodes &left, const Node &op, Nodes query, bool any, OracleError *error)
+Nodes quantifiedOverQuery(const Nodes &left, const Node &op, Nodes query, bool any, OracleError *error)
 {
-    if (!nameValue(query, error))
+    if (!nameQuantifiedValue(query, error))
         return {};
-    const Nodes comparison{grouped(left), op, valueName()};
+    const Nodes comparison{quantifiedGroup(left), op, quantifiedValueName()};
     Nodes rank{wordNode(QStringLiteral("CASE")), wordNode(QStringLiteral("WHEN"))};
     rank << comparison << wordNode(QStringLiteral("THEN")) << numberNode(2) << wordNode(QStringLiteral("WHEN"))
-         << grouped(comparison) << wordNode(QStringLiteral("IS")) << wordNode(QStringLiteral("NULL"))
+         << quantifiedGroup(comparison) << wordNode(QStringLiteral("IS")) << wordNode(QStringLiteral("NULL"))
          << wordNode(QStringLiteral("THEN")) << numberNode(1) << wordNode(QStringLiteral("ELSE")) << numberNode(0)
          << wordNode(QStringLiteral("END"));
     Nodes outer{wordNode(QStringLiteral("SELECT")), wordNode(QStringLiteral("CASE"))};
     // ANY: the best comparison decides; ALL: the worst, and no rows is true
-    outer << wordNode(QLatin1String(any ? "MAX" : "MIN")) << grouped(rank) << wordNode(QStringLiteral("WHEN"))
+    outer << wordNode(QLatin1String(any ? "MAX" : "MIN")) << quantifiedGroup(rank) << wordNode(QStringLiteral("WHEN"))
           << numberNode(any ? 2 : 0) << wordNode(QStringLiteral("THEN")) << numberNode(any ? 1 : 0)
           << wordNode(QStringLiteral("WHEN")) << numberNode(1) << wordNode(QStringLiteral("THEN"))
           << wordNode(QStringLiteral("NULL")) << wordNode(QStringLiteral("ELSE")) << numberNode(any ? 0 : 1)
-          << wordNode(QStringLiteral("END")) << wordNode(QStringLiteral("FROM")) << grouped(query);
-    return {grouped(outer)};
+          << wordNode(QStringLiteral("END")) << wordNode(QStringLiteral("FROM")) << quantifiedGroup(query);
+    return {quantifiedGroup(outer)};
 }
 
 } // namespace
@@ -113,23 +113,23 @@ bool rewriteGroupComparisons(Nodes &nodes, OracleError *error)
     }
     for (int k = 1; k + 1 < nodes.size(); ++k) {
         const bool any = nodes[k].isWord("ANY") || nodes[k].isWord("SOME");
-        if (!(any || nodes[k].isWord("ALL")) || !isComparison(nodes[k - 1]) || !nodes[k + 1].group)
+        if (!(any || nodes[k].isWord("ALL")) || !isQuantifiedOperator(nodes[k - 1]) || !nodes[k + 1].group)
             continue;
-        const int op = k - 1, start = leftStart(nodes, op);
+        const int op = k - 1, start = quantifiedOperandStart(nodes, op);
         if (start == op)
             continue;
         const Nodes left = nodes.mid(start, op - start);
         const Node &values = nodes[k + 1];
         Nodes replacement;
         if (!isSubquery(values)) {
-            replacement = overList(left, nodes[op], values.kids, any);
+            replacement = quantifiedOverList(left, nodes[op], values.kids, any);
         } else if ((any && nodes[op].isOp("=")) || (!any && (nodes[op].isOp("<>") || nodes[op].isOp("!=")))) {
             replacement = left;
             if (!any)
                 replacement << wordNode(QStringLiteral("NOT"));
             replacement << wordNode(QStringLiteral("IN")) << values;
         } else {
-            replacement = overQuery(left, nodes[op], values.kids, any, error);
+            replacement = quantifiedOverQuery(left, nodes[op], values.kids, any, error);
             if (error->isError())
                 return false;
         }

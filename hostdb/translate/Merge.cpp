@@ -21,13 +21,13 @@ struct MergeParts
     bool matched = false, notMatched = false;
 };
 
-bool missingKeyword(OracleError *error)
+bool mergeMissingKeyword(OracleError *error)
 {
     *error = OracleError::make(905, QStringLiteral("missing keyword"));
     return false;
 }
 
-Node group(const Nodes &kids)
+Node mergeGroup(const Nodes &kids)
 {
     Node g;
     g.group = true;
@@ -35,13 +35,13 @@ Node group(const Nodes &kids)
     return g;
 }
 
-bool endsBranch(const Node &n)
+bool endsMergeBranch(const Node &n)
 {
     return n.isWord("WHEN") || n.isWord("WHERE") || n.isWord("DELETE");
 }
 
 // The alias after a name, when there is one: a word that is no keyword.
-Nodes aliasAt(const Nodes &nodes, int &k, const char *next)
+Nodes mergeAliasAt(const Nodes &nodes, int &k, const char *next)
 {
     if (k < nodes.size() && nodes[k].isWordKind() && !nodes[k].isWord(next))
         return {nodes[k++]};
@@ -49,25 +49,25 @@ Nodes aliasAt(const Nodes &nodes, int &k, const char *next)
 }
 
 // c or alias.c as a name, upper case.
-QString columnName(const Nodes &target, const QString &alias)
+QString mergeColumnName(const Nodes &target, const QString &alias)
 {
     if (target.size() == 3 && target[1].isOp(".") && target[0].tok.text.toUpper() == alias)
         return itemName(target.mid(2));
     return target.size() == 1 ? itemName(target) : QString();
 }
 
-bool parseBranches(const Nodes &nodes, int k, MergeParts *m, OracleError *error)
+bool parseMergeBranches(const Nodes &nodes, int k, MergeParts *m, OracleError *error)
 {
     while (k < nodes.size()) {
         if (!nodes[k].isWord("WHEN"))
-            return missingKeyword(error);
+            return mergeMissingKeyword(error);
         const bool negated = k + 1 < nodes.size() && nodes[k + 1].isWord("NOT");
         k += negated ? 2 : 1;
         if (k + 2 >= nodes.size() || !nodes[k].isWord("MATCHED") || !nodes[k + 1].isWord("THEN"))
-            return missingKeyword(error);
+            return mergeMissingKeyword(error);
         k += 2;
         int end = k + 1;
-        while (end < nodes.size() && !endsBranch(nodes[end]))
+        while (end < nodes.size() && !endsMergeBranch(nodes[end]))
             ++end;
         if (!negated && nodes[k].isWord("UPDATE") && k + 1 < end && nodes[k + 1].isWord("SET")) {
             m->matched = true;
@@ -78,15 +78,15 @@ bool parseBranches(const Nodes &nodes, int k, MergeParts *m, OracleError *error)
             if (v < end && nodes[v].group)
                 m->columns = nodes[v++].kids;
             if (v + 2 != end || !nodes[v].isWord("VALUES") || !nodes[v + 1].group)
-                return missingKeyword(error);
+                return mergeMissingKeyword(error);
             m->values = nodes[v + 1].kids;
         } else {
-            return missingKeyword(error);
+            return mergeMissingKeyword(error);
         }
         k = end;
         if (k < nodes.size() && nodes[k].isWord("WHERE")) {
             int whereEnd = k + 1;
-            while (whereEnd < nodes.size() && !endsBranch(nodes[whereEnd]))
+            while (whereEnd < nodes.size() && !endsMergeBranch(nodes[whereEnd]))
                 ++whereEnd;
             (negated ? m->insertWhere : m->updateWhere) = nodes.mid(k + 1, whereEnd - k - 1);
             k = whereEnd;
@@ -96,41 +96,41 @@ bool parseBranches(const Nodes &nodes, int k, MergeParts *m, OracleError *error)
             return false;
         }
     }
-    return m->matched || m->notMatched || missingKeyword(error);
+    return m->matched || m->notMatched || mergeMissingKeyword(error);
 }
 
-bool parse(const Nodes &nodes, MergeParts *m, OracleError *error)
+bool parseMerge(const Nodes &nodes, MergeParts *m, OracleError *error)
 {
     int k = 2;
     if (nodes.size() < 2 || !nodes[1].isWord("INTO"))
-        return missingKeyword(error);
+        return mergeMissingKeyword(error);
     const int targetFrom = k;
     if (dottedNameAt(nodes, k).isEmpty())
-        return missingKeyword(error);
+        return mergeMissingKeyword(error);
     m->target = nodes.mid(targetFrom, k - targetFrom);
-    m->targetAlias = aliasAt(nodes, k, "USING");
+    m->targetAlias = mergeAliasAt(nodes, k, "USING");
     if (k >= nodes.size() || !nodes[k].isWord("USING"))
-        return missingKeyword(error);
+        return mergeMissingKeyword(error);
     const int sourceFrom = ++k;
     if (k < nodes.size() && nodes[k].group)
         ++k;
     else if (dottedNameAt(nodes, k).isEmpty())
-        return missingKeyword(error);
+        return mergeMissingKeyword(error);
     m->source = nodes.mid(sourceFrom, k - sourceFrom);
-    m->sourceAlias = aliasAt(nodes, k, "ON");
+    m->sourceAlias = mergeAliasAt(nodes, k, "ON");
     if (k + 1 >= nodes.size() || !nodes[k].isWord("ON") || !nodes[k + 1].group)
-        return missingKeyword(error);
+        return mergeMissingKeyword(error);
     m->on = nodes[k + 1].kids;
-    return parseBranches(nodes, k + 2, m, error);
+    return parseMergeBranches(nodes, k + 2, m, error);
 }
 
 // The ON condition's columns of the target: named through its alias, or alone.
-QSet<QString> onColumns(const Nodes &on, const QString &alias)
+QSet<QString> mergeOnColumns(const Nodes &on, const QString &alias)
 {
     QSet<QString> out;
     for (int k = 0; k < on.size(); ++k) {
         if (on[k].group) {
-            out.unite(onColumns(on[k].kids, alias));
+            out.unite(mergeOnColumns(on[k].kids, alias));
             continue;
         }
         if (k + 2 < on.size() && on[k + 1].isOp(".") && on[k].tok.text.toUpper() == alias)
@@ -142,15 +142,15 @@ QSet<QString> onColumns(const Nodes &on, const QString &alias)
     return out;
 }
 
-Nodes withCondition(Nodes condition, const Nodes &more)
+Nodes mergeWithCondition(Nodes condition, const Nodes &more)
 {
     if (more.isEmpty())
         return condition;
-    return Nodes{group(condition), wordNode(QStringLiteral("AND")), group(more)};
+    return Nodes{mergeGroup(condition), wordNode(QStringLiteral("AND")), mergeGroup(more)};
 }
 
 // SELECT what FROM source [alias] WHERE condition
-Nodes fromSource(const Nodes &what, const MergeParts &m, const Nodes &condition)
+Nodes mergeFromSource(const Nodes &what, const MergeParts &m, const Nodes &condition)
 {
     Nodes q{wordNode(QStringLiteral("SELECT"))};
     q << what << wordNode(QStringLiteral("FROM")) << m.source << m.sourceAlias << wordNode(QStringLiteral("WHERE"))
@@ -158,7 +158,7 @@ Nodes fromSource(const Nodes &what, const MergeParts &m, const Nodes &condition)
     return q;
 }
 
-Nodes targetNamed(const MergeParts &m)
+Nodes mergeTargetNamed(const MergeParts &m)
 {
     return m.target + m.targetAlias;
 }
@@ -170,36 +170,36 @@ bool splitMerge(const Nodes &nodes, Nodes *check, QList<Nodes> *statements, Orac
     if (nodes.isEmpty() || !nodes[0].isWord("MERGE"))
         return false;
     MergeParts m;
-    if (!parse(nodes, &m, error))
+    if (!parseMerge(nodes, &m, error))
         return false;
     const QString alias = m.targetAlias.isEmpty() ? m.target.last().tok.text.toUpper()
                                                   : m.targetAlias[0].tok.text.toUpper();
     if (m.matched) {
-        const QSet<QString> keys = onColumns(m.on, alias);
-        const Nodes matching = withCondition(m.on, m.updateWhere);
+        const QSet<QString> keys = mergeOnColumns(m.on, alias);
+        const Nodes matching = mergeWithCondition(m.on, m.updateWhere);
         Nodes update{wordNode(QStringLiteral("UPDATE"))};
-        update << targetNamed(m) << wordNode(QStringLiteral("SET"));
+        update << mergeTargetNamed(m) << wordNode(QStringLiteral("SET"));
         QList<Nodes> assignments;
         for (const Nodes &set : std::as_const(m.sets)) {
             int eq = 0;
             while (eq < set.size() && !set[eq].isOp("="))
                 ++eq;
-            const QString column = columnName(set.mid(0, eq), alias);
+            const QString column = mergeColumnName(set.mid(0, eq), alias);
             if (column.isEmpty() || eq + 1 >= set.size())
-                return missingKeyword(error);
+                return mergeMissingKeyword(error);
             if (keys.contains(column)) {
                 *error = OracleError::make(38104, QStringLiteral("Columns referenced in the ON Clause cannot be updated: \"%1\".\"%2\"")
                                                       .arg(alias, column));
                 return false;
             }
-            assignments.append(set.mid(0, eq + 1) << group(fromSource(set.mid(eq + 1), m, matching)));
+            assignments.append(set.mid(0, eq + 1) << mergeGroup(mergeFromSource(set.mid(eq + 1), m, matching)));
         }
         update << joinWith(assignments, opNode(QStringLiteral(","))) << wordNode(QStringLiteral("WHERE"))
-               << wordNode(QStringLiteral("EXISTS")) << group(fromSource({numberNode(1)}, m, matching));
+               << wordNode(QStringLiteral("EXISTS")) << mergeGroup(mergeFromSource({numberNode(1)}, m, matching));
         *check = Nodes{wordNode(QStringLiteral("SELECT")), numberNode(1), wordNode(QStringLiteral("FROM"))}
-            + targetNamed(m)
+            + mergeTargetNamed(m)
             + Nodes{wordNode(QStringLiteral("WHERE")),
-                    group(fromSource({wordNode(QStringLiteral("COUNT")), group({opNode(QStringLiteral("*"))})}, m, matching)),
+                    mergeGroup(mergeFromSource({wordNode(QStringLiteral("COUNT")), mergeGroup({opNode(QStringLiteral("*"))})}, m, matching)),
                     opNode(QStringLiteral(">")), numberNode(1)};
         statements->append(update);
     }
@@ -209,18 +209,18 @@ bool splitMerge(const Nodes &nodes, Nodes *check, QList<Nodes> *statements, Orac
         if (!m.columns.isEmpty()) {
             QList<Nodes> columns;
             for (const Nodes &c : splitAtComma(m.columns)) {
-                const QString name = columnName(c, alias);
+                const QString name = mergeColumnName(c, alias);
                 if (name.isEmpty())
-                    return missingKeyword(error);
+                    return mergeMissingKeyword(error);
                 columns.append(Nodes{c.last()});
             }
-            insert << group(joinWith(columns, opNode(QStringLiteral(","))));
+            insert << mergeGroup(joinWith(columns, opNode(QStringLiteral(","))));
         }
         Nodes unmatched{wordNode(QStringLiteral("NOT")), wordNode(QStringLiteral("EXISTS"))};
         Nodes inTarget{wordNode(QStringLiteral("SELECT")), numberNode(1), wordNode(QStringLiteral("FROM"))};
-        inTarget << targetNamed(m) << wordNode(QStringLiteral("WHERE")) << m.on;
-        unmatched << group(inTarget);
-        insert << fromSource(m.values, m, withCondition(unmatched, m.insertWhere));
+        inTarget << mergeTargetNamed(m) << wordNode(QStringLiteral("WHERE")) << m.on;
+        unmatched << mergeGroup(inTarget);
+        insert << mergeFromSource(m.values, m, mergeWithCondition(unmatched, m.insertWhere));
         statements->append(insert);
     }
     return true;

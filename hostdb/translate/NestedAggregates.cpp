@@ -7,17 +7,17 @@ namespace hostdb::detail {
 
 namespace {
 
-bool nestedAt(const Nodes &nodes, int k)
+bool nestedAggregateAt(const Nodes &nodes, int k)
 {
     return aggregateAt(nodes, k) && hasAggregate(nodes[k + 1].kids);
 }
 
-bool hasNested(const Nodes &nodes)
+bool hasNestedAggregate(const Nodes &nodes)
 {
     for (int k = 0; k < nodes.size(); ++k) {
-        if (nestedAt(nodes, k))
+        if (nestedAggregateAt(nodes, k))
             return true;
-        if (nodes[k].group && !isSubquery(nodes[k]) && !(k > 0 && nodes[k - 1].isWord("OVER")) && hasNested(nodes[k].kids))
+        if (nodes[k].group && !isSubquery(nodes[k]) && !(k > 0 && nodes[k - 1].isWord("OVER")) && hasNestedAggregate(nodes[k].kids))
             return true;
     }
     return false;
@@ -25,11 +25,11 @@ bool hasNested(const Nodes &nodes)
 
 // Each outer aggregate's argument becomes a column of the grouped query
 // (inner); the aggregate reads that column. COUNT(*) counts the groups.
-bool splitItem(Nodes &item, Nodes *inner, OracleError *error)
+bool splitOuterAggregates(Nodes &item, Nodes *inner, OracleError *error)
 {
     for (int k = 0; k < item.size(); ++k) {
         if (item[k].group && !isSubquery(item[k]) && !(k > 0 && aggregateAt(item, k - 1))) {
-            if (!splitItem(item[k].kids, inner, error))
+            if (!splitOuterAggregates(item[k].kids, inner, error))
                 return false;
             continue;
         }
@@ -43,7 +43,7 @@ bool splitItem(Nodes &item, Nodes *inner, OracleError *error)
         while (first < args.size() && (args[first].isWord("DISTINCT") || args[first].isWord("ALL") || args[first].isWord("UNIQUE")))
             ++first;
         const Nodes arg = args.mid(first);
-        if (hasNested(arg)) {
+        if (hasNestedAggregate(arg)) {
             *error = OracleError::make(935, QStringLiteral("group function is nested too deeply"));
             return false;
         }
@@ -62,7 +62,7 @@ bool splitItem(Nodes &item, Nodes *inner, OracleError *error)
     return true;
 }
 
-Nodes rewriteSelect(const Nodes &seg, OracleError *error)
+Nodes rewriteNestedSelect(const Nodes &seg, OracleError *error)
 {
     int fromAt = -1, groupAt = -1, end = int(seg.size());
     for (int k = 1; k < seg.size(); ++k) {
@@ -73,7 +73,7 @@ Nodes rewriteSelect(const Nodes &seg, OracleError *error)
         else if (fromAt > 0 && (seg[k].isWord("ORDER") || seg[k].isWord("LIMIT")))
             end = std::min(end, k);
     }
-    if (fromAt < 0 || !hasNested(seg.mid(1, fromAt - 1)))
+    if (fromAt < 0 || !hasNestedAggregate(seg.mid(1, fromAt - 1)))
         return seg;
     if (groupAt < 0) {
         *error = OracleError::make(978, QStringLiteral("nested group function without GROUP BY"));
@@ -84,7 +84,7 @@ Nodes rewriteSelect(const Nodes &seg, OracleError *error)
         ++first;
     Nodes items = seg.mid(first, fromAt - first);
     Nodes inner;
-    if (!splitItem(items, &inner, error))
+    if (!splitOuterAggregates(items, &inner, error))
         return seg;
     if (inner.isEmpty())
         inner << numberNode(1);
@@ -107,7 +107,7 @@ bool rewriteNestedAggregates(Nodes &nodes, OracleError *error)
     for (int i = 0; i <= nodes.size(); ++i) {
         if (i == nodes.size() || isSetOperator(nodes[i])) {
             if (start >= 0)
-                out << rewriteSelect(nodes.mid(start, i - start), error);
+                out << rewriteNestedSelect(nodes.mid(start, i - start), error);
             if (error->isError())
                 return false;
             start = -1;

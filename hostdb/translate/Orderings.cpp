@@ -6,13 +6,13 @@ namespace hostdb::detail {
 
 namespace {
 
-bool endsOrderBy(const Node &n)
+bool endsOrderByClause(const Node &n)
 {
     return n.isWord("OFFSET") || n.isWord("FETCH") || n.isWord("FOR") || n.isWord("LIMIT") || isSetOperator(n);
 }
 
 // A lone name (a column or an alias), upper case unless quoted; empty otherwise.
-QString loneName(const Nodes &key)
+QString loneOrderName(const Nodes &key)
 {
     if (key.size() != 1 || key[0].group)
         return {};
@@ -21,13 +21,13 @@ QString loneName(const Nodes &key)
     return key[0].isWordKind() ? key[0].tok.text.toUpper() : QString();
 }
 
-bool isPosition(const Nodes &key)
+bool isOrderPosition(const Nodes &key)
 {
     return key.size() == 1 && !key[0].group && key[0].tok.kind == Token::Number;
 }
 
 // The select list of the SELECT at nodes[select]: its items as written.
-QList<Nodes> selectList(const Nodes &nodes, int select)
+QList<Nodes> orderedSelectList(const Nodes &nodes, int select)
 {
     int first = select + 1;
     while (first < nodes.size() && (nodes[first].isWord("DISTINCT") || nodes[first].isWord("UNIQUE") || nodes[first].isWord("ALL")))
@@ -40,9 +40,9 @@ QList<Nodes> selectList(const Nodes &nodes, int select)
 
 // A key of a SELECT DISTINCT: a position, a name the list gives, or one of
 // its expressions as written.
-bool selected(const Nodes &key, const QList<Nodes> &items)
+bool selectedKey(const Nodes &key, const QList<Nodes> &items)
 {
-    if (isPosition(key))
+    if (isOrderPosition(key))
         return true;
     const QString keyText = emitNodes(key).sql;
     const QString last = key.isEmpty() || key.last().group ? QString() : itemName(key);
@@ -51,7 +51,7 @@ bool selected(const Nodes &key, const QList<Nodes> &items)
             return true;
         const QString name = itemName(item);
         // a column named through its table ("t.n" for "n" and the reverse)
-        if (!name.isEmpty() && (name == loneName(key) || (key.size() == 3 && key[1].isOp(".") && name == last)))
+        if (!name.isEmpty() && (name == loneOrderName(key) || (key.size() == 3 && key[1].isOp(".") && name == last)))
             return true;
         dropAlias(item);
         if (emitNodes(item).sql == keyText)
@@ -60,10 +60,10 @@ bool selected(const Nodes &key, const QList<Nodes> &items)
     return false;
 }
 
-bool checkLevel(const Nodes &nodes, OracleError *error)
+bool checkOrderingLevel(const Nodes &nodes, OracleError *error)
 {
     for (const Node &n : nodes) {
-        if (n.group && !checkLevel(n.kids, error))
+        if (n.group && !checkOrderingLevel(n.kids, error))
             return false;
     }
     int select = -1;
@@ -78,13 +78,13 @@ bool checkLevel(const Nodes &nodes, OracleError *error)
     const QList<Nodes> keys = orderByKeys(nodes);
     if (keys.isEmpty())
         return true;
-    const QList<Nodes> items = selectList(nodes, select);
+    const QList<Nodes> items = orderedSelectList(nodes, select);
     if (compound) {
         QStringList names;
         for (const Nodes &item : items)
             names << itemName(item);
         for (const Nodes &key : keys) {
-            const QString name = loneName(key);
+            const QString name = loneOrderName(key);
             if (!name.isEmpty() && !names.contains(name)) {
                 *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
                 return false;
@@ -96,7 +96,7 @@ bool checkLevel(const Nodes &nodes, OracleError *error)
     if (!distinct)
         return true;
     for (const Nodes &key : keys) {
-        if (!selected(key, items)) {
+        if (!selectedKey(key, items)) {
             *error = OracleError::make(1791, QStringLiteral("not a SELECTed expression"));
             return false;
         }
@@ -116,7 +116,7 @@ QList<Nodes> orderByKeys(const Nodes &nodes)
     if (at < 0)
         return {};
     int end = at;
-    while (end < nodes.size() && !endsOrderBy(nodes[end]))
+    while (end < nodes.size() && !endsOrderByClause(nodes[end]))
         ++end;
     QList<Nodes> keys = splitAtComma(nodes.mid(at, end - at));
     for (Nodes &key : keys) {
@@ -130,7 +130,7 @@ QList<Nodes> orderByKeys(const Nodes &nodes)
 
 bool checkOrderings(const Nodes &nodes, OracleError *error)
 {
-    return checkLevel(nodes, error);
+    return checkOrderingLevel(nodes, error);
 }
 
 } // namespace hostdb::detail

@@ -8,14 +8,14 @@ namespace hostdb::detail {
 
 namespace {
 
-bool rowWord(const Nodes &nodes, int k)
+bool rowLimitWord(const Nodes &nodes, int k)
 {
     return k < nodes.size() && (nodes[k].isWord("ROW") || nodes[k].isWord("ROWS"));
 }
 
 // A number literal at nodes[k...] (a sign before it taken), cut to a whole
 // count of at least 0; k moves past it.
-std::optional<qint64> countAt(const Nodes &nodes, int &k)
+std::optional<qint64> rowCountAt(const Nodes &nodes, int &k)
 {
     bool negative = false;
     int at = k;
@@ -33,38 +33,38 @@ std::optional<qint64> countAt(const Nodes &nodes, int &k)
     return negative ? 0 : qint64(std::min(std::floor(value), 9.2e18));
 }
 
-bool syntax(OracleError *error)
+bool rowLimitNotEnded(OracleError *error)
 {
     *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
     return false;
 }
 
 // The clause from nodes[at] to the end, as LIMIT and OFFSET.
-bool rewriteClause(Nodes &nodes, int at, OracleError *error)
+bool rewriteRowLimitClause(Nodes &nodes, int at, OracleError *error)
 {
     int k = at;
     qint64 offset = 0;
     std::optional<qint64> count;
     if (nodes[k].isWord("OFFSET")) {
         ++k;
-        const std::optional<qint64> n = countAt(nodes, k);
+        const std::optional<qint64> n = rowCountAt(nodes, k);
         if (!n) {
             *error = unsupported(QStringLiteral("an OFFSET other than a number"));
             return false;
         }
-        if (!rowWord(nodes, k))
-            return syntax(error);
+        if (!rowLimitWord(nodes, k))
+            return rowLimitNotEnded(error);
         offset = *n;
         ++k;
     }
     if (k < nodes.size() && nodes[k].isWord("FETCH")) {
         ++k;
         if (!(k < nodes.size() && (nodes[k].isWord("FIRST") || nodes[k].isWord("NEXT"))))
-            return syntax(error);
+            return rowLimitNotEnded(error);
         ++k;
         count = 1;
-        if (!rowWord(nodes, k)) {
-            count = countAt(nodes, k);
+        if (!rowLimitWord(nodes, k)) {
+            count = rowCountAt(nodes, k);
             if (!count) {
                 *error = unsupported(QStringLiteral("a FETCH count other than a number"));
                 return false;
@@ -74,19 +74,19 @@ bool rewriteClause(Nodes &nodes, int at, OracleError *error)
             *error = unsupported(QStringLiteral("FETCH ... PERCENT"));
             return false;
         }
-        if (!rowWord(nodes, k))
-            return syntax(error);
+        if (!rowLimitWord(nodes, k))
+            return rowLimitNotEnded(error);
         ++k;
         if (k + 1 < nodes.size() && nodes[k].isWord("WITH") && nodes[k + 1].isWord("TIES")) {
             *error = unsupported(QStringLiteral("FETCH ... WITH TIES"));
             return false;
         }
         if (!(k < nodes.size() && nodes[k].isWord("ONLY")))
-            return syntax(error);
+            return rowLimitNotEnded(error);
         ++k;
     }
     if (k != nodes.size() && !nodes[k].isWord("FOR"))
-        return syntax(error);
+        return rowLimitNotEnded(error);
     Nodes limit{wordNode(QStringLiteral("LIMIT")), count ? numberNode(*count) : opNode(QStringLiteral("-")),
                 wordNode(QStringLiteral("OFFSET")), numberNode(offset)};
     if (!count)
@@ -106,11 +106,11 @@ bool rewriteRowLimits(Nodes &nodes, OracleError *error)
     bool query = false;
     for (int k = 0; k < nodes.size(); ++k) {
         query = query || nodes[k].isWord("SELECT");
-        const bool offset = nodes[k].isWord("OFFSET") && (rowWord(nodes, k + 2) || rowWord(nodes, k + 3));
+        const bool offset = nodes[k].isWord("OFFSET") && (rowLimitWord(nodes, k + 2) || rowLimitWord(nodes, k + 3));
         const bool fetch = nodes[k].isWord("FETCH") && k + 1 < nodes.size()
             && (nodes[k + 1].isWord("FIRST") || nodes[k + 1].isWord("NEXT"));
         if (query && (offset || fetch))
-            return rewriteClause(nodes, k, error);
+            return rewriteRowLimitClause(nodes, k, error);
     }
     return true;
 }

@@ -11,33 +11,33 @@ namespace hostdb::detail {
 
 namespace {
 
-QString literal(const QString &text)
+QString sequenceLiteral(const QString &text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-QString orNull(std::optional<qint64> v)
+QString sequenceBoundOrNull(std::optional<qint64> v)
 {
     return v ? QString::number(*v) : QStringLiteral("NULL");
 }
 
-Step sqlStep(const QString &sql)
+Step sequenceSqlStep(const QString &sql)
 {
     Step s;
     s.sql.sql = sql;
     return s;
 }
 
-Step checkStep(const QString &sql, const OracleError &failure)
+Step sequenceCheckStep(const QString &sql, const OracleError &failure)
 {
-    Step s = sqlStep(sql);
+    Step s = sequenceSqlStep(sql);
     s.kind = Step::Check;
     s.failure = failure;
     return s;
 }
 
 // A whole number at nodes[k...], its sign taken; k moves past it.
-std::optional<qint64> wholeAt(const Nodes &nodes, int &k, OracleError *error)
+std::optional<qint64> sequenceWholeAt(const Nodes &nodes, int &k, OracleError *error)
 {
     bool negative = false;
     if (k < nodes.size() && (nodes[k].isOp("-") || nodes[k].isOp("+")))
@@ -55,30 +55,30 @@ std::optional<qint64> wholeAt(const Nodes &nodes, int &k, OracleError *error)
     return negative ? -v : v;
 }
 
-struct Options
+struct SequenceOptions
 {
     std::optional<qint64> start, min, max;
     qint64 increment = 1;
 };
 
-bool readOptions(const Nodes &nodes, int k, Options *o, OracleError *error)
+bool readSequenceOptions(const Nodes &nodes, int k, SequenceOptions *o, OracleError *error)
 {
     while (k < nodes.size()) {
         const Node &n = nodes[k];
         const bool pair = k + 1 < nodes.size();
         if (n.isWord("START") && pair && nodes[k + 1].isWord("WITH")) {
             k += 2;
-            if (!(o->start = wholeAt(nodes, k, error)))
+            if (!(o->start = sequenceWholeAt(nodes, k, error)))
                 return false;
         } else if (n.isWord("INCREMENT") && pair && nodes[k + 1].isWord("BY")) {
             k += 2;
-            const std::optional<qint64> by = wholeAt(nodes, k, error);
+            const std::optional<qint64> by = sequenceWholeAt(nodes, k, error);
             if (!by)
                 return false;
             o->increment = *by;
         } else if (n.isWord("MINVALUE") || n.isWord("MAXVALUE")) {
             ++k;
-            const std::optional<qint64> bound = wholeAt(nodes, k, error);
+            const std::optional<qint64> bound = sequenceWholeAt(nodes, k, error);
             if (!bound)
                 return false;
             (n.isWord("MINVALUE") ? o->min : o->max) = bound;
@@ -118,13 +118,13 @@ bool readOptions(const Nodes &nodes, int k, Options *o, OracleError *error)
     return true;
 }
 
-QString nameOf(const Node &n)
+QString sequenceNameOf(const Node &n)
 {
     return n.tok.kind == Token::Quoted ? n.tok.text : n.tok.text.toUpper();
 }
 
 // nodes[from..at] is a select-list item by itself, without an alias.
-bool wholeItem(const Nodes &nodes, int from, int at)
+bool wholeSequenceItem(const Nodes &nodes, int from, int at)
 {
     if (from == 0 || at + 1 >= nodes.size() || !(nodes[at + 1].isOp(",") || nodes[at + 1].isWord("FROM")))
         return false;
@@ -155,30 +155,30 @@ bool translateSequenceStatement(const Nodes &nodes, const QString &currentSchema
         return false;
     }
     const QString schema = name.size() == 2 ? name[0] : currentSchema;
-    const QString sequence = nameOf(nodes[k - 1]);
+    const QString sequence = sequenceNameOf(nodes[k - 1]);
     const QString table = QStringLiteral("\"%1\".HOSTDB_SEQUENCE").arg(schema);
     t->kind = Translation::Block;
-    t->steps = {sqlStep(sequenceTableDefinition(schema))};
+    t->steps = {sequenceSqlStep(sequenceTableDefinition(schema))};
     if (drop) {
         if (k != nodes.size()) {
             *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
             return false;
         }
-        t->steps << checkStep(QStringLiteral("SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE NAME = %2)").arg(table, literal(sequence)),
+        t->steps << sequenceCheckStep(QStringLiteral("SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE NAME = %2)").arg(table, sequenceLiteral(sequence)),
                               OracleError::make(2289, QStringLiteral("sequence does not exist")))
-                 << sqlStep(QStringLiteral("DELETE FROM %1 WHERE NAME = %2").arg(table, literal(sequence)));
+                 << sequenceSqlStep(QStringLiteral("DELETE FROM %1 WHERE NAME = %2").arg(table, sequenceLiteral(sequence)));
         return true;
     }
-    Options o;
-    if (!readOptions(nodes, k, &o, error))
+    SequenceOptions o;
+    if (!readSequenceOptions(nodes, k, &o, error))
         return false;
-    t->steps << checkStep(QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE name = %2 COLLATE NOCASE "
+    t->steps << sequenceCheckStep(QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE name = %2 COLLATE NOCASE "
                                          "UNION ALL SELECT 1 FROM %3 WHERE NAME = %2")
-                              .arg(schema, literal(sequence), table),
+                              .arg(schema, sequenceLiteral(sequence), table),
                           OracleError::make(955, QStringLiteral("name is already used by an existing object")))
-             << sqlStep(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5, %6, RANDOM())")
-                            .arg(table, literal(sequence), QString::number(*o.start), QString::number(o.increment),
-                                 orNull(o.min), orNull(o.max)));
+             << sequenceSqlStep(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5, %6, RANDOM())")
+                            .arg(table, sequenceLiteral(sequence), QString::number(*o.start), QString::number(o.increment),
+                                 sequenceBoundOrNull(o.min), sequenceBoundOrNull(o.max)));
     return true;
 }
 
@@ -202,8 +202,8 @@ void rewriteSequenceValues(Nodes &nodes, const QString &schema)
                 || !(level[k - 2].isWordKind() || level[k - 2].tok.kind == Token::Quoted) || level[k - 2].group)
                 continue;
             const bool qualified = k >= 4 && level[k - 3].isOp(".") && !level[k - 4].group;
-            uses.append({&level, qualified ? k - 4 : k - 2, k, qualified ? nameOf(level[k - 4]) : schema,
-                         nameOf(level[k - 2])});
+            uses.append({&level, qualified ? k - 4 : k - 2, k, qualified ? sequenceNameOf(level[k - 4]) : schema,
+                         sequenceNameOf(level[k - 2])});
         }
     };
     collect(collect, nodes);
@@ -226,7 +226,7 @@ void rewriteSequenceValues(Nodes &nodes, const QString &schema)
         const Node args = callNode(QLatin1String(next[i] ? "HOSTDB_NEXTVAL" : "HOSTDB_CURRVAL"),
                                    {{stringNode(u.schema)}, {stringNode(u.name)}}, &call);
         call << args;
-        if (wholeItem(*u.in, u.from, u.at)) {
+        if (wholeSequenceItem(*u.in, u.from, u.at)) {
             // its heading stays Oracle's
             Node heading;
             heading.tok.kind = Token::Quoted;

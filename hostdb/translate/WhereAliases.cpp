@@ -49,7 +49,7 @@ bool columnsAt(const Nodes &nodes, int from, int to, const TableDeclarations &ta
 }
 
 // The name at nodes[k] when it is a lone one (no table before it, no call).
-QString loneNameAt(const Nodes &nodes, int k)
+QString aliasNameAt(const Nodes &nodes, int k)
 {
     const Node &n = nodes[k];
     if (n.group || !(n.isWordKind() || n.tok.kind == Token::Quoted))
@@ -59,10 +59,10 @@ QString loneNameAt(const Nodes &nodes, int k)
     return n.tok.kind == Token::Quoted ? n.tok.text : n.tok.text.toUpper();
 }
 
-bool checkLevel(const Nodes &nodes, const TableDeclarations &tables, OracleError *error)
+bool checkAliasLevel(const Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
     for (const Node &n : nodes) {
-        if (n.group && !checkLevel(n.kids, tables, error))
+        if (n.group && !checkAliasLevel(n.kids, tables, error))
             return false;
     }
     int select = -1, from = -1, where = -1, group = -1;
@@ -88,7 +88,7 @@ bool checkLevel(const Nodes &nodes, const TableDeclarations &tables, OracleError
         return true;
     for (const int clause : {where, group}) {
         for (int k = clause + 1; clause >= 0 && k < nodes.size() && !endsWhere(nodes[k]); ++k) {
-            const QString name = loneNameAt(nodes, k);
+            const QString name = aliasNameAt(nodes, k);
             if (!name.isEmpty() && aliases.contains(name) && !columns.contains(name)) {
                 *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
                 return false;
@@ -102,7 +102,7 @@ bool checkLevel(const Nodes &nodes, const TableDeclarations &tables, OracleError
 
 bool checkWhereAliases(const Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
-    return !tables || checkLevel(nodes, tables, error);
+    return !tables || checkAliasLevel(nodes, tables, error);
 }
 
 } // namespace hostdb::detail
