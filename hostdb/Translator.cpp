@@ -70,8 +70,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         nameHeadings(nodes);
     if (data && (!rewriteRowLimits(nodes, error) || !rewriteGroupComparisons(nodes, error)))
         return {};
-    if (data)
-        rewriteSequenceValues(nodes, catalog.schema);
+    if (data && !rewriteSequenceValues(nodes, catalog.schema, error))
+        return {};
     if (!data && !checked) {
         Nodes replaced;
         int queryAt = -1;

@@ -182,7 +182,7 @@ bool translateSequenceStatement(const Nodes &nodes, const QString &currentSchema
     return true;
 }
 
-void rewriteSequenceValues(Nodes &nodes, const QString &schema)
+bool rewriteSequenceValues(Nodes &nodes, const QString &schema, OracleError *error)
 {
     // schema.s.NEXTVAL or s.NEXTVAL at nodes[k] (the pseudocolumn's place)
     struct Use
@@ -192,21 +192,42 @@ void rewriteSequenceValues(Nodes &nodes, const QString &schema)
         QString schema, name;
     };
     QList<Use> uses;
-    const auto collect = [&uses, &schema](auto &&self, Nodes &level) -> void {
+    bool misplaced = false;
+    // Oracle takes no sequence number in a subquery, a WHERE, or a query
+    // with DISTINCT, GROUP BY, ORDER BY or a set operator.
+    const auto collect = [&uses, &schema, &misplaced](auto &&self, Nodes &level, bool forbidden) -> void {
+        bool shaped = false;
         for (int k = 0; k < level.size(); ++k) {
+            const Node &n = level[k];
+            shaped = shaped || isSetOperator(n) || n.isWord("GROUP") || n.isWord("ORDER")
+                || ((n.isWord("DISTINCT") || n.isWord("UNIQUE")) && k > 0 && level[k - 1].isWord("SELECT"));
+        }
+        bool inWhere = false;
+        for (int k = 0; k < level.size(); ++k) {
+            if (level[k].isWord("WHERE"))
+                inWhere = true;
+            else if (isClauseWord(level[k]))
+                inWhere = false;
+            const bool here = forbidden || shaped || inWhere;
             if (level[k].group) {
-                self(self, level[k].kids);
+                const bool subquery = !level[k].kids.isEmpty() && (level[k].kids[0].isWord("SELECT") || level[k].kids[0].isWord("WITH"));
+                self(self, level[k].kids, here || subquery);
                 continue;
             }
             if (!(level[k].isWord("NEXTVAL") || level[k].isWord("CURRVAL")) || k < 2 || !level[k - 1].isOp(".")
                 || !(level[k - 2].isWordKind() || level[k - 2].tok.kind == Token::Quoted) || level[k - 2].group)
                 continue;
+            misplaced = misplaced || here;
             const bool qualified = k >= 4 && level[k - 3].isOp(".") && !level[k - 4].group;
             uses.append({&level, qualified ? k - 4 : k - 2, k, qualified ? sequenceNameOf(level[k - 4]) : schema,
                          sequenceNameOf(level[k - 2])});
         }
     };
-    collect(collect, nodes);
+    collect(collect, nodes, false);
+    if (misplaced) {
+        *error = OracleError::make(2287, QStringLiteral("sequence number not allowed here"));
+        return false;
+    }
     QSet<QString> advancing, taken;
     for (const Use &u : std::as_const(uses)) {
         if ((*u.in)[u.at].isWord("NEXTVAL"))
@@ -237,6 +258,7 @@ void rewriteSequenceValues(Nodes &nodes, const QString &schema)
         for (int k = 0; k < call.size(); ++k)
             u.in->insert(u.from + k, call[k]);
     }
+    return true;
 }
 
 } // namespace hostdb::detail

@@ -14,7 +14,8 @@ bool translateSequenceStatement(const Nodes &nodes, const QString &schema, Trans
 // s.NEXTVAL and s.CURRVAL (schema.s.NEXTVAL too) as the session's
 // functions. As in Oracle, a statement takes one number per row for a
 // sequence however often it names it: the first mention takes it, the
-// others read it.
-void rewriteSequenceValues(Nodes &nodes, const QString &schema);
+// others read it. In a subquery, a WHERE, or a query with DISTINCT, GROUP
+// BY, ORDER BY or a set operator ORA-02287.
+bool rewriteSequenceValues(Nodes &nodes, const QString &schema, OracleError *error);
 
 } // namespace hostdb::detail
