@@ -100,11 +100,13 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     const bool oracle = checked || data;
     if (oracle && !rewriteForms(nodes, error))
         return {};
-    if (data && (!rewriteNestedAggregates(nodes, error) || !checkGrouping(nodes, error)
-                 || !applyColumnRules(nodes, catalog.tables, error)))
+    if (data && (!rewriteNestedAggregates(nodes, error) || !checkGrouping(nodes, error)))
         return {};
+    // guarded before the column rules wrap a SET's subquery in a call
     if (data)
         guardScalarSubqueries(nodes);
+    if (data && !applyColumnRules(nodes, catalog.tables, error))
+        return {};
     if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
     mapNames(nodes);
