@@ -15,6 +15,7 @@ struct MergeParts
     Nodes on;
     QList<Nodes> sets;   // "c = expr"
     Nodes updateWhere;
+    Nodes deleteWhere;
     Nodes columns;       // the INSERT's list, without its parentheses
     Nodes values;
     Nodes insertWhere;
@@ -91,9 +92,17 @@ bool parseMergeBranches(const Nodes &nodes, int k, MergeParts *m, OracleError *e
             (negated ? m->insertWhere : m->updateWhere) = nodes.mid(k + 1, whereEnd - k - 1);
             k = whereEnd;
         }
-        if (k < nodes.size() && nodes[k].isWord("DELETE")) {
-            *error = unsupported(QStringLiteral("MERGE ... DELETE WHERE"));
-            return false;
+        if (!negated && k + 1 < nodes.size() && nodes[k].isWord("DELETE") && nodes[k + 1].isWord("WHERE")) {
+            // the rows updated are the rows matched only without an UPDATE's WHERE
+            if (!m->updateWhere.isEmpty()) {
+                *error = unsupported(QStringLiteral("MERGE ... UPDATE ... WHERE ... DELETE WHERE"));
+                return false;
+            }
+            int deleteEnd = k + 2;
+            while (deleteEnd < nodes.size() && !nodes[deleteEnd].isWord("WHEN"))
+                ++deleteEnd;
+            m->deleteWhere = nodes.mid(k + 2, deleteEnd - k - 2);
+            k = deleteEnd;
         }
     }
     return m->matched || m->notMatched || mergeMissingKeyword(error);
@@ -202,6 +211,13 @@ bool splitMerge(const Nodes &nodes, Nodes *check, QList<Nodes> *statements, Orac
                     mergeGroup(mergeFromSource({wordNode(QStringLiteral("COUNT")), mergeGroup({opNode(QStringLiteral("*"))})}, m, matching)),
                     opNode(QStringLiteral(">")), numberNode(1)};
         statements->append(update);
+        if (!m.deleteWhere.isEmpty()) {
+            // after the UPDATE, on the values it wrote
+            Nodes remove{wordNode(QStringLiteral("DELETE")), wordNode(QStringLiteral("FROM"))};
+            remove << mergeTargetNamed(m) << wordNode(QStringLiteral("WHERE")) << wordNode(QStringLiteral("EXISTS"))
+                   << mergeGroup(mergeFromSource({numberNode(1)}, m, mergeWithCondition(m.on, m.deleteWhere)));
+            statements->append(remove);
+        }
     }
     if (m.notMatched) {
         Nodes insert{wordNode(QStringLiteral("INSERT")), wordNode(QStringLiteral("INTO"))};

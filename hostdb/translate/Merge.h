@@ -11,7 +11,9 @@ namespace hostdb::detail {
 // the UPDATE of the matched rows, then the INSERT of the others (the ON
 // columns cannot be updated, ORA-38104, so the UPDATE leaves the matches as
 // they were). *check is the query whose rows are the unstable targets.
-// DELETE WHERE is refused by name. False with no error: no MERGE.
+// DELETE WHERE deletes, after the UPDATE, the matched rows its condition
+// holds for (with an UPDATE's own WHERE refused by name). False with no
+// error: no MERGE.
 bool splitMerge(const Nodes &nodes, Nodes *check, QList<Nodes> *statements, OracleError *error);
 
 } // namespace hostdb::detail

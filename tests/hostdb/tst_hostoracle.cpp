@@ -992,8 +992,9 @@ void tst_HostOracle::statementsInOrder_data()
         << null << 30926;
     QTest::newRow("MERGE updating a column of its ON")
         << merged << s("merge into t1 t using dual on (t.id = 1) when matched then update set t.id = 3") << null << 38104;
-    QTest::newRow("MERGE with DELETE WHERE is refused by name")
-        << merged << s("merge into t1 t using dual on (t.id = 1) when matched then update set v = 'x' delete where v = 'x'")
+    QTest::newRow("MERGE with an UPDATE's WHERE and DELETE WHERE is refused by name")
+        << merged << s("merge into t1 t using dual on (t.id = 1) when matched then update set v = 'x' where v = 'old' "
+                       "delete where v = 'x'")
         << null << 3001;
     // Sequences: one number per row, CURRVAL the session's own.
     const QStringList sequence{s("create sequence s1 start with 10 increment by -5 minvalue 0 maxvalue 10"),
