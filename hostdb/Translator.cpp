@@ -87,10 +87,13 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     const bool oracle = checked || data;
     if (oracle && !rewriteForms(nodes, error))
         return {};
-    if (data && (!checkGrouping(nodes, error) || !applyColumnRules(nodes, catalog.tables, error)))
+    if (data && !checkGrouping(nodes, error))
         return {};
+    // before the column rules: a SET's subquery is then still in a scalar place
     if (data)
         guardScalarSubqueries(nodes);
+    if (data && !applyColumnRules(nodes, catalog.tables, error))
+        return {};
     if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
     mapNames(nodes);
