@@ -95,9 +95,13 @@ OracleError mapSqliteError(int rc, const QString &message)
         return OracleError::make(918, QStringLiteral("column ambiguously defined"));
     if (message.startsWith(QLatin1String("wrong number of arguments")))
         return OracleError::make(909, QStringLiteral("invalid number of arguments"));
-    if (message.startsWith(QLatin1String("UNIQUE constraint failed:")))
-        return OracleError::make(1, QStringLiteral("unique constraint (%1) violated")
-                                        .arg(after("UNIQUE constraint failed:")));
+    if (message.startsWith(QLatin1String("UNIQUE constraint failed:"))) {
+        // an index made for a constraint is named after it
+        static const QRegularExpression index(QStringLiteral("^index '([^'$]+)"));
+        const QString key = after("UNIQUE constraint failed:");
+        const QRegularExpressionMatch m = index.match(key);
+        return OracleError::make(1, QStringLiteral("unique constraint (%1) violated").arg(m.hasMatch() ? m.captured(1) : key));
+    }
     if (message.startsWith(QLatin1String("NOT NULL constraint failed:")))
         return OracleError::make(1400, QStringLiteral("cannot insert NULL into (%1)")
                                            .arg(identifier(after("NOT NULL constraint failed:"))));
@@ -223,6 +227,13 @@ QString sessionDateFormat(void *p)
     return static_cast<Session *>(p)->dateFormat;
 }
 
+// HOSTDB_RAISE(text): fails the statement with text, an "ORA-nnnnn: ..."
+// the error mapping keeps; the checks DDL makes before it changes a table.
+void raiseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_error(ctx, reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), -1);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- session
@@ -316,6 +327,7 @@ void Session::registerFunctions()
     registerListAgg(m_db);
     registerRegexpFunctions(m_db);
     registerHostPackages(m_db, this);
+    sqlite3_create_function_v2(m_db, "HOSTDB_RAISE", 1, SQLITE_UTF8, nullptr, raiseFunction, nullptr, nullptr, nullptr);
 }
 
 // A new session starts on the site's default company.

@@ -1,6 +1,7 @@
 #include "hostdb/Translator.h"
 
 #include "hostdb/translate/Comparisons.h"
+#include "hostdb/translate/Constraints.h"
 #include "hostdb/translate/Definitions.h"
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Emitter.h"
@@ -38,7 +39,7 @@ namespace {
 // Data statements are held to Oracle's dialect first; other statements
 // (the schema's own) pass as written.
 SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catalog, bool checked = false,
-                           SqlText *before = nullptr, QList<bool> *dates = nullptr)
+                           SqlText *before = nullptr, QList<bool> *dates = nullptr, QStringList *after = nullptr)
 {
     const ColumnKinds &kinds = catalog.kinds;
     while (!nodes.isEmpty() && nodes.last().isOp(";"))
@@ -62,7 +63,11 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (!data && !checked) {
         Nodes replaced;
         int queryAt = -1;
-        if (!rewriteDefinition(nodes, catalog, &replaced, &queryAt, error))
+        QStringList ignored;
+        if (!rewriteDefinition(nodes, catalog, &replaced, &queryAt, error)
+            || !rewriteConstraints(nodes, catalog, after ? after : &ignored, error))
+            return {};
+        if (nodes.isEmpty())
             return {};
         if (!replaced.isEmpty() && before)
             *before = emitNodes(Nodes{wordNode(QStringLiteral("DROP")), wordNode(QStringLiteral("VIEW")),
@@ -285,16 +290,24 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
     Translation t;
     t.kind = Translation::Sql;
     SqlText before;
-    t.sql = translateStatement(nodes, &error, kinds, false, &before, &t.dateColumns);
+    QStringList after;
+    t.sql = translateStatement(nodes, &error, kinds, false, &before, &t.dateColumns, &after);
     if (error.isError())
         return failed(error);
-    if (!before.sql.isEmpty()) {
-        // one statement Oracle makes in one step, two for the engine
+    if (!before.sql.isEmpty() || !after.isEmpty()) {
+        // one statement Oracle makes in one step, several for the engine
         t.kind = Translation::Block;
-        Step first, second;
-        first.sql = before;
-        second.sql = t.sql;
-        t.steps = {first, second};
+        for (const SqlText &sql : QList<SqlText>{before, t.sql}) {
+            Step step;
+            step.sql = sql;
+            if (!sql.sql.isEmpty())
+                t.steps << step;
+        }
+        for (const QString &sql : std::as_const(after)) {
+            Step step;
+            step.sql.sql = sql;
+            t.steps << step;
+        }
     }
     return t;
 }

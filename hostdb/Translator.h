@@ -76,6 +76,8 @@ struct ColumnDeclaration
 {
     QString name;
     QString type;
+    QString defaultValue; // the engine's expression; empty: none
+    bool notNull = false;
 };
 struct TableDeclaration
 {

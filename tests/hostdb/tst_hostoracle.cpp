@@ -876,6 +876,77 @@ void tst_HostOracle::statementsInOrder_data()
         << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"),
                        s("alter table t1 add b number default 0 not null")}
         << s("select b from t1") << QVariant(0) << 0;
+    // Oracle's composite unique key: only keys null in every column are exempt.
+    const QString composite = s("create table t1 (a number, b varchar2(5), constraint t1_uk unique (a, b))");
+    QTest::newRow("composite key equal in its non-null columns")
+        << QStringList{composite, s("insert into t1 values (1, null)")} << s("insert into t1 values (1, null)") << null << 1;
+    QTest::newRow("composite key null in every column")
+        << QStringList{composite, s("insert into t1 values (null, null)"), s("insert into t1 values (null, null)")}
+        << s("select count(*) from t1") << QVariant(2) << 0;
+    QTest::newRow("composite key differing in a non-null column")
+        << QStringList{composite, s("insert into t1 values (1, null)"), s("insert into t1 values (null, '1')"),
+                       s("insert into t1 values (2, null)")}
+        << s("select count(*) from t1") << QVariant(3) << 0;
+    QTest::newRow("composite key by an update")
+        << QStringList{composite, s("insert into t1 values (1, null)"), s("insert into t1 values (2, null)")}
+        << s("update t1 set a = 1 where a = 2") << null << 1;
+    QTest::newRow("composite key added over partly null duplicates")
+        << QStringList{s("create table t1 (a number, b number)"), s("insert into t1 values (1, null)"),
+                       s("insert into t1 values (1, null)"), s("insert into t1 values (null, null)"),
+                       s("insert into t1 values (null, null)")}
+        << s("alter table t1 add unique (a, b)") << null << 2299;
+    // Constraints added to a table with rows check them, then hold.
+    const QString withRows = s("create table t1 (a number, b number)");
+    QTest::newRow("added CHECK holds for new rows")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 add constraint t1_ck check (a > 0)")}
+        << s("insert into t1 values (-1, 1)") << null << 2290;
+    QTest::newRow("added CHECK holds for updates")
+        << QStringList{withRows, s("insert into t1 values (2, 1)"), s("alter table t1 add check (a > b)")}
+        << s("update t1 set b = 5") << null << 2290;
+    QTest::newRow("added CHECK lets NULL through")
+        << QStringList{withRows, s("insert into t1 values (null, 1)"), s("alter table t1 add constraint t1_ck check (a > 0)"),
+                       s("insert into t1 values (null, 2)")}
+        << s("select count(*) from t1") << QVariant(2) << 0;
+    QTest::newRow("added UNIQUE holds for new rows")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 add constraint t1_uk unique (a)")}
+        << s("insert into t1 values (1, 2)") << null << 1;
+    QTest::newRow("added PRIMARY KEY over NULLs")
+        << QStringList{withRows, s("insert into t1 values (null, 1)")} << s("alter table t1 add primary key (a)") << null << 1449;
+    QTest::newRow("added PRIMARY KEY over duplicates")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("insert into t1 values (1, 2)")}
+        << s("alter table t1 add constraint t1_pk primary key (a)") << null << 2437;
+    QTest::newRow("added PRIMARY KEY refuses NULL")
+        << QStringList{withRows, s("alter table t1 add constraint t1_pk primary key (a, b)")}
+        << s("insert into t1 values (1, null)") << null << 1400;
+    QTest::newRow("constraint on an unknown column")
+        << QStringList{withRows} << s("alter table t1 add unique (c)") << null << 904;
+    QTest::newRow("constraint on an unknown table")
+        << QStringList{} << s("alter table nao_existe add check (a > 0)") << null << 942;
+    QTest::newRow("MODIFY NOT NULL refuses NULL")
+        << QStringList{withRows, s("alter table t1 modify a not null")} << s("insert into t1 (b) values (1)") << null << 1400;
+    QTest::newRow("MODIFY NOT NULL refuses an update to NULL")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 modify (a constraint t1_nn not null)")}
+        << s("update t1 set a = null") << null << 1407;
+    QTest::newRow("MODIFY NOT NULL twice")
+        << QStringList{withRows, s("alter table t1 modify a not null")} << s("alter table t1 modify a not null") << null << 1442;
+    QTest::newRow("MODIFY NOT NULL of a NOT NULL column")
+        << QStringList{s("create table t1 (a number not null)")} << s("alter table t1 modify a not null") << null << 1442;
+    // Forms not emulated are refused by name.
+    QTest::newRow("added FOREIGN KEY")
+        << QStringList{withRows} << s("alter table t1 add constraint t1_fk foreign key (a) references t1 (b)") << null << 3001;
+    QTest::newRow("a constraint added without validation")
+        << QStringList{withRows} << s("alter table t1 add constraint t1_ck check (a > 0) enable novalidate") << null << 3001;
+    QTest::newRow("MODIFY of a type") << QStringList{withRows} << s("alter table t1 modify a varchar2(10)") << null << 3001;
+    // DEFAULT: an expression, and ON NULL, which makes the column NOT NULL.
+    QTest::newRow("DEFAULT expression") << QStringList{s("create table t1 (a number, b varchar2(9) default 'a' || 'b' not null)"),
+                                                       s("insert into t1 (a) values (1)")}
+                                        << s("select b from t1") << QVariant(QStringLiteral("ab")) << 0;
+    QTest::newRow("DEFAULT ON NULL when the column is left out")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 (a) values (1)")}
+        << s("select b from t1") << QVariant(7) << 0;
+    QTest::newRow("DEFAULT ON NULL refuses an update to NULL")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 values (1, null)")}
+        << s("update t1 set b = null") << null << 1407;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
