@@ -113,6 +113,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr);
         rewriteNullOrder(nodes);
     }
+    if (data)
+        aliasWrittenTable(nodes);
     return emitNodes(nodes);
 }
 

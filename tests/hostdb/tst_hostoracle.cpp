@@ -931,6 +931,31 @@ void tst_HostOracle::statementsInOrder_data()
         << QStringList{withRows, s("alter table t1 modify a not null")} << s("alter table t1 modify a not null") << null << 1442;
     QTest::newRow("MODIFY NOT NULL of a NOT NULL column")
         << QStringList{s("create table t1 (a number not null)")} << s("alter table t1 modify a not null") << null << 1442;
+    // The written table's alias, as sites write it.
+    const QString twoRows = s("create table t1 (a number, b varchar2(3))");
+    QTest::newRow("UPDATE alias qualifying SET's target")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"), s("insert into t1 values (2, 'y')"),
+                       s("update t1 x set x.b = 'z' where x.a = 2")}
+        << s("select count(*) from t1 where b = 'z'") << QVariant(1) << 0;
+    QTest::newRow("UPDATE alias with a row of targets")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"),
+                       s("update korvo.t1 x set (x.a, x.b) = (select 5, 'w' from dual) where x.a = 1")}
+        << s("select a || b from t1") << QVariant(QStringLiteral("5w")) << 0;
+    QTest::newRow("UPDATE alias keeps the column rule")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')")} << s("update t1 x set x.b = 'long' where x.a = 1")
+        << null << 12899;
+    QTest::newRow("DELETE alias without FROM")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"), s("insert into t1 values (2, 'y')"),
+                       s("delete t1 x where x.a = 1")}
+        << s("select count(*) from t1") << QVariant(1) << 0;
+    QTest::newRow("UPDATE alias with AS") << QStringList{twoRows} << s("update t1 as x set x.a = 1") << null << 971;
+    // The DEFAULT keyword as a value goes through the column's rule.
+    QTest::newRow("DEFAULT longer than its column")
+        << QStringList{s("create table t1 (a number, b varchar2(2) default 'abc')")} << s("insert into t1 values (1, default)")
+        << null << 12899;
+    QTest::newRow("DEFAULT of a DEFAULT ON NULL column")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 (b, a) values (default, 1)")}
+        << s("select b from t1") << QVariant(7) << 0;
     // Forms not emulated are refused by name.
     QTest::newRow("added FOREIGN KEY")
         << QStringList{withRows} << s("alter table t1 add constraint t1_fk foreign key (a) references t1 (b)") << null << 3001;
