@@ -109,9 +109,10 @@ OracleError mapSqliteError(int rc, const QString &message)
         return OracleError::make(2291, QStringLiteral("integrity constraint violated - parent key not found"));
     if (message.startsWith(QLatin1String("CHECK constraint failed")))
         return OracleError::make(2290, QStringLiteral("check constraint violated"));
-    // "N values for M columns", "table T has M columns but N values were supplied"
+    // "N values for M columns" (also of the rows an INSERT ... SELECT
+    // passes through its column rules), "table T has M columns but N values were supplied"
     static const QRegularExpression valueCount(
-        QStringLiteral("^(?:(\\d+) values for (\\d+) columns|table \\S+ has (\\d+) columns but (\\d+) values were supplied)"));
+        QStringLiteral("^(?:(?:table \\S+ has )?(\\d+) values for (\\d+) columns|table \\S+ has (\\d+) columns but (\\d+) values were supplied)"));
     if (auto m = valueCount.match(message); m.hasMatch()) {
         const bool valuesFirst = m.capturedLength(1) > 0;
         const int values = m.captured(valuesFirst ? 1 : 4).toInt(), columns = m.captured(valuesFirst ? 2 : 3).toInt();

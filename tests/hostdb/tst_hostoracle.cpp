@@ -949,6 +949,10 @@ void tst_HostOracle::statementsInOrder_data()
                        s("delete t1 x where x.a = 1")}
         << s("select count(*) from t1") << QVariant(1) << 0;
     QTest::newRow("UPDATE alias with AS") << QStringList{twoRows} << s("update t1 as x set x.a = 1") << null << 971;
+    QTest::newRow("INSERT ... SELECT of more values than columns")
+        << QStringList{twoRows} << s("insert into t1 (b) select 'x', 'y' from dual") << null << 913;
+    QTest::newRow("INSERT ... SELECT of fewer values than columns")
+        << QStringList{twoRows} << s("insert into t1 (a, b) select 1 from dual") << null << 947;
     // The DEFAULT keyword as a value goes through the column's rule.
     QTest::newRow("DEFAULT longer than its column")
         << QStringList{s("create table t1 (a number, b varchar2(2) default 'abc')")} << s("insert into t1 values (1, default)")
