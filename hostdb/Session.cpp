@@ -324,7 +324,7 @@ void Session::registerFunctions()
 {
     registerScalarFunctions(m_db, sessionNow, this, sessionDateFormat);
     registerNumberFunctions(m_db, sessionDateFormat, this);
-    registerTextFunctions(m_db);
+    registerTextFunctions(m_db, sessionDateFormat, this);
     registerListAgg(m_db);
     registerRegexpFunctions(m_db);
     registerHostPackages(m_db, this);

@@ -63,12 +63,16 @@ public:
     bool run(const SqlText &text, const Binds &binds, int *changes, OracleError *error);
     bool runBlock(const Translation &block, const Binds &binds, OracleError *error);
     bool setRole(const Translation &t, OracleError *error);
+    // ALTER SESSION SET: the date format, and what changes nothing here.
+    bool setParameters(const Translation &t, OracleError *error);
     bool commit(OracleError *error);
     bool rollback(OracleError *error);
 
     // Session state behind the package routines.
     QVariant company;
-    QString dateFormat = QStringLiteral("DD/MM/YYYY");
+    // Oracle's default for the AMERICA territory; the host's
+    // KORVO.SET_NLS_PARAMETERS sets its own.
+    QString dateFormat = QStringLiteral("DD-MON-RR");
     QSet<QString> roles;
     QDateTime now();
     // Where an unqualified name in DDL creates its object: the user's own

@@ -255,6 +255,26 @@ Translation translateSetRole(const Nodes &nodes)
     return t;
 }
 
+// ALTER SESSION SET parameter = value [parameter = value ...]
+Translation translateAlterSession(const Nodes &nodes)
+{
+    if (nodes.size() < 3 || !nodes[2].isWord("SET"))
+        return failed(unsupported(QStringLiteral("ALTER SESSION %1").arg(nodes.size() > 2 ? nodes[2].tok.text.toUpper() : QString())));
+    Translation t;
+    t.kind = Translation::SetSession;
+    for (int i = 3; i < nodes.size(); i += 3) {
+        const bool value = i + 2 < nodes.size() && !nodes[i + 2].group
+            && (nodes[i + 2].tok.kind == Token::String || nodes[i + 2].isWordKind() || nodes[i + 2].tok.kind == Token::Number);
+        if (!nodes[i].isWordKind() || i + 1 >= nodes.size() || !nodes[i + 1].isOp("=") || !value)
+            return failed(OracleError::make(922, QStringLiteral("missing or invalid option")));
+        const Node &v = nodes[i + 2];
+        t.settings.append({nodes[i].tok.text.toUpper(), v.tok.kind == Token::String ? v.tok.text : v.tok.text.toUpper()});
+    }
+    if (t.settings.isEmpty())
+        return failed(OracleError::make(922, QStringLiteral("missing or invalid option")));
+    return t;
+}
+
 } // namespace
 
 Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
@@ -284,6 +304,8 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
         return failed(plsError(QStringLiteral("PLS-00103: DECLARE sections are not supported here")));
     if (nodes.size() >= 2 && nodes[0].isWord("SET") && nodes[1].isWord("ROLE"))
         return translateSetRole(nodes);
+    if (nodes.size() >= 2 && nodes[0].isWord("ALTER") && nodes[1].isWord("SESSION"))
+        return translateAlterSession(nodes);
     if (nodes[0].isWord("COMMIT") || nodes[0].isWord("ROLLBACK")) {
         Translation t;
         t.kind = nodes[0].isWord("COMMIT") ? Translation::Commit : Translation::Rollback;

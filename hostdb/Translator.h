@@ -52,7 +52,7 @@ struct Step
 
 struct Translation
 {
-    enum Kind { Sql, Block, SetRole, Commit, Rollback, Failed };
+    enum Kind { Sql, Block, SetRole, Commit, Rollback, SetSession, Failed };
     Kind kind = Failed;
     SqlText sql;        // Sql
     QList<bool> dateColumns; // Sql: which result columns are DATEs by their expression
@@ -60,6 +60,7 @@ struct Translation
     QString role;       // SetRole
     QString password;   // SetRole (empty when none was given)
     bool hasPassword = false;
+    QList<std::pair<QString, QString>> settings; // SetSession: parameter (upper case), value
     OracleError error;  // Failed
 };
 

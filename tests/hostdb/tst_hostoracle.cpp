@@ -45,6 +45,8 @@ private Q_SLOTS:
     void typesFollowTheExpression_data();
     void typesFollowTheExpression();
     void aLoginLooksInItsOwnSchema();
+    void sessionSettingsHold_data();
+    void sessionSettingsHold();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -1081,7 +1083,6 @@ void tst_HostOracle::typesFollowTheExpression()
         QCOMPARE(q.value(0).typeId(), type);
 }
 
-QTEST_GUILESS_MAIN(tst_HostOracle)
 void tst_HostOracle::aLoginLooksInItsOwnSchema()
 {
     // The module's login owns no tables: an unqualified name is not found
@@ -1095,4 +1096,77 @@ void tst_HostOracle::aLoginLooksInItsOwnSchema()
     QVERIFY2(q.exec(s("select count(*) from korvo_pec.raca")), qPrintable(q.lastError().text()));
 }
 
+void tst_HostOracle::sessionSettingsHold_data()
+{
+    QTest::addColumn<QStringList>("before"); // each must succeed, on the same session
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("error");
+
+    const QString dayText = s("select to_char(date '2024-03-05') from dual");
+    const QString format = s("alter session set nls_date_format = 'DD.MM.YYYY'");
+    QTest::newRow("a new session's format") << QStringList{} << dayText << QVariant(s("05-MAR-24")) << 0;
+    QTest::newRow("the host's procedure") << QStringList{s("BEGIN KORVO.SET_NLS_PARAMETERS; END;")} << dayText
+                                          << QVariant(s("05/03/2024")) << 0;
+    QTest::newRow("TO_CHAR without a mask") << QStringList{s("alter session set nls_date_format = 'DD/MM/YYYY HH24:MI'")}
+                                            << s("select to_char(date '2024-03-05' + 0.25) from dual")
+                                            << QVariant(s("05/03/2024 06:00")) << 0;
+    QTest::newRow("TO_DATE without a mask") << QStringList{format}
+                                            << s("select to_char(to_date('05.03.2024'), 'YYYY-MM-DD') from dual")
+                                            << QVariant(s("2024-03-05")) << 0;
+    QTest::newRow("a DATE in a concatenation") << QStringList{format} << s("select 'em ' || (date '2024-03-05' + 1) from dual")
+                                               << QVariant(s("em 06.03.2024")) << 0;
+    QTest::newRow("a DATE into a text column")
+        << QStringList{format, s("create table t1 (s varchar2(20))"), s("insert into t1 values (date '2024-03-05')")}
+        << s("select s from t1") << QVariant(s("05.03.2024")) << 0;
+    QTest::newRow("the territory brings its format")
+        << QStringList{format, s("alter session set nls_territory = america")} << dayText << QVariant(s("05-MAR-24")) << 0;
+    QTest::newRow("several parameters at once")
+        << QStringList{s("alter session set nls_language = american nls_date_format = 'YYYY'")} << dayText
+        << QVariant(s("2024")) << 0;
+    QTest::newRow("a parameter at the value answered here")
+        << QStringList{s("alter session set nls_numeric_characters = '.,'")} << s("select to_char(1.5) from dual")
+        << QVariant(s("1.5")) << 0;
+    QTest::newRow("an unknown format element") << QStringList{} << s("alter session set nls_date_format = 'DD/KK/YYYY'")
+                                               << null << 1821;
+    QTest::newRow("a parameter at another value") << QStringList{} << s("alter session set nls_numeric_characters = ',.'")
+                                                  << null << 3001;
+    QTest::newRow("a refused parameter leaves the others")
+        << QStringList{} << s("alter session set nls_date_format = 'YYYY' nls_sort = german") << null << 3001;
+    QTest::newRow("another ALTER SESSION") << QStringList{} << s("alter session enable parallel dml") << null << 3001;
+}
+
+// A setting holds for its session alone; a new session starts on Oracle's.
+void tst_HostOracle::sessionSettingsHold()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, sql);
+    QFETCH(QVariant, answer);
+    QFETCH(int, error);
+    TempHostDb db(TempHostDb::Data::Empty);
+    for (const QString &b : before) {
+        QSqlQuery q(db.database());
+        QVERIFY2(q.exec(b), qPrintable(b + QStringLiteral(": ") + q.lastError().text()));
+    }
+    QSqlQuery q(db.database());
+    const bool ran = q.exec(sql);
+    if (error) {
+        QVERIFY2(!ran, qPrintable(sql));
+        QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+    } else {
+        QVERIFY2(ran && q.next(), qPrintable(q.lastError().text()));
+        QCOMPARE(q.value(0), answer);
+    }
+    QSqlQuery unchanged(db.database());
+    QVERIFY(unchanged.exec(s("select to_char(date '2024-03-05', 'YYYY') || '|' || to_char(date '2024-03-05') from dual")));
+    QVERIFY(unchanged.next());
+    if (before.isEmpty() && error)
+        QCOMPARE(unchanged.value(0).toString(), s("2024|05-MAR-24"));
+    QSqlQuery other(db.openConnection(s("second")));
+    QVERIFY(other.exec(s("select to_char(date '2024-03-05') from dual")));
+    QVERIFY(other.next());
+    QCOMPARE(other.value(0).toString(), s("05-MAR-24"));
+}
+
+QTEST_GUILESS_MAIN(tst_HostOracle)
 #include "tst_hostoracle.moc"
