@@ -951,6 +951,15 @@ void tst_HostOracle::statementsInOrder_data()
                        s("delete t1 x where x.a = 1")}
         << s("select count(*) from t1") << QVariant(1) << 0;
     QTest::newRow("UPDATE alias with AS") << QStringList{twoRows} << s("update t1 as x set x.a = 1") << null << 971;
+    // A scalar subquery of two rows, wherever it stands for one value.
+    const QStringList twoValues{s("create table t1 (a number)"), s("insert into t1 values (1)"), s("insert into t1 values (2)")};
+    QTest::newRow("scalar subquery as a first argument")
+        << twoValues << s("select nvl((select a from t1), 0) from dual") << null << 1427;
+    QTest::newRow("scalar subquery as the only argument") << twoValues << s("select abs((select a from t1)) from dual") << null << 1427;
+    QTest::newRow("scalar subquery in SET")
+        << twoValues << s("update t1 set a = (select a from t1 x where x.a < 9)") << null << 1427;
+    QTest::newRow("scalar subquery of one row as an argument")
+        << twoValues << s("select nvl((select a from t1 where a = 2), 0) from dual") << QVariant(2) << 0;
     QTest::newRow("INSERT ... SELECT of more values than columns")
         << QStringList{twoRows} << s("insert into t1 (b) select 'x', 'y' from dual") << null << 913;
     QTest::newRow("INSERT ... SELECT of fewer values than columns")
