@@ -2,6 +2,7 @@
 
 #include "hostdb/translate/Comparisons.h"
 #include "hostdb/translate/Constraints.h"
+#include "hostdb/translate/DateText.h"
 #include "hostdb/translate/Definitions.h"
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Emitter.h"
@@ -105,6 +106,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     rewriteLevel(nodes, error);
     if (error->isError())
         return {};
+    if (data && kinds)
+        dateColumnsAsText(nodes, kinds, tablesOf(nodes));
     rewriteConcatenation(nodes);
     rewriteArithmetic(nodes);
     if (oracle) {

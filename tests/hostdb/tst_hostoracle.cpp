@@ -1128,6 +1128,16 @@ void tst_HostOracle::sessionSettingsHold_data()
     QTest::newRow("a DATE into a text column")
         << QStringList{format, s("create table t1 (s varchar2(20))"), s("insert into t1 values (date '2024-03-05')")}
         << s("select s from t1") << QVariant(s("05.03.2024")) << 0;
+    const QString dated = s("create table t1 (d date, s varchar2(19))");
+    QTest::newRow("a DATE column in a concatenation")
+        << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')")}
+        << s("select t1.d || '/' || s || '/' || d from t1") << QVariant(s("05.03.2024/x/05.03.2024")) << 0;
+    QTest::newRow("a DATE column of a subquery in a concatenation")
+        << QStringList{dated, s("insert into t1 values (date '2024-03-05', 'x')")}
+        << s("select (select 'em ' || x.d from t1 x) from dual") << QVariant(s("em 05-MAR-24")) << 0;
+    QTest::newRow("a text column in a concatenation keeps its text")
+        << QStringList{format, dated, s("insert into t1 values (null, '2024-03-05 00:00:00')")} << s("select s || '' from t1")
+        << QVariant(s("2024-03-05 00:00:00")) << 0;
     QTest::newRow("the territory brings its format")
         << QStringList{format, s("alter session set nls_territory = america")} << dayText << QVariant(s("05-MAR-24")) << 0;
     QTest::newRow("several parameters at once")
