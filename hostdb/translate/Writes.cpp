@@ -97,6 +97,23 @@ Rule ruleFor(const TableDeclaration &table, const QString &column)
     return {};
 }
 
+// A text literal or bind written to a DATE column is read in the
+// session's date format, as Oracle reads it (the engine would keep the
+// text as it came).
+void readDate(Nodes &value, const TableDeclaration &table, const QString &column)
+{
+    if (value.size() != 1 || value[0].group || (value[0].tok.kind != Token::String && value[0].tok.kind != Token::Bind))
+        return;
+    for (const ColumnDeclaration &c : table.columns) {
+        if (c.name == column && c.type == u"DATE") {
+            Nodes call;
+            const Node args = callNode(QStringLiteral("TO_DATE"), {value}, &call);
+            value = call << args;
+            return;
+        }
+    }
+}
+
 // The DEFAULT keyword as a value: the column's default, NULL without one
 // (the engine takes the keyword nowhere but in its own DEFAULT VALUES).
 void takeDefault(Nodes &value, const TableDeclaration &table, const QString &column)
@@ -149,6 +166,7 @@ bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
         QList<Nodes> values = splitAtComma(nodes[k + 1].kids);
         for (int i = 0; i < values.size() && i < targets.size(); ++i) {
             takeDefault(values[i], table, targets[i]);
+            readDate(values[i], table, targets[i]);
             const Rule r = ruleFor(table, targets[i]);
             if (!r.kind.isEmpty())
                 values[i] = wrapped(values[i], r, table, targets[i]);
@@ -210,6 +228,7 @@ void ruleUpdate(Nodes &nodes, const TableDeclarations &tables)
         const QString column = itemName(item.mid(0, eq));
         Nodes value = item.mid(eq + 1);
         takeDefault(value, table, column);
+        readDate(value, table, column);
         const Rule r = ruleFor(table, column);
         item = item.mid(0, eq + 1) + (r.kind.isEmpty() ? value : wrapped(value, r, table, column));
     }

@@ -1138,6 +1138,11 @@ void tst_HostOracle::sessionSettingsHold_data()
     QTest::newRow("a text column in a concatenation keeps its text")
         << QStringList{format, dated, s("insert into t1 values (null, '2024-03-05 00:00:00')")} << s("select s || '' from t1")
         << QVariant(s("2024-03-05 00:00:00")) << 0;
+    QTest::newRow("a text into a DATE column")
+        << QStringList{dated, s("insert into t1 (d) values ('05-MAR-24')"), format, s("update t1 set d = '06.03.2024'")}
+        << s("select to_char(d, 'YYYY-MM-DD') from t1") << QVariant(s("2024-03-06")) << 0;
+    QTest::newRow("a text not in the format into a DATE column")
+        << QStringList{format, dated} << s("insert into t1 (d) values ('05-MAR-24')") << null << 1858;
     QTest::newRow("the territory brings its format")
         << QStringList{format, s("alter session set nls_territory = america")} << dayText << QVariant(s("05-MAR-24")) << 0;
     QTest::newRow("several parameters at once")
