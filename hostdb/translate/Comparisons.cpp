@@ -100,7 +100,7 @@ Tables tablesOf(const Nodes &nodes)
 
 namespace {
 
-QString columnName(const Nodes &nodes, int to)
+QString referenceName(const Nodes &nodes, int to)
 {
     const Node &last = nodes[to - 1];
     return last.tok.kind == Token::Quoted ? last.tok.text : last.tok.text.toUpper();
@@ -132,7 +132,7 @@ QStringList candidatesOf(const Nodes &nodes, int from, int to, const Tables &tab
 // it is no CHAR column or the tables do not say which.
 CharLength charColumn(const Nodes &nodes, int from, int to, const TableDeclarations &declarations, const Tables &tables)
 {
-    const QString column = columnName(nodes, to);
+    const QString column = referenceName(nodes, to);
     std::optional<CharLength> found;
     for (const QString &table : candidatesOf(nodes, from, to, tables)) {
         for (const ColumnDeclaration &c : declarations(table).columns) {
@@ -152,7 +152,7 @@ CharLength charColumn(const Nodes &nodes, int from, int to, const TableDeclarati
 // What the column reference nodes[from, to) holds, when the tables say.
 ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables)
 {
-    const QString column = columnName(nodes, to);
+    const QString column = referenceName(nodes, to);
     ColumnKind found = ColumnKind::Unknown;
     for (const QString &table : candidatesOf(nodes, from, to, tables)) {
         const ColumnKind k = kinds(table, column);
