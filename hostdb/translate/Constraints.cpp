@@ -7,17 +7,17 @@ namespace hostdb::detail {
 
 namespace {
 
-QString quoted(const QString &name)
+QString quotedName(const QString &name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QString literal(const QString &text)
+QString sqlLiteral(const QString &text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-QString nameOf(const Node &n)
+QString definedNameOf(const Node &n)
 {
     if (n.group)
         return {};
@@ -34,8 +34,8 @@ struct Table
     QStringList columns;
     QList<bool> notNull;
 
-    QString qualified() const { return quoted(schema) + QLatin1Char('.') + quoted(name); }
-    QString column(const QString &c) const { return qualified() + QLatin1Char('.') + quoted(c); }
+    QString qualified() const { return quotedName(schema) + QLatin1Char('.') + quotedName(name); }
+    QString column(const QString &c) const { return qualified() + QLatin1Char('.') + quotedName(c); }
     // Oracle names an unnamed constraint itself; one name per table and kind.
     QString systemName(const QString &kind, const QStringList &cols) const
     {
@@ -47,16 +47,16 @@ struct Table
 // A statement that fails with the Oracle error when the query finds a row.
 QString failWhenFound(const QString &from, const QString &error)
 {
-    return QStringLiteral("SELECT HOSTDB_RAISE(%1) FROM %2 LIMIT 1").arg(literal(error), from);
+    return QStringLiteral("SELECT HOSTDB_RAISE(%1) FROM %2 LIMIT 1").arg(sqlLiteral(error), from);
 }
 
 QStringList columnList(const Node &group, const Table &table, OracleError *error)
 {
     QStringList out;
     for (const Nodes &item : splitAtComma(group.kids)) {
-        const QString name = item.size() == 1 ? nameOf(item[0]) : QString();
+        const QString name = item.size() == 1 ? definedNameOf(item[0]) : QString();
         if (name.isEmpty() || !table.columns.contains(name)) {
-            *error = OracleError::make(904, QStringLiteral("%1: invalid identifier").arg(quoted(name)));
+            *error = OracleError::make(904, QStringLiteral("%1: invalid identifier").arg(quotedName(name)));
             return {};
         }
         out << name;
@@ -68,7 +68,7 @@ QString columnsJoined(const QStringList &columns, const QString &format, const Q
 {
     QStringList parts;
     for (const QString &c : columns)
-        parts << format.arg(quoted(c));
+        parts << format.arg(quotedName(c));
     return parts.join(separator);
 }
 
@@ -79,7 +79,7 @@ QString columnsJoined(const QStringList &columns, const QString &format, const Q
 QString compositeUniqueIndex(const Table &table, const QString &name, const QStringList &columns)
 {
     return QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 (%4) WHERE %5")
-        .arg(quoted(table.schema), quoted(name), quoted(table.name),
+        .arg(quotedName(table.schema), quotedName(name), quotedName(table.name),
              columnsJoined(columns, QStringLiteral("IFNULL(%1, X'00')"), QStringLiteral(", ")),
              columnsJoined(columns, QStringLiteral("%1 IS NOT NULL"), QStringLiteral(" OR ")));
 }
@@ -89,7 +89,7 @@ QString uniqueIndex(const Table &table, const QString &name, const QStringList &
     if (columns.size() > 1)
         return compositeUniqueIndex(table, name, columns);
     return QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 (%4)")
-        .arg(quoted(table.schema), quoted(name), quoted(table.name), quoted(columns[0]));
+        .arg(quotedName(table.schema), quotedName(name), quotedName(table.name), quotedName(columns[0]));
 }
 
 // Triggers that refuse a NULL in the column, in Oracle's words.
@@ -100,12 +100,12 @@ QStringList notNullTriggers(const Table &table, const QString &column, bool onIn
     if (onInsert)
         out << QStringLiteral("CREATE TRIGGER %1.%2 BEFORE INSERT ON %3 WHEN NEW.%4 IS NULL BEGIN "
                               "SELECT RAISE(ABORT, %5); END")
-                   .arg(quoted(table.schema), quoted(base + QStringLiteral("$I")), quoted(table.name), quoted(column),
-                        literal(QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(table.column(column))));
+                   .arg(quotedName(table.schema), quotedName(base + QStringLiteral("$I")), quotedName(table.name), quotedName(column),
+                        sqlLiteral(QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(table.column(column))));
     out << QStringLiteral("CREATE TRIGGER %1.%2 BEFORE UPDATE OF %4 ON %3 WHEN NEW.%4 IS NULL BEGIN "
                           "SELECT RAISE(ABORT, %5); END")
-               .arg(quoted(table.schema), quoted(base + QStringLiteral("$U")), quoted(table.name), quoted(column),
-                    literal(QStringLiteral("ORA-01407: cannot update (%1) to NULL").arg(table.column(column))));
+               .arg(quotedName(table.schema), quotedName(base + QStringLiteral("$U")), quotedName(table.name), quotedName(column),
+                    sqlLiteral(QStringLiteral("ORA-01407: cannot update (%1) to NULL").arg(table.column(column))));
     return out;
 }
 
@@ -115,8 +115,8 @@ QStringList defaultOnNullTriggers(const Table &table, const QString &column, con
 {
     QStringList out{QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 WHEN NEW.%4 IS NULL BEGIN "
                                    "UPDATE %3 SET %4 = %5 WHERE ROWID = NEW.ROWID; END")
-                        .arg(quoted(table.schema), quoted(table.name + QLatin1Char('$') + column + QStringLiteral("$DN")),
-                             quoted(table.name), quoted(column), value)};
+                        .arg(quotedName(table.schema), quotedName(table.name + QLatin1Char('$') + column + QStringLiteral("$DN")),
+                             quotedName(table.name), quotedName(column), value)};
     return out + notNullTriggers(table, column, false);
 }
 
@@ -152,7 +152,7 @@ void rewriteDefault(Nodes &item, const Table &table, QStringList *after)
             end = d + 2;
         }
         if (onNull)
-            *after += defaultOnNullTriggers(table, nameOf(item[0]), emitNodes(item.mid(d + 1, end - d - 1)).sql);
+            *after += defaultOnNullTriggers(table, definedNameOf(item[0]), emitNodes(item.mid(d + 1, end - d - 1)).sql);
         return;
     }
 }
@@ -177,11 +177,11 @@ bool rewriteCreate(Nodes &nodes, QStringList *after)
             continue;
         QStringList columns;
         for (const Nodes &c : splitAtComma(item[u + 1].kids))
-            columns << (c.size() == 1 ? nameOf(c[0]) : QString());
+            columns << (c.size() == 1 ? definedNameOf(c[0]) : QString());
         if (columns.size() < 2 || columns.contains(QString()))
             continue;
         // The table keeps its own UNIQUE for lookups; the index adds Oracle's rule.
-        const QString index = u == 2 ? nameOf(item[1]) : table.systemName(QStringLiteral("U"), columns);
+        const QString index = u == 2 ? definedNameOf(item[1]) : table.systemName(QStringLiteral("U"), columns);
         *after << compositeUniqueIndex(table, index + (u == 2 ? QStringLiteral("$NULLS") : QString()), columns);
     }
     nodes[k].kids = joinWith(items, opNode(QStringLiteral(",")));
@@ -199,7 +199,7 @@ Nodes onNewRow(Nodes condition, const Table &table)
         }
         const bool qualified = (i > 0 && condition[i - 1].isOp(".")) || (i + 1 < condition.size() && condition[i + 1].isOp("."));
         const bool call = i + 1 < condition.size() && condition[i + 1].group;
-        if (qualified || call || !table.columns.contains(nameOf(n)) || !(n.isWordKind() || n.tok.kind == Token::Quoted))
+        if (qualified || call || !table.columns.contains(definedNameOf(n)) || !(n.isWordKind() || n.tok.kind == Token::Quoted))
             continue;
         const Node column = n;
         condition[i] = wordNode(QStringLiteral("NEW"));
@@ -217,11 +217,11 @@ bool addCheck(const Table &table, const QString &name, const Node &condition, QS
     *out << failWhenFound(QStringLiteral("%1 WHERE NOT (%2)").arg(table.qualified(), rule),
                           QStringLiteral("ORA-02293: cannot validate (%1) - check constraint violated").arg(qualifiedName));
     const QString onNew = emitNodes(onNewRow(condition.kids, table)).sql;
-    const QString raise = literal(QStringLiteral("ORA-02290: check constraint (%1) violated").arg(qualifiedName));
+    const QString raise = sqlLiteral(QStringLiteral("ORA-02290: check constraint (%1) violated").arg(qualifiedName));
     for (const QString &event : {QStringLiteral("INSERT"), QStringLiteral("UPDATE")})
         *out << QStringLiteral("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 WHEN NOT (%5) BEGIN SELECT RAISE(ABORT, %6); END")
-                    .arg(quoted(table.schema), quoted(name + QLatin1Char('$') + event.left(1)), event,
-                         quoted(table.name), onNew, raise);
+                    .arg(quotedName(table.schema), quotedName(name + QLatin1Char('$') + event.left(1)), event,
+                         quotedName(table.name), onNew, raise);
     return true;
 }
 
@@ -232,7 +232,7 @@ void addUnique(const Table &table, const QString &name, const QStringList &colum
         for (int i = 0; i < columns.size(); ++i) {
             if (table.notNull[table.columns.indexOf(columns[i])])
                 continue;
-            *out << failWhenFound(QStringLiteral("%1 WHERE %2 IS NULL").arg(table.qualified(), quoted(columns[i])),
+            *out << failWhenFound(QStringLiteral("%1 WHERE %2 IS NULL").arg(table.qualified(), quotedName(columns[i])),
                                   QStringLiteral("ORA-01449: column contains NULL values; cannot alter to NOT NULL"));
         }
     }
@@ -255,7 +255,7 @@ bool addConstraint(const Nodes &nodes, int k, const Table &table, QStringList *o
 {
     QString name;
     if (nodes[k].isWord("CONSTRAINT")) {
-        if (k + 1 >= nodes.size() || (name = nameOf(nodes[k + 1])).isEmpty()) {
+        if (k + 1 >= nodes.size() || (name = definedNameOf(nodes[k + 1])).isEmpty()) {
             *error = OracleError::make(902, QStringLiteral("invalid datatype"));
             return false;
         }
@@ -265,7 +265,7 @@ bool addConstraint(const Nodes &nodes, int k, const Table &table, QStringList *o
     const int body = primary ? k + 2 : k + 1;
     if (k >= nodes.size() || !(nodes[k].isWord("CHECK") || nodes[k].isWord("UNIQUE") || primary)) {
         *error = unsupported(QStringLiteral("ALTER TABLE ADD CONSTRAINT %1")
-                                 .arg(k < nodes.size() ? nameOf(nodes[k]) : QStringLiteral("without a kind")));
+                                 .arg(k < nodes.size() ? definedNameOf(nodes[k]) : QStringLiteral("without a kind")));
         return false;
     }
     if (body >= nodes.size() || !nodes[body].group) {
@@ -298,7 +298,7 @@ bool modifyNotNull(const Nodes &nodes, int k, const Table &table, QStringList *o
     Nodes item = nodes.mid(k);
     if (item.size() == 1 && item[0].group)
         item = item[0].kids;
-    const QString column = item.isEmpty() ? QString() : nameOf(item[0]);
+    const QString column = item.isEmpty() ? QString() : definedNameOf(item[0]);
     int at = 1;
     if (at + 1 < item.size() && item[at].isWord("CONSTRAINT"))
         at += 2;
@@ -309,7 +309,7 @@ bool modifyNotNull(const Nodes &nodes, int k, const Table &table, QStringList *o
     }
     const int index = table.columns.indexOf(column);
     if (index < 0) {
-        *error = OracleError::make(904, QStringLiteral("%1: invalid identifier").arg(quoted(column)));
+        *error = OracleError::make(904, QStringLiteral("%1: invalid identifier").arg(quotedName(column)));
         return false;
     }
     const QString already = QStringLiteral("ORA-01442: column to be modified to NOT NULL is already NOT NULL");
@@ -318,9 +318,9 @@ bool modifyNotNull(const Nodes &nodes, int k, const Table &table, QStringList *o
         return false;
     }
     *out << failWhenFound(QStringLiteral("%1.SQLITE_MASTER WHERE TYPE = 'trigger' AND NAME = %2")
-                              .arg(quoted(table.schema), literal(table.name + QLatin1Char('$') + column + QStringLiteral("$NN$U"))),
+                              .arg(quotedName(table.schema), sqlLiteral(table.name + QLatin1Char('$') + column + QStringLiteral("$NN$U"))),
                           already)
-         << failWhenFound(QStringLiteral("%1 WHERE %2 IS NULL").arg(table.qualified(), quoted(column)),
+         << failWhenFound(QStringLiteral("%1 WHERE %2 IS NULL").arg(table.qualified(), quotedName(column)),
                           QStringLiteral("ORA-02296: cannot enable (%1.) - null values found").arg(table.schema))
          << notNullTriggers(table, column, true);
     return true;

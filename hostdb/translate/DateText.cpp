@@ -4,7 +4,7 @@ namespace hostdb::detail {
 
 namespace {
 
-bool isName(const Node &n)
+bool isReferencePart(const Node &n)
 {
     return !n.group && (n.tok.kind == Token::Word || n.tok.kind == Token::Quoted);
 }
@@ -13,10 +13,10 @@ bool isName(const Node &n)
 // where it starts, or -1.
 int referenceEndingAt(const Nodes &nodes, int to)
 {
-    if (to < 1 || !isName(nodes[to - 1]))
+    if (to < 1 || !isReferencePart(nodes[to - 1]))
         return -1;
     int from = to - 1;
-    while (from >= 2 && nodes[from - 1].isOp(".") && isName(nodes[from - 2]))
+    while (from >= 2 && nodes[from - 1].isOp(".") && isReferencePart(nodes[from - 2]))
         from -= 2;
     return from;
 }
@@ -25,10 +25,10 @@ int referenceEndingAt(const Nodes &nodes, int to)
 // function call is none).
 int referenceStartingAt(const Nodes &nodes, int from)
 {
-    if (from >= nodes.size() || !isName(nodes[from]))
+    if (from >= nodes.size() || !isReferencePart(nodes[from]))
         return -1;
     int to = from + 1;
-    while (to + 1 < nodes.size() && nodes[to].isOp(".") && isName(nodes[to + 1]))
+    while (to + 1 < nodes.size() && nodes[to].isOp(".") && isReferencePart(nodes[to + 1]))
         to += 2;
     return to < nodes.size() && nodes[to].group ? -1 : to;
 }
