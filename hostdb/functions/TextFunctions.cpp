@@ -112,12 +112,25 @@ void fnRtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     trim(ctx, argc, argv, false, true);
 }
 
+struct SessionFormat
+{
+    QString (*dateFormat)(void *);
+    void *context;
+};
+
 // a || b || c: NULL operands count as the empty text; numbers as Oracle
-// writes them (0.5 is ".5").
+// writes them (0.5 is ".5"), a DATE in the session's format.
 void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     QString out;
     for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_subtype(argv[i]) == dateSubtype && sqlite3_value_type(argv[i]) == SQLITE_TEXT) {
+            const auto *f = static_cast<const SessionFormat *>(sqlite3_user_data(ctx));
+            out += formatOracleDate(fromStoredDate(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
+                                                   sqlite3_value_bytes(argv[i])),
+                                    f->dateFormat(f->context));
+            continue;
+        }
         switch (sqlite3_value_type(argv[i])) {
         case SQLITE_NULL:
             break;
@@ -377,15 +390,19 @@ void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerTextFunctions(sqlite3 *db)
+void registerTextFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *context)
 {
+    auto *format = new SessionFormat{dateFormat, context};
+    const auto freeFormat = [](void *p) { delete static_cast<SessionFormat *>(p); };
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     for (int argc : {2, 3}) {
         sqlite3_create_function_v2(db, "RPAD", argc, det, nullptr, fnRpad, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(db, "LPAD", argc, det, nullptr, fnLpad, nullptr, nullptr, nullptr);
     }
-    sqlite3_create_function_v2(db, "HOSTDB_CONCAT", -1, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "CONCAT", 2, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
+    // the session's date format holds for a run of a statement: constant
+    // parts the engine computes once per run stay right
+    sqlite3_create_function_v2(db, "HOSTDB_CONCAT", -1, det, format, fnConcat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "CONCAT", 2, det, format, fnConcat, nullptr, nullptr, freeFormat);
     for (int argc : {2, 3, 4})
         sqlite3_create_function_v2(db, "INSTR", argc, det, nullptr, fnInstr, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "TRANSLATE", 3, det, nullptr, fnTranslate, nullptr, nullptr, nullptr);

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void typesFollowTheExpression();
     void aLoginLooksInItsOwnSchema();
     void mergeCountsItsRowsAndIsAllOrNone();
+    void sessionSettingsHold_data();
+    void sessionSettingsHold();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -1069,6 +1071,115 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("START WITH below MINVALUE") << QStringList{} << s("create sequence s1 start with 1 minvalue 5") << null << 4006;
     QTest::newRow("a descending sequence is below -1") << QStringList{} << s("create sequence s1 start with 5 increment by -1")
                                                        << null << 4008;
+    // Oracle's composite unique key: only keys null in every column are exempt.
+    const QString composite = s("create table t1 (a number, b varchar2(5), constraint t1_uk unique (a, b))");
+    QTest::newRow("composite key equal in its non-null columns")
+        << QStringList{composite, s("insert into t1 values (1, null)")} << s("insert into t1 values (1, null)") << null << 1;
+    QTest::newRow("composite key null in every column")
+        << QStringList{composite, s("insert into t1 values (null, null)"), s("insert into t1 values (null, null)")}
+        << s("select count(*) from t1") << QVariant(2) << 0;
+    QTest::newRow("composite key differing in a non-null column")
+        << QStringList{composite, s("insert into t1 values (1, null)"), s("insert into t1 values (null, '1')"),
+                       s("insert into t1 values (2, null)")}
+        << s("select count(*) from t1") << QVariant(3) << 0;
+    QTest::newRow("composite key by an update")
+        << QStringList{composite, s("insert into t1 values (1, null)"), s("insert into t1 values (2, null)")}
+        << s("update t1 set a = 1 where a = 2") << null << 1;
+    QTest::newRow("composite key added over partly null duplicates")
+        << QStringList{s("create table t1 (a number, b number)"), s("insert into t1 values (1, null)"),
+                       s("insert into t1 values (1, null)"), s("insert into t1 values (null, null)"),
+                       s("insert into t1 values (null, null)")}
+        << s("alter table t1 add unique (a, b)") << null << 2299;
+    // Constraints added to a table with rows check them, then hold.
+    const QString withRows = s("create table t1 (a number, b number)");
+    QTest::newRow("added CHECK holds for new rows")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 add constraint t1_ck check (a > 0)")}
+        << s("insert into t1 values (-1, 1)") << null << 2290;
+    QTest::newRow("added CHECK holds for updates")
+        << QStringList{withRows, s("insert into t1 values (2, 1)"), s("alter table t1 add check (a > b)")}
+        << s("update t1 set b = 5") << null << 2290;
+    QTest::newRow("added CHECK lets NULL through")
+        << QStringList{withRows, s("insert into t1 values (null, 1)"), s("alter table t1 add constraint t1_ck check (a > 0)"),
+                       s("insert into t1 values (null, 2)")}
+        << s("select count(*) from t1") << QVariant(2) << 0;
+    QTest::newRow("added UNIQUE holds for new rows")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 add constraint t1_uk unique (a)")}
+        << s("insert into t1 values (1, 2)") << null << 1;
+    QTest::newRow("added PRIMARY KEY over NULLs")
+        << QStringList{withRows, s("insert into t1 values (null, 1)")} << s("alter table t1 add primary key (a)") << null << 1449;
+    QTest::newRow("added PRIMARY KEY over duplicates")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("insert into t1 values (1, 2)")}
+        << s("alter table t1 add constraint t1_pk primary key (a)") << null << 2437;
+    QTest::newRow("added PRIMARY KEY refuses NULL")
+        << QStringList{withRows, s("alter table t1 add constraint t1_pk primary key (a, b)")}
+        << s("insert into t1 values (1, null)") << null << 1400;
+    QTest::newRow("constraint on an unknown column")
+        << QStringList{withRows} << s("alter table t1 add unique (c)") << null << 904;
+    QTest::newRow("constraint on an unknown table")
+        << QStringList{} << s("alter table nao_existe add check (a > 0)") << null << 942;
+    QTest::newRow("MODIFY NOT NULL refuses NULL")
+        << QStringList{withRows, s("alter table t1 modify a not null")} << s("insert into t1 (b) values (1)") << null << 1400;
+    QTest::newRow("MODIFY NOT NULL refuses an update to NULL")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 modify (a constraint t1_nn not null)")}
+        << s("update t1 set a = null") << null << 1407;
+    QTest::newRow("MODIFY NOT NULL twice")
+        << QStringList{withRows, s("alter table t1 modify a not null")} << s("alter table t1 modify a not null") << null << 1442;
+    QTest::newRow("MODIFY NOT NULL of a NOT NULL column")
+        << QStringList{s("create table t1 (a number not null)")} << s("alter table t1 modify a not null") << null << 1442;
+    // The written table's alias, as sites write it.
+    const QString twoRows = s("create table t1 (a number, b varchar2(3))");
+    QTest::newRow("UPDATE alias qualifying SET's target")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"), s("insert into t1 values (2, 'y')"),
+                       s("update t1 x set x.b = 'z' where x.a = 2")}
+        << s("select count(*) from t1 where b = 'z'") << QVariant(1) << 0;
+    QTest::newRow("UPDATE alias with a row of targets")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"),
+                       s("update korvo.t1 x set (x.a, x.b) = (select 5, 'w' from dual) where x.a = 1")}
+        << s("select a || b from t1") << QVariant(QStringLiteral("5w")) << 0;
+    QTest::newRow("UPDATE alias keeps the column rule")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')")} << s("update t1 x set x.b = 'long' where x.a = 1")
+        << null << 12899;
+    QTest::newRow("DELETE alias without FROM")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"), s("insert into t1 values (2, 'y')"),
+                       s("delete t1 x where x.a = 1")}
+        << s("select count(*) from t1") << QVariant(1) << 0;
+    QTest::newRow("UPDATE alias with AS") << QStringList{twoRows} << s("update t1 as x set x.a = 1") << null << 971;
+    // A scalar subquery of two rows, wherever it stands for one value.
+    const QStringList twoValues{s("create table t1 (a number)"), s("insert into t1 values (1)"), s("insert into t1 values (2)")};
+    QTest::newRow("scalar subquery as a first argument")
+        << twoValues << s("select nvl((select a from t1), 0) from dual") << null << 1427;
+    QTest::newRow("scalar subquery as the only argument") << twoValues << s("select abs((select a from t1)) from dual") << null << 1427;
+    QTest::newRow("scalar subquery in SET")
+        << twoValues << s("update t1 set a = (select a from t1 x where x.a < 9)") << null << 1427;
+    QTest::newRow("scalar subquery of one row as an argument")
+        << twoValues << s("select nvl((select a from t1 where a = 2), 0) from dual") << QVariant(2) << 0;
+    QTest::newRow("INSERT ... SELECT of more values than columns")
+        << QStringList{twoRows} << s("insert into t1 (b) select 'x', 'y' from dual") << null << 913;
+    QTest::newRow("INSERT ... SELECT of fewer values than columns")
+        << QStringList{twoRows} << s("insert into t1 (a, b) select 1 from dual") << null << 947;
+    // The DEFAULT keyword as a value goes through the column's rule.
+    QTest::newRow("DEFAULT longer than its column")
+        << QStringList{s("create table t1 (a number, b varchar2(2) default 'abc')")} << s("insert into t1 values (1, default)")
+        << null << 12899;
+    QTest::newRow("DEFAULT of a DEFAULT ON NULL column")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 (b, a) values (default, 1)")}
+        << s("select b from t1") << QVariant(7) << 0;
+    // Forms not emulated are refused by name.
+    QTest::newRow("added FOREIGN KEY")
+        << QStringList{withRows} << s("alter table t1 add constraint t1_fk foreign key (a) references t1 (b)") << null << 3001;
+    QTest::newRow("a constraint added without validation")
+        << QStringList{withRows} << s("alter table t1 add constraint t1_ck check (a > 0) enable novalidate") << null << 3001;
+    QTest::newRow("MODIFY of a type") << QStringList{withRows} << s("alter table t1 modify a varchar2(10)") << null << 3001;
+    // DEFAULT: an expression, and ON NULL, which makes the column NOT NULL.
+    QTest::newRow("DEFAULT expression") << QStringList{s("create table t1 (a number, b varchar2(9) default 'a' || 'b' not null)"),
+                                                       s("insert into t1 (a) values (1)")}
+                                        << s("select b from t1") << QVariant(QStringLiteral("ab")) << 0;
+    QTest::newRow("DEFAULT ON NULL when the column is left out")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 (a) values (1)")}
+        << s("select b from t1") << QVariant(7) << 0;
+    QTest::newRow("DEFAULT ON NULL refuses an update to NULL")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 values (1, null)")}
+        << s("update t1 set b = null") << null << 1407;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
@@ -1197,7 +1308,7 @@ void tst_HostOracle::mergeCountsItsRowsAndIsAllOrNone()
     QCOMPARE(db.scalar(s("select count(*) from t1")).toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_HostOracle)
+
 void tst_HostOracle::aLoginLooksInItsOwnSchema()
 {
     // The module's login owns no tables: an unqualified name is not found
@@ -1211,4 +1322,96 @@ void tst_HostOracle::aLoginLooksInItsOwnSchema()
     QVERIFY2(q.exec(s("select count(*) from korvo_pec.raca")), qPrintable(q.lastError().text()));
 }
 
+void tst_HostOracle::sessionSettingsHold_data()
+{
+    QTest::addColumn<QStringList>("before"); // each must succeed, on the same session
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("error");
+
+    const QString dayText = s("select to_char(date '2024-03-05') from dual");
+    const QString format = s("alter session set nls_date_format = 'DD.MM.YYYY'");
+    QTest::newRow("a new session's format") << QStringList{} << dayText << QVariant(s("05-MAR-24")) << 0;
+    QTest::newRow("the host's procedure") << QStringList{s("BEGIN KORVO.SET_NLS_PARAMETERS; END;")} << dayText
+                                          << QVariant(s("05/03/2024")) << 0;
+    QTest::newRow("TO_CHAR without a mask") << QStringList{s("alter session set nls_date_format = 'DD/MM/YYYY HH24:MI'")}
+                                            << s("select to_char(date '2024-03-05' + 0.25) from dual")
+                                            << QVariant(s("05/03/2024 06:00")) << 0;
+    QTest::newRow("TO_DATE without a mask") << QStringList{format}
+                                            << s("select to_char(to_date('05.03.2024'), 'YYYY-MM-DD') from dual")
+                                            << QVariant(s("2024-03-05")) << 0;
+    QTest::newRow("a DATE in a concatenation") << QStringList{format} << s("select 'em ' || (date '2024-03-05' + 1) from dual")
+                                               << QVariant(s("em 06.03.2024")) << 0;
+    QTest::newRow("a DATE into a text column")
+        << QStringList{format, s("create table t1 (s varchar2(20))"), s("insert into t1 values (date '2024-03-05')")}
+        << s("select s from t1") << QVariant(s("05.03.2024")) << 0;
+    const QString dated = s("create table t1 (d date, s varchar2(19))");
+    QTest::newRow("a DATE column in a concatenation")
+        << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')")}
+        << s("select t1.d || '/' || s || '/' || d from t1") << QVariant(s("05.03.2024/x/05.03.2024")) << 0;
+    QTest::newRow("a DATE column of a subquery in a concatenation")
+        << QStringList{dated, s("insert into t1 values (date '2024-03-05', 'x')")}
+        << s("select (select 'em ' || x.d from t1 x) from dual") << QVariant(s("em 05-MAR-24")) << 0;
+    QTest::newRow("a text column in a concatenation keeps its text")
+        << QStringList{format, dated, s("insert into t1 values (null, '2024-03-05 00:00:00')")} << s("select s || '' from t1")
+        << QVariant(s("2024-03-05 00:00:00")) << 0;
+    QTest::newRow("a text into a DATE column")
+        << QStringList{dated, s("insert into t1 (d) values ('05-MAR-24')"), format, s("update t1 set d = '06.03.2024'")}
+        << s("select to_char(d, 'YYYY-MM-DD') from t1") << QVariant(s("2024-03-06")) << 0;
+    QTest::newRow("a DATE column compared with a text")
+        << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')")}
+        << s("select count(*) from t1 where d = '05.03.2024' and '06.03.2024' > d")
+        << QVariant(1) << 0;
+    QTest::newRow("a text not in the format into a DATE column")
+        << QStringList{format, dated} << s("insert into t1 (d) values ('05-MAR-24')") << null << 1858;
+    QTest::newRow("the territory brings its format")
+        << QStringList{format, s("alter session set nls_territory = america")} << dayText << QVariant(s("05-MAR-24")) << 0;
+    QTest::newRow("several parameters at once")
+        << QStringList{s("alter session set nls_language = american nls_date_format = 'YYYY'")} << dayText
+        << QVariant(s("2024")) << 0;
+    QTest::newRow("a parameter at the value answered here")
+        << QStringList{s("alter session set nls_numeric_characters = '.,'")} << s("select to_char(1.5) from dual")
+        << QVariant(s("1.5")) << 0;
+    QTest::newRow("an unknown format element") << QStringList{} << s("alter session set nls_date_format = 'DD/KK/YYYY'")
+                                               << null << 1821;
+    QTest::newRow("a parameter at another value") << QStringList{} << s("alter session set nls_numeric_characters = ',.'")
+                                                  << null << 3001;
+    QTest::newRow("a refused parameter leaves the others")
+        << QStringList{} << s("alter session set nls_date_format = 'YYYY' nls_sort = german") << null << 3001;
+    QTest::newRow("another ALTER SESSION") << QStringList{} << s("alter session enable parallel dml") << null << 3001;
+}
+
+// A setting holds for its session alone; a new session starts on Oracle's.
+void tst_HostOracle::sessionSettingsHold()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, sql);
+    QFETCH(QVariant, answer);
+    QFETCH(int, error);
+    TempHostDb db(TempHostDb::Data::Empty);
+    for (const QString &b : before) {
+        QSqlQuery q(db.database());
+        QVERIFY2(q.exec(b), qPrintable(b + QStringLiteral(": ") + q.lastError().text()));
+    }
+    QSqlQuery q(db.database());
+    const bool ran = q.exec(sql);
+    if (error) {
+        QVERIFY2(!ran, qPrintable(sql));
+        QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+    } else {
+        QVERIFY2(ran && q.next(), qPrintable(q.lastError().text()));
+        QCOMPARE(q.value(0), answer);
+    }
+    QSqlQuery unchanged(db.database());
+    QVERIFY(unchanged.exec(s("select to_char(date '2024-03-05', 'YYYY') || '|' || to_char(date '2024-03-05') from dual")));
+    QVERIFY(unchanged.next());
+    if (before.isEmpty() && error)
+        QCOMPARE(unchanged.value(0).toString(), s("2024|05-MAR-24"));
+    QSqlQuery other(db.openConnection(s("second")));
+    QVERIFY(other.exec(s("select to_char(date '2024-03-05') from dual")));
+    QVERIFY(other.next());
+    QCOMPARE(other.value(0).toString(), s("05-MAR-24"));
+}
+
+QTEST_GUILESS_MAIN(tst_HostOracle)
 #include "tst_hostoracle.moc"
