@@ -37,7 +37,7 @@ struct Connection
         sqlite3_open(":memory:", &db);
         hostdb::registerScalarFunctions(db, fixedNow, nullptr, sessionFormat);
         hostdb::registerNumberFunctions(db, sessionFormat, nullptr);
-        hostdb::registerTextFunctions(db);
+        hostdb::registerTextFunctions(db, sessionFormat, nullptr);
         hostdb::registerRegexpFunctions(db);
     }
 };
