@@ -183,12 +183,7 @@ void fnPut(sqlite3_context *ctx, int, sqlite3_value **argv)
         text = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     }
     const bool chars = sqlite3_value_int(argv[4]) != 0;
-    qint64 length = text.size();
-    if (chars) {
-        length = 0;
-        for (char b : std::as_const(text))
-            length += (uchar(b) & 0xC0) != 0x80;
-    }
+    const qint64 length = chars ? utf8Characters(text.constData(), text.size()) : text.size();
     if (length > size) {
         const QString column = textOf(argv[5]);
         resultError(ctx, OracleError::make(12899, QStringLiteral("value too large for column %1 (actual: %2, maximum: %3)")
@@ -215,13 +210,7 @@ void fnBlankPad(sqlite3_context *ctx, int, sqlite3_value **argv)
     const qint64 size = sqlite3_value_int64(argv[1]);
     const bool chars = sqlite3_value_int(argv[2]) != 0;
     QByteArray text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
-    const auto units = [chars](const QByteArray &t) {
-        qint64 n = 0;
-        for (char b : t)
-            n += !chars || (uchar(b) & 0xC0) != 0x80;
-        return n;
-    };
-    qint64 length = units(text);
+    qint64 length = chars ? utf8Characters(text.constData(), text.size()) : text.size();
     while (length > size && text.endsWith(' ')) {
         text.chop(1);
         --length;

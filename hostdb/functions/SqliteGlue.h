@@ -26,6 +26,15 @@ inline QString textOf(sqlite3_value *v)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
+// The characters of a UTF-8 text: its bytes but the continuing ones.
+inline qint64 utf8Characters(const char *p, qsizetype n)
+{
+    qint64 characters = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        characters += (uchar(p[i]) & 0xC0) != 0x80;
+    return characters;
+}
+
 inline bool isNull(sqlite3_value *v)
 {
     return sqlite3_value_type(v) == SQLITE_NULL;

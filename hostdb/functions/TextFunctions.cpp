@@ -292,11 +292,8 @@ void fnLength(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_int64(ctx, oracleNumberText(sqlite3_value_double(argv[0])).size());
         return;
     }
-    const auto *p = sqlite3_value_text(argv[0]);
-    const int n = sqlite3_value_bytes(argv[0]);
-    qint64 characters = 0;
-    for (int i = 0; i < n; ++i)
-        characters += (p[i] & 0xC0) != 0x80;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const qint64 characters = utf8Characters(p, sqlite3_value_bytes(argv[0]));
     if (characters == 0)
         sqlite3_result_null(ctx);
     else
