@@ -61,7 +61,8 @@ public:
 
     // Runs a statement to its end (rows are skipped); *changes gets the count.
     bool run(const SqlText &text, const Binds &binds, int *changes, OracleError *error);
-    bool runBlock(const Translation &block, const Binds &binds, OracleError *error);
+    // *changes: the rows the block's statements changed, when it counts them
+    bool runBlock(const Translation &block, const Binds &binds, int *changes, OracleError *error);
     bool setRole(const Translation &t, OracleError *error);
     // ALTER SESSION SET: the date format, and what changes nothing here.
     bool setParameters(const Translation &t, OracleError *error);
@@ -74,6 +75,7 @@ public:
     // KORVO.SET_NLS_PARAMETERS sets its own.
     QString dateFormat = QStringLiteral("DD-MON-RR");
     QSet<QString> roles;
+    QHash<QString, std::pair<qint64, qint64>> sequenceValues; // by "SCHEMA.NAME": its creation's mark, CURRVAL
     QDateTime now();
     // Where an unqualified name in DDL creates its object: the user's own
     // schema when it has one, the host's KORVO for the trusted session.

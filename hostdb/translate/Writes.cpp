@@ -160,6 +160,20 @@ bool isQuery(const Node &n)
         || (n.group && !n.kids.isEmpty() && (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH")));
 }
 
+// A view's column that an expression makes cannot be written (ORA-01733).
+bool writable(const TableDeclaration &table, const QStringList &targets, OracleError *error)
+{
+    if (!table.view)
+        return true;
+    for (const ColumnDeclaration &c : table.columns) {
+        if (c.type.isEmpty() && targets.contains(c.name)) {
+            *error = OracleError::make(1733, QStringLiteral("virtual column not allowed here"));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
     int k = 2;
@@ -179,6 +193,8 @@ bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
         for (const ColumnDeclaration &c : table.columns)
             targets << c.name;
     }
+    if (!writable(table, targets, error))
+        return false;
     if (k + 1 < nodes.size() && nodes[k].isWord("VALUES") && nodes[k + 1].group) {
         if (k + 2 < nodes.size() && nodes[k + 2].isOp(",")) {
             *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
@@ -224,18 +240,18 @@ bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
     return true;
 }
 
-void ruleUpdate(Nodes &nodes, const TableDeclarations &tables)
+bool ruleUpdate(Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
     int k = 1;
     const QString name = tableName(nodes, k);
     const TableDeclaration table = tables(name);
     if (table.columns.isEmpty())
-        return;
+        return true;
     int set = k;
     while (set < nodes.size() && !nodes[set].isWord("SET"))
         ++set;
     if (set >= nodes.size())
-        return;
+        return true;
     int end = set + 1;
     while (end < nodes.size() && !nodes[end].isWord("WHERE") && !nodes[end].isWord("RETURNING"))
         ++end;
@@ -247,6 +263,8 @@ void ruleUpdate(Nodes &nodes, const TableDeclarations &tables)
         if (eq == 0 || eq >= item.size() || item[eq - 1].group)
             continue; // (a, b) = (SELECT ...) keeps the engine's rules
         const QString column = itemName(item.mid(0, eq));
+        if (!writable(table, {column}, error))
+            return false;
         Nodes value = item.mid(eq + 1);
         takeDefault(value, table, column);
         readDate(value, table, column);
@@ -255,51 +273,10 @@ void ruleUpdate(Nodes &nodes, const TableDeclarations &tables)
         item = item.mid(0, eq + 1) + (r.kind.isEmpty() ? value : wrapped(value, r, table, column));
     }
     nodes = nodes.mid(0, set + 1) + joinWith(items, opNode(QStringLiteral(","))) + nodes.mid(end);
-}
-
-bool isAlias(const Node &n)
-{
-    return (n.isWordKind() || (!n.group && n.tok.kind == Token::Quoted)) && !n.isWord("SET") && !n.isWord("WHERE")
-        && !n.isWord("RETURNING") && !n.isWord("LOG");
-}
-
-// SET's targets as the engine names them: without a qualifier.
-void unqualifyTargets(Nodes &nodes, int set)
-{
-    bool target = true;
-    for (int k = set + 1; k < nodes.size() && !nodes[k].isWord("WHERE") && !nodes[k].isWord("RETURNING"); ++k) {
-        if (nodes[k].isOp(","))
-            target = true;
-        else if (nodes[k].isOp("="))
-            target = false;
-        else if (target && nodes[k].group)
-            unqualifyTargets(nodes[k].kids, -1);
-        else if (target && k + 1 < nodes.size() && nodes[k + 1].isOp(".")) {
-            nodes.remove(k, 2);
-            --k;
-        }
-    }
+    return true;
 }
 
 } // namespace
-
-void aliasWrittenTable(Nodes &nodes)
-{
-    const bool update = !nodes.isEmpty() && nodes[0].isWord("UPDATE");
-    const bool del = nodes.size() > 1 && nodes[0].isWord("DELETE") && nodes[1].isWord("FROM");
-    if (!update && !del)
-        return;
-    int k = update ? 1 : 2;
-    if (dottedNameAt(nodes, k).isEmpty() || k >= nodes.size())
-        return;
-    if (isAlias(nodes[k]))
-        nodes.insert(k, wordNode(QStringLiteral("AS")));
-    if (!update)
-        return;
-    while (k < nodes.size() && !nodes[k].isWord("SET"))
-        ++k;
-    unqualifyTargets(nodes, k);
-}
 
 bool applyColumnRules(Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
@@ -308,7 +285,7 @@ bool applyColumnRules(Nodes &nodes, const TableDeclarations &tables, OracleError
     if (nodes[0].isWord("INSERT") && nodes[1].isWord("INTO"))
         return ruleInsert(nodes, tables, error);
     if (nodes[0].isWord("UPDATE"))
-        ruleUpdate(nodes, tables);
+        return ruleUpdate(nodes, tables, error);
     return true;
 }
 
