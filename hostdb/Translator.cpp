@@ -62,10 +62,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (data && (!checkDialect(nodes, error) || !checkOrderings(nodes, error)
                  || !checkWhereAliases(nodes, catalog.tables, error)))
         return {};
-    if (data) {
+    if (data)
         qualifyTableNames(nodes, catalog.schema);
-        aliasWriteTarget(nodes);
-    }
     if (data && dates && catalog.kinds)
         *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
     if (data)
@@ -129,6 +127,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr);
         rewriteNullOrder(nodes);
     }
+    if (data)
+        aliasWrittenTable(nodes);
     return emitNodes(nodes);
 }
 

@@ -114,27 +114,6 @@ void readDate(Nodes &value, const TableDeclaration &table, const QString &column
     }
 }
 
-// A DATE column of the table written to a text column is written in the
-// session's date format (the engine would copy its stored text).
-void writeDateAsText(Nodes &value, const Rule &r, const TableDeclaration &table)
-{
-    if (r.kind != u"VARCHAR2" && r.kind != u"CHAR")
-        return;
-    const bool reference = (value.size() == 1 || (value.size() == 3 && value[1].isOp("."))) && !value.last().group
-        && (value.last().isWordKind() || value.last().tok.kind == Token::Quoted) && !value[0].group;
-    if (!reference)
-        return;
-    const QString column = itemName(value);
-    for (const ColumnDeclaration &c : table.columns) {
-        if (c.name == column && c.type == u"DATE") {
-            Nodes call;
-            const Node args = callNode(QStringLiteral("TO_CHAR"), {value}, &call);
-            value = call << args;
-            return;
-        }
-    }
-}
-
 // The DEFAULT keyword as a value: the column's default, NULL without one
 // (the engine takes the keyword nowhere but in its own DEFAULT VALUES).
 void takeDefault(Nodes &value, const TableDeclaration &table, const QString &column)
@@ -269,14 +248,55 @@ bool ruleUpdate(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
         takeDefault(value, table, column);
         readDate(value, table, column);
         const Rule r = ruleFor(table, column);
-        writeDateAsText(value, r, table);
         item = item.mid(0, eq + 1) + (r.kind.isEmpty() ? value : wrapped(value, r, table, column));
     }
     nodes = nodes.mid(0, set + 1) + joinWith(items, opNode(QStringLiteral(","))) + nodes.mid(end);
     return true;
 }
 
+bool isAlias(const Node &n)
+{
+    return (n.isWordKind() || (!n.group && n.tok.kind == Token::Quoted)) && !n.isWord("SET") && !n.isWord("WHERE")
+        && !n.isWord("RETURNING") && !n.isWord("LOG");
+}
+
+// SET's targets as the engine names them: without a qualifier.
+void unqualifyTargets(Nodes &nodes, int set)
+{
+    bool target = true;
+    for (int k = set + 1; k < nodes.size() && !nodes[k].isWord("WHERE") && !nodes[k].isWord("RETURNING"); ++k) {
+        if (nodes[k].isOp(","))
+            target = true;
+        else if (nodes[k].isOp("="))
+            target = false;
+        else if (target && nodes[k].group)
+            unqualifyTargets(nodes[k].kids, -1);
+        else if (target && k + 1 < nodes.size() && nodes[k + 1].isOp(".")) {
+            nodes.remove(k, 2);
+            --k;
+        }
+    }
+}
+
 } // namespace
+
+void aliasWrittenTable(Nodes &nodes)
+{
+    const bool update = !nodes.isEmpty() && nodes[0].isWord("UPDATE");
+    const bool del = nodes.size() > 1 && nodes[0].isWord("DELETE") && nodes[1].isWord("FROM");
+    if (!update && !del)
+        return;
+    int k = update ? 1 : 2;
+    if (dottedNameAt(nodes, k).isEmpty() || k >= nodes.size())
+        return;
+    if (isAlias(nodes[k]))
+        nodes.insert(k, wordNode(QStringLiteral("AS")));
+    if (!update)
+        return;
+    while (k < nodes.size() && !nodes[k].isWord("SET"))
+        ++k;
+    unqualifyTargets(nodes, k);
+}
 
 bool applyColumnRules(Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
