@@ -1358,6 +1358,9 @@ void tst_HostOracle::sessionSettingsHold_data()
     QTest::newRow("a text into a DATE column")
         << QStringList{dated, s("insert into t1 (d) values ('05-MAR-24')"), format, s("update t1 set d = '06.03.2024'")}
         << s("select to_char(d, 'YYYY-MM-DD') from t1") << QVariant(s("2024-03-06")) << 0;
+    QTest::newRow("a DATE column written to a text column")
+        << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')"), s("update t1 x set s = x.d")}
+        << s("select s from t1") << QVariant(s("05.03.2024")) << 0;
     QTest::newRow("a DATE column compared with a text")
         << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')")}
         << s("select count(*) from t1 where d = '05.03.2024' and '06.03.2024' > d")
