@@ -1164,6 +1164,15 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("DEFAULT of a DEFAULT ON NULL column")
         << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 (b, a) values (default, 1)")}
         << s("select b from t1") << QVariant(7) << 0;
+    QTest::newRow("a dropped constraint no longer holds")
+        << QStringList{withRows, s("alter table t1 add constraint t1_ck check (a > 0)"),
+                       s("alter table t1 add constraint t1_uk unique (b)"), s("alter table t1 drop constraint t1_ck"),
+                       s("alter table t1 drop constraint t1_uk"), s("insert into t1 values (-1, 1)"), s("insert into t1 values (-1, 1)")}
+        << s("select count(*) from t1") << QVariant(2) << 0;
+    QTest::newRow("dropping a constraint declared with its table")
+        << QStringList{composite} << s("alter table t1 drop constraint t1_uk") << null << 3001;
+    QTest::newRow("disabling a constraint")
+        << QStringList{composite} << s("alter table t1 disable constraint t1_uk") << null << 3001;
     // Forms not emulated are refused by name.
     QTest::newRow("added FOREIGN KEY")
         << QStringList{withRows} << s("alter table t1 add constraint t1_fk foreign key (a) references t1 (b)") << null << 3001;
