@@ -80,7 +80,7 @@ QString compositeUniqueIndex(const Table &table, const QString &name, const QStr
 {
     return QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 (%4) WHERE %5")
         .arg(quotedName(table.schema), quotedName(name), quotedName(table.name),
-             columnsJoined(columns, QStringLiteral("IFNULL(%1, X'00')"), QStringLiteral(", ")),
+             columnsJoined(columns, QStringLiteral("IFNULL(%1, ZEROBLOB(1))"), QStringLiteral(", ")),
              columnsJoined(columns, QStringLiteral("%1 IS NOT NULL"), QStringLiteral(" OR ")));
 }
 
@@ -387,10 +387,40 @@ bool rewriteAlter(Nodes &nodes, const Catalog &catalog, QStringList *after, Orac
     return true;
 }
 
+// CREATE UNIQUE INDEX i ON t (a, b): the index of a composite key keeps
+// Oracle's rule, as the constraint's does.
+void compositeIndexColumns(Nodes &nodes)
+{
+    int on = 3;
+    while (on < nodes.size() && !nodes[on].isWord("ON"))
+        ++on;
+    int k = on + 1;
+    if (dottedNameAt(nodes, k).isEmpty() || k + 1 != nodes.size() || !nodes[k].group)
+        return;
+    QStringList columns;
+    for (const Nodes &c : splitAtComma(nodes[k].kids)) {
+        if (c.size() != 1 || definedNameOf(c[0]).isEmpty())
+            return; // expressions and ASC/DESC keep the engine's index
+        columns << definedNameOf(c[0]);
+    }
+    if (columns.size() < 2)
+        return;
+    OracleError ignored;
+    const QString keys = columnsJoined(columns, QStringLiteral("IFNULL(%1, ZEROBLOB(1))"), QStringLiteral(", "));
+    const QString present = columnsJoined(columns, QStringLiteral("%1 IS NOT NULL"), QStringLiteral(" OR "));
+    const QList<Token> tokens = tokenize(QStringLiteral("(%1) WHERE %2").arg(keys, present), &ignored);
+    int i = 0;
+    Nodes replaced;
+    if (!ignored.isError() && buildTree(tokens, i, replaced, false, &ignored))
+        nodes = nodes.mid(0, k) + replaced;
+}
+
 } // namespace
 
 bool rewriteConstraints(Nodes &nodes, const Catalog &catalog, QStringList *after, OracleError *error)
 {
+    if (nodes.size() > 3 && nodes[0].isWord("CREATE") && nodes[1].isWord("UNIQUE") && nodes[2].isWord("INDEX"))
+        compositeIndexColumns(nodes);
     if (nodes.size() < 3 || !nodes[1].isWord("TABLE"))
         return true;
     if (nodes[0].isWord("CREATE"))

@@ -9,7 +9,8 @@ namespace hostdb::detail {
 // is already qualified, and on ALTER TABLE:
 // - a UNIQUE key over several columns also gets an index on which rows
 //   equal in their non-null columns collide (only all-null keys are
-//   exempt, as in Oracle);
+//   exempt, as in Oracle), and so does CREATE UNIQUE INDEX over several
+//   columns;
 // - DEFAULT expr is parenthesised as the engine wants it; DEFAULT ON NULL
 //   keeps its default for an explicit NULL and makes the column NOT NULL;
 // - ALTER TABLE ... ADD [CONSTRAINT n] CHECK | UNIQUE | PRIMARY KEY and

@@ -1085,6 +1085,11 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("composite key by an update")
         << QStringList{composite, s("insert into t1 values (1, null)"), s("insert into t1 values (2, null)")}
         << s("update t1 set a = 1 where a = 2") << null << 1;
+    QTest::newRow("composite unique index equal in its non-null columns")
+        << QStringList{s("create table t1 (a number, b number)"), s("create unique index t1_ab on t1 (a, b)"),
+                       s("insert into t1 values (1, null)"), s("insert into t1 values (null, null)"),
+                       s("insert into t1 values (null, null)")}
+        << s("insert into t1 values (1, null)") << null << 1;
     QTest::newRow("composite key added over partly null duplicates")
         << QStringList{s("create table t1 (a number, b number)"), s("insert into t1 values (1, null)"),
                        s("insert into t1 values (1, null)"), s("insert into t1 values (null, null)"),
