@@ -80,7 +80,7 @@ QString compositeUniqueIndex(const Table &table, const QString &name, const QStr
 {
     return QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 (%4) WHERE %5")
         .arg(quotedName(table.schema), quotedName(name), quotedName(table.name),
-             columnsJoined(columns, QStringLiteral("IFNULL(%1, X'00')"), QStringLiteral(", ")),
+             columnsJoined(columns, QStringLiteral("IFNULL(%1, ZEROBLOB(1))"), QStringLiteral(", ")),
              columnsJoined(columns, QStringLiteral("%1 IS NOT NULL"), QStringLiteral(" OR ")));
 }
 
@@ -326,6 +326,29 @@ bool modifyNotNull(const Nodes &nodes, int k, const Table &table, QStringList *o
     return true;
 }
 
+// ALTER TABLE t DROP CONSTRAINT n, of a constraint ALTER TABLE added: its
+// index and triggers go. One declared with its table lives in the table's
+// own declaration, which the engine cannot change.
+bool dropConstraint(const Nodes &nodes, int k, const Table &table, QStringList *out, OracleError *error)
+{
+    const QString name = k + 1 == nodes.size() - 1 ? definedNameOf(nodes[k + 1]) : QString();
+    if (name.isEmpty()) {
+        *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
+        return false;
+    }
+    const QString index = table.schema + QLatin1Char('.') + name;
+    QStringList parts{name, name + QStringLiteral("$I"), name + QStringLiteral("$U")};
+    for (QString &p : parts)
+        p = sqlLiteral(p);
+    *out << failWhenFound(QStringLiteral("(SELECT 1) WHERE NOT EXISTS (SELECT 1 FROM %1.SQLITE_MASTER WHERE TBL_NAME = %2 AND NAME IN (%3))")
+                              .arg(quotedName(table.schema), sqlLiteral(table.name), parts.join(QStringLiteral(", "))),
+                          unsupported(QStringLiteral("ALTER TABLE DROP CONSTRAINT %1 (not added by ALTER TABLE)").arg(index)).text)
+         << QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(quotedName(table.schema), quotedName(name));
+    for (const char *event : {"$I", "$U"})
+        *out << QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(quotedName(table.schema), quotedName(name + QLatin1String(event)));
+    return true;
+}
+
 bool rewriteAlter(Nodes &nodes, const Catalog &catalog, QStringList *after, OracleError *error)
 {
     int k = 2;
@@ -334,7 +357,13 @@ bool rewriteAlter(Nodes &nodes, const Catalog &catalog, QStringList *after, Orac
         return true;
     const bool add = nodes[k].isWord("ADD") && k + 1 < nodes.size() && isConstraintStart(nodes[k + 1]);
     const bool modify = nodes[k].isWord("MODIFY");
-    if (!add && !modify)
+    const bool drop = nodes[k].isWord("DROP") && k + 1 < nodes.size() && nodes[k + 1].isWord("CONSTRAINT");
+    if (nodes[k].isWord("ENABLE") || nodes[k].isWord("DISABLE")
+        || (nodes[k].isWord("DROP") && k + 1 < nodes.size() && (nodes[k + 1].isWord("PRIMARY") || nodes[k + 1].isWord("UNIQUE")))) {
+        *error = unsupported(QStringLiteral("ALTER TABLE %1 %2").arg(nodes[k].tok.text.toUpper(), k + 1 < nodes.size() ? nodes[k + 1].tok.text.toUpper() : QString()));
+        return false;
+    }
+    if (!add && !modify && !drop)
         return true;
     const TableDeclaration declared = catalog.tables ? catalog.tables(name.join(QLatin1Char('.'))) : TableDeclaration();
     if (declared.columns.isEmpty()) {
@@ -347,8 +376,10 @@ bool rewriteAlter(Nodes &nodes, const Catalog &catalog, QStringList *after, Orac
         table.notNull << c.notNull;
     }
     QStringList statements;
-    if (add ? !addConstraint(nodes, k + 1, table, &statements, error)
-            : !modifyNotNull(nodes, k + 1, table, &statements, error))
+    const bool made = add ? addConstraint(nodes, k + 1, table, &statements, error)
+        : modify          ? modifyNotNull(nodes, k + 1, table, &statements, error)
+                          : dropConstraint(nodes, k + 1, table, &statements, error);
+    if (!made)
         return false;
     // The engine's statements stand for the whole ALTER TABLE.
     nodes.clear();
@@ -356,10 +387,40 @@ bool rewriteAlter(Nodes &nodes, const Catalog &catalog, QStringList *after, Orac
     return true;
 }
 
+// CREATE UNIQUE INDEX i ON t (a, b): the index of a composite key keeps
+// Oracle's rule, as the constraint's does.
+void compositeIndexColumns(Nodes &nodes)
+{
+    int on = 3;
+    while (on < nodes.size() && !nodes[on].isWord("ON"))
+        ++on;
+    int k = on + 1;
+    if (dottedNameAt(nodes, k).isEmpty() || k + 1 != nodes.size() || !nodes[k].group)
+        return;
+    QStringList columns;
+    for (const Nodes &c : splitAtComma(nodes[k].kids)) {
+        if (c.size() != 1 || definedNameOf(c[0]).isEmpty())
+            return; // expressions and ASC/DESC keep the engine's index
+        columns << definedNameOf(c[0]);
+    }
+    if (columns.size() < 2)
+        return;
+    OracleError ignored;
+    const QString keys = columnsJoined(columns, QStringLiteral("IFNULL(%1, ZEROBLOB(1))"), QStringLiteral(", "));
+    const QString present = columnsJoined(columns, QStringLiteral("%1 IS NOT NULL"), QStringLiteral(" OR "));
+    const QList<Token> tokens = tokenize(QStringLiteral("(%1) WHERE %2").arg(keys, present), &ignored);
+    int i = 0;
+    Nodes replaced;
+    if (!ignored.isError() && buildTree(tokens, i, replaced, false, &ignored))
+        nodes = nodes.mid(0, k) + replaced;
+}
+
 } // namespace
 
 bool rewriteConstraints(Nodes &nodes, const Catalog &catalog, QStringList *after, OracleError *error)
 {
+    if (nodes.size() > 3 && nodes[0].isWord("CREATE") && nodes[1].isWord("UNIQUE") && nodes[2].isWord("INDEX"))
+        compositeIndexColumns(nodes);
     if (nodes.size() < 3 || !nodes[1].isWord("TABLE"))
         return true;
     if (nodes[0].isWord("CREATE"))

@@ -9,12 +9,15 @@ namespace hostdb::detail {
 // is already qualified, and on ALTER TABLE:
 // - a UNIQUE key over several columns also gets an index on which rows
 //   equal in their non-null columns collide (only all-null keys are
-//   exempt, as in Oracle);
+//   exempt, as in Oracle), and so does CREATE UNIQUE INDEX over several
+//   columns;
 // - DEFAULT expr is parenthesised as the engine wants it; DEFAULT ON NULL
 //   keeps its default for an explicit NULL and makes the column NOT NULL;
 // - ALTER TABLE ... ADD [CONSTRAINT n] CHECK | UNIQUE | PRIMARY KEY and
 //   MODIFY col NOT NULL first check the rows there (ORA-02293, ORA-02299,
-//   ORA-02437, ORA-02296), then hold for new rows.
+//   ORA-02437, ORA-02296), then hold for new rows; DROP CONSTRAINT drops
+//   what ADD CONSTRAINT made (one declared with its table is refused by
+//   name), ENABLE, DISABLE and DROP PRIMARY KEY | UNIQUE are refused.
 // *after gets the engine's statements to run after this one, in order;
 // an ALTER TABLE is left empty: those statements stand for it.
 bool rewriteConstraints(Nodes &nodes, const Catalog &catalog, QStringList *after, OracleError *error);

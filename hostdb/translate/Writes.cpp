@@ -114,6 +114,27 @@ void readDate(Nodes &value, const TableDeclaration &table, const QString &column
     }
 }
 
+// A DATE column of the table written to a text column is written in the
+// session's date format (the engine would copy its stored text).
+void writeDateAsText(Nodes &value, const Rule &r, const TableDeclaration &table)
+{
+    if (r.kind != u"VARCHAR2" && r.kind != u"CHAR")
+        return;
+    const bool reference = (value.size() == 1 || (value.size() == 3 && value[1].isOp("."))) && !value.last().group
+        && (value.last().isWordKind() || value.last().tok.kind == Token::Quoted) && !value[0].group;
+    if (!reference)
+        return;
+    const QString column = itemName(value);
+    for (const ColumnDeclaration &c : table.columns) {
+        if (c.name == column && c.type == u"DATE") {
+            Nodes call;
+            const Node args = callNode(QStringLiteral("TO_CHAR"), {value}, &call);
+            value = call << args;
+            return;
+        }
+    }
+}
+
 // The DEFAULT keyword as a value: the column's default, NULL without one
 // (the engine takes the keyword nowhere but in its own DEFAULT VALUES).
 void takeDefault(Nodes &value, const TableDeclaration &table, const QString &column)
@@ -248,6 +269,7 @@ bool ruleUpdate(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
         takeDefault(value, table, column);
         readDate(value, table, column);
         const Rule r = ruleFor(table, column);
+        writeDateAsText(value, r, table);
         item = item.mid(0, eq + 1) + (r.kind.isEmpty() ? value : wrapped(value, r, table, column));
     }
     nodes = nodes.mid(0, set + 1) + joinWith(items, opNode(QStringLiteral(","))) + nodes.mid(end);

@@ -1085,6 +1085,11 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("composite key by an update")
         << QStringList{composite, s("insert into t1 values (1, null)"), s("insert into t1 values (2, null)")}
         << s("update t1 set a = 1 where a = 2") << null << 1;
+    QTest::newRow("composite unique index equal in its non-null columns")
+        << QStringList{s("create table t1 (a number, b number)"), s("create unique index t1_ab on t1 (a, b)"),
+                       s("insert into t1 values (1, null)"), s("insert into t1 values (null, null)"),
+                       s("insert into t1 values (null, null)")}
+        << s("insert into t1 values (1, null)") << null << 1;
     QTest::newRow("composite key added over partly null duplicates")
         << QStringList{s("create table t1 (a number, b number)"), s("insert into t1 values (1, null)"),
                        s("insert into t1 values (1, null)"), s("insert into t1 values (null, null)"),
@@ -1164,6 +1169,15 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("DEFAULT of a DEFAULT ON NULL column")
         << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 (b, a) values (default, 1)")}
         << s("select b from t1") << QVariant(7) << 0;
+    QTest::newRow("a dropped constraint no longer holds")
+        << QStringList{withRows, s("alter table t1 add constraint t1_ck check (a > 0)"),
+                       s("alter table t1 add constraint t1_uk unique (b)"), s("alter table t1 drop constraint t1_ck"),
+                       s("alter table t1 drop constraint t1_uk"), s("insert into t1 values (-1, 1)"), s("insert into t1 values (-1, 1)")}
+        << s("select count(*) from t1") << QVariant(2) << 0;
+    QTest::newRow("dropping a constraint declared with its table")
+        << QStringList{composite} << s("alter table t1 drop constraint t1_uk") << null << 3001;
+    QTest::newRow("disabling a constraint")
+        << QStringList{composite} << s("alter table t1 disable constraint t1_uk") << null << 3001;
     // Forms not emulated are refused by name.
     QTest::newRow("added FOREIGN KEY")
         << QStringList{withRows} << s("alter table t1 add constraint t1_fk foreign key (a) references t1 (b)") << null << 3001;
@@ -1358,6 +1372,9 @@ void tst_HostOracle::sessionSettingsHold_data()
     QTest::newRow("a text into a DATE column")
         << QStringList{dated, s("insert into t1 (d) values ('05-MAR-24')"), format, s("update t1 set d = '06.03.2024'")}
         << s("select to_char(d, 'YYYY-MM-DD') from t1") << QVariant(s("2024-03-06")) << 0;
+    QTest::newRow("a DATE column written to a text column")
+        << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')"), s("update t1 x set s = x.d")}
+        << s("select s from t1") << QVariant(s("05.03.2024")) << 0;
     QTest::newRow("a DATE column compared with a text")
         << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')")}
         << s("select count(*) from t1 where d = '05.03.2024' and '06.03.2024' > d")
