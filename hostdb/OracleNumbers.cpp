@@ -127,7 +127,7 @@ Operand operand(sqlite3_value *v)
     case SQLITE_TEXT: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        if (isStoredDate(p, n)) {
+        if (isDateValue(v)) {
             o.kind = Operand::Date;
             o.date = fromStoredDate(p, n);
             return o;
@@ -214,7 +214,7 @@ bool dateArg(sqlite3_context *ctx, sqlite3_value *v, QDateTime *out, bool *null)
     case SQLITE_TEXT: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        if (isStoredDate(p, n)) {
+        if (isDateValue(v)) {
             *out = fromStoredDate(p, n);
             return true;
         }
@@ -805,7 +805,7 @@ void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int n = sqlite3_value_bytes(argv[0]);
     if (type == SQLITE_FLOAT)
         text = QString::fromLatin1(oracleNumberText(sqlite3_value_double(argv[0])));
-    else if (type == SQLITE_TEXT && isStoredDate(p, n))
+    else if (isDateValue(argv[0]))
         text = formatOracleDate(fromStoredDate(p, n), c->dateFormat(c->context));
     else
         text = QString::fromUtf8(p, n);

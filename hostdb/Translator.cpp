@@ -12,6 +12,7 @@
 #include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/Routines.h"
 #include "hostdb/translate/Selects.h"
+#include "hostdb/translate/TextValues.h"
 #include "hostdb/translate/Types.h"
 #include "hostdb/translate/WhereAliases.h"
 #include "hostdb/translate/Writes.h"
@@ -103,6 +104,7 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         rewriteNumberLiterals(nodes);
         const Tables tables = kinds ? tablesOf(nodes) : Tables();
         rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr);
+        markTextArguments(nodes, kinds, tables);
         rewriteNullOrder(nodes);
     }
     return emitNodes(nodes);

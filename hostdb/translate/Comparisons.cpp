@@ -9,15 +9,6 @@
 
 namespace hostdb::detail {
 
-namespace {
-
-bool isComparison(const Node &n)
-{
-    return n.isOp("=") || n.isOp("<>") || n.isOp("!=") || n.isOp("<") || n.isOp(">")
-        || n.isOp("<=") || n.isOp(">=");
-}
-
-// A column reference: name, alias.name or schema.table.name.
 bool isColumn(const Nodes &nodes, int from, int to)
 {
     if (to - from < 1 || (to - from) % 2 == 0)
@@ -30,6 +21,15 @@ bool isColumn(const Nodes &nodes, int from, int to)
     }
     return true;
 }
+
+namespace {
+
+bool isComparison(const Node &n)
+{
+    return n.isOp("=") || n.isOp("<>") || n.isOp("!=") || n.isOp("<") || n.isOp(">")
+        || n.isOp("<=") || n.isOp(">=");
+}
+
 
 bool startsOperand(const Nodes &nodes, int i)
 {

@@ -10,6 +10,10 @@ using Tables = QList<std::pair<QString, QString>>; // name used, table
 
 Tables tablesOf(const Nodes &nodes);
 
+// A column reference at nodes[from, to): name, alias.name or
+// schema.table.name.
+bool isColumn(const Nodes &nodes, int from, int to);
+
 // What the column reference nodes[from, to) holds, when the tables say.
 ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables);
 

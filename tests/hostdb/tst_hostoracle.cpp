@@ -843,6 +843,54 @@ void tst_HostOracle::statementsInOrder_data()
     };
     for (const auto &c : charComparisons)
         QTest::newRow(c.name) << charTable << s("select count(*) from t1 where ") + s(c.condition) << QVariant(c.count) << 0;
+    // A text column's value is text however it looks: Oracle reads it as a
+    // number in arithmetic, TRUNC, ROUND and TO_CHAR(x, format), and through
+    // the session's date format (DD/MM/YYYY here) in a date function, so a
+    // text in the stored DATE form is never a DATE (the wrong answer is the
+    // date one). DATE values beside it stay DATEs.
+    const QStringList textTable{s("create table t1 (a varchar2(19), n varchar2(5), b varchar2(10), d date)"),
+                                s("insert into t1 values ('2024-01-01 00:00:00', '12', '15/02/2020', date '2024-01-01')"),
+                                s("create view v1 as select a, d from t1")};
+    const struct
+    {
+        const char *name;
+        const char *query;
+        QVariant answer;
+        int error;
+    } textColumns[] = {
+        {"a text column plus 1", "select a + 1 from t1", null, 1722},
+        {"1 minus a text column", "select 1 - a from t1", null, 1722},
+        {"a text column that is a number, doubled", "select n * 2 from t1", QVariant(24), 0},
+        {"TRUNC of a text column", "select trunc(a) from t1", null, 1722},
+        {"ROUND of a text column that is a number", "select round(n / 5) from t1", QVariant(2), 0},
+        {"TO_CHAR of a text column with a format", "select to_char(a, 'DD/MM') from t1", null, 1722},
+        {"TO_CHAR of a number text with a format", "select to_char(n, '099') from t1", QVariant(s(" 012")), 0},
+        {"TO_CHAR of a text column is the text", "select to_char(a) from t1", QVariant(s("2024-01-01 00:00:00")), 0},
+        {"CAST of a text column to VARCHAR2", "select cast(a as varchar2(30)) from t1", QVariant(s("2024-01-01 00:00:00")), 0},
+        {"ADD_MONTHS of a text in the session's format", "select add_months(b, 1) from t1", day(2020, 3, 15), 0},
+        {"ADD_MONTHS of a text in another form", "select add_months(a, 1) from t1", null, 1843},
+        {"LAST_DAY of a text in another form", "select last_day(a) from t1", null, 1843},
+        {"TO_DATE of a text column without a mask", "select to_date(a) from t1", null, 1843},
+        {"CAST of a text column to DATE", "select cast(a as date) from t1", null, 1843},
+        {"SUM of a text column", "select sum(a) from t1", null, 1722},
+        {"a text column against a number", "select count(*) from t1 where a > 1", null, 1722},
+        {"a subquery's text column plus 1", "select x + 1 from (select a x from t1)", null, 1722},
+        {"a qualified subquery's text column", "select q.x + 1 from (select a x from t1) q", null, 1722},
+        {"a WITH query's text column", "with w as (select a from t1) select a + 1 from w", null, 1722},
+        {"a UNION's text column", "select x + 1 from (select a x from t1 union all select a from t1)", null, 1722},
+        {"a view's text column", "select a + 1 from v1", null, 1722},
+        {"a scalar subquery's text", "select (select a from t1) + 1 from dual", null, 1722},
+        {"TO_CHAR's text plus 1", "select to_char(d, 'YYYY-MM-DD HH24:MI:SS') + 1 from t1", null, 1722},
+        {"NVL of a text column plus 1", "select nvl(a, 'x') + 1 from t1", null, 1722},
+        {"CASE of a text column plus 1", "select (case when 1 = 1 then a end) + 1 from t1", null, 1722},
+        {"a text literal in TRUNC", "select trunc('2024-01-01 00:00:00') from dual", null, 1722},
+        {"a DATE column plus 1", "select d + 1 from t1", day(2024, 1, 2), 0},
+        {"a subquery's DATE column plus 1", "select x + 1 from (select d x from t1)", day(2024, 1, 2), 0},
+        {"a view's DATE column truncated", "select trunc(d, 'YYYY') from v1", day(2024, 1, 1), 0},
+        {"TO_CHAR of a DATE column", "select to_char(d, 'DD/MM') from t1", QVariant(s("01/01")), 0},
+    };
+    for (const auto &c : textColumns)
+        QTest::newRow(c.name) << textTable << s(c.query) << c.answer << c.error;
     // Keys hold as Oracle's do, on every connection.
     QTest::newRow("a table-level primary key is NOT NULL")
         << QStringList{s("create table t1 (a number, b number, constraint t1_pk primary key (a, b))")}
