@@ -103,8 +103,9 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (oracle) {
         rewriteNumberLiterals(nodes);
         const Tables tables = kinds ? tablesOf(nodes) : Tables();
-        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr);
-        markTextArguments(nodes, kinds, tables);
+        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr,
+                           catalog.binds);
+        markTextArguments(nodes, kinds, tables, catalog.binds);
         rewriteNullOrder(nodes);
     }
     return emitNodes(nodes);
@@ -247,14 +248,9 @@ Translation translateSetRole(const Nodes &nodes)
     return t;
 }
 
-} // namespace
-
-Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
-{
-    return translate(oracleSql, Catalog{kinds, {}, {}});
-}
-
-Translation translate(const QString &oracleSql, const Catalog &kinds)
+// A statement's translation by its kind: a block, SET ROLE, COMMIT or
+// ROLLBACK, or a plain statement.
+Translation translateKind(const QString &oracleSql, const Catalog &kinds)
 {
     OracleError error;
     const QList<Token> tokens = tokenize(oracleSql, &error);
@@ -295,6 +291,24 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
         second.sql = t.sql;
         t.steps = {first, second};
     }
+    return t;
+}
+
+} // namespace
+
+Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
+{
+    return translate(oracleSql, Catalog{kinds, {}, {}});
+}
+
+Translation translate(const QString &oracleSql, const Catalog &catalog)
+{
+    BindTypes binds = catalog.binds ? *catalog.binds : BindTypes();
+    Catalog withBinds = catalog;
+    withBinds.binds = &binds;
+    Translation t = translateKind(oracleSql, withBinds);
+    t.bindsAgainstText = QStringList(binds.againstText.cbegin(), binds.againstText.cend());
+    t.bindsRead = QStringList(binds.read.cbegin(), binds.read.cend());
     return t;
 }
 

@@ -167,6 +167,61 @@ ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds
 
 namespace {
 
+// A call whose result is always a number: a text column compared with it
+// is read as a number. (A sum or difference may be a DATE: left as it is.)
+bool isComputedNumber(const Nodes &nodes, int from, int to)
+{
+    static const char *const functions[] = {"TO_NUMBER", "HOSTDB_MUL", "HOSTDB_DIV", "LENGTH", "INSTR", "COUNT",
+                                            "MOD", "SIGN", "ABS", "CEIL", "FLOOR", "REGEXP_COUNT", "REGEXP_INSTR",
+                                            "HOSTDB_EXTRACT", "MONTHS_BETWEEN", "SUM", "AVG"};
+    if (to - from != 2 || !nodes[from].isWordKind() || !nodes[from + 1].group)
+        return false;
+    for (const char *f : functions) {
+        if (nodes[from].isWord(f))
+            return true;
+    }
+    return false;
+}
+
+// A text column compared with a number column is read as a number (the
+// number column's index still serves); nodes[i, op) and (op, end) are the
+// two columns. Returns where the scan goes on.
+int convertColumnPair(Nodes &nodes, int i, int op, int end, const ColumnKinds &kinds, const Tables &tables)
+{
+    const ColumnKind left = kindOf(nodes, i, op, kinds, tables), right = kindOf(nodes, op + 1, end, kinds, tables);
+    const bool leftText = left == ColumnKind::Text && right == ColumnKind::Number;
+    if (!leftText && !(right == ColumnKind::Text && left == ColumnKind::Number))
+        return end - 1;
+    const int from = leftText ? i : op + 1, to = leftText ? op : end;
+    Nodes call;
+    const Node args = callNode(QStringLiteral("TO_NUMBER"), {nodes.mid(from, to - from)}, &call);
+    call << args;
+    nodes.remove(from, to - from);
+    for (int k = 0; k < call.size(); ++k)
+        nodes.insert(from + k, call[k]);
+    return end + 2 - (to - from) - 1;
+}
+
+// A bind compared with a text column: recorded, and true when a number is
+// bound to it.
+bool boundAsNumber(const Node &bind, BindTypes *binds)
+{
+    if (!binds)
+        return false;
+    const QString name = bind.tok.text.toUpper();
+    binds->againstText.insert(name);
+    return binds->numbers.contains(name);
+}
+
+// The binds of an IN list or BETWEEN against a text column.
+void recordBinds(const Nodes &nodes, BindTypes *binds)
+{
+    for (const Node &n : nodes) {
+        if (binds && !n.group && n.tok.kind == Token::Bind)
+            binds->againstText.insert(n.tok.text.toUpper());
+    }
+}
+
 bool isNumberText(const QString &text)
 {
     const QByteArray t = text.toUtf8();
@@ -178,7 +233,7 @@ bool isNumberText(const QString &text)
 // it is none); a text column compared with a number is read as a number,
 // row by row. Returns where the scan goes on.
 int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, const ColumnKinds &kinds,
-                     const Tables &tables, const TableDeclarations *declarations)
+                     const Tables &tables, const TableDeclarations *declarations, BindTypes *binds)
 {
     const int columnFrom = leftColumn ? i : op + 1, columnTo = leftColumn ? op : end;
     const int otherFrom = leftColumn ? op + 1 : i, otherTo = leftColumn ? end : op;
@@ -197,7 +252,9 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
         && ((otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) || otherKind == Token::Bind)) {
         wrapFrom = otherFrom;
         wrapTo = otherTo;
-    } else if (kind == ColumnKind::Text && otherKind == Token::Number) {
+    } else if (kind == ColumnKind::Text
+               && (otherKind == Token::Number || (otherKind == Token::Bind && boundAsNumber(nodes[otherFrom], binds))
+                   || isComputedNumber(nodes, otherFrom, otherTo))) {
         wrapFrom = columnFrom;
         wrapTo = columnTo;
     }
@@ -212,10 +269,13 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
     return end + 2 - (wrapTo - wrapFrom) - 1;
 }
 
-// What a literal or a column holds, where the statement says.
-ColumnKind operandKind(const Nodes &nodes, int from, int to, const ColumnKinds *kinds, const Tables &tables)
+// What a literal, a bind or a column holds, where the statement (or the
+// bind's value) says.
+ColumnKind operandKind(const Nodes &nodes, int from, int to, const ColumnKinds *kinds, const Tables &tables,
+                       const BindTypes *binds = nullptr)
 {
-    if (to - from == 1 && !nodes[from].group && nodes[from].tok.kind == Token::Number)
+    if (to - from == 1 && !nodes[from].group
+        && (nodes[from].tok.kind == Token::Number || (binds && binds->numbers.contains(nodes[from].tok.text.toUpper()))))
         return ColumnKind::Number;
     if (to - from == 1 && !nodes[from].group && nodes[from].tok.kind == Token::String && !nodes[from].tok.text.isEmpty())
         return ColumnKind::Text;
@@ -269,7 +329,7 @@ void padCharItems(Nodes &items, const CharLength &length)
 // for (each converted as a comparison is), LIKE reads the number as
 // Oracle's text of it. Same types keep the engine's form and its index.
 void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables,
-                          const TableDeclarations *declarations)
+                          const TableDeclarations *declarations, BindTypes *binds)
 {
     for (int i = 0; i < nodes.size(); ++i) {
         if (!startsOperand(nodes, i))
@@ -292,9 +352,11 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
         if (nodes[op].isWord("IN") && op + 1 < nodes.size() && nodes[op + 1].group
             && !(nodes[op + 1].kids.size() > 0 && nodes[op + 1].kids[0].isWord("SELECT"))) {
             const QList<Nodes> items = splitAtComma(nodes[op + 1].kids);
+            if (left == ColumnKind::Text && isColumn(nodes, i, end))
+                recordBinds(nodes[op + 1].kids, binds);
             bool mixed = false;
             for (const Nodes &item : items) {
-                const ColumnKind k = operandKind(item, 0, int(item.size()), nullptr, tables);
+                const ColumnKind k = operandKind(item, 0, int(item.size()), nullptr, tables, binds);
                 mixed = mixed || (k != ColumnKind::Unknown && k != left);
             }
             if (!mixed) {
@@ -316,8 +378,10 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
             const int highEnd = primaryEnd(nodes, lowEnd + 1);
             if (highEnd <= lowEnd + 1)
                 continue;
-            const ColumnKind low = operandKind(nodes, op + 1, lowEnd, nullptr, tables);
-            const ColumnKind high = operandKind(nodes, lowEnd + 1, highEnd, nullptr, tables);
+            if (left == ColumnKind::Text && isColumn(nodes, i, end))
+                recordBinds(nodes.mid(op + 1, highEnd - op - 1), binds);
+            const ColumnKind low = operandKind(nodes, op + 1, lowEnd, nullptr, tables, binds);
+            const ColumnKind high = operandKind(nodes, lowEnd + 1, highEnd, nullptr, tables, binds);
             // Against a CHAR column each bound is compared blank-padded.
             const bool padded = left == ColumnKind::Text && declarations && isColumn(nodes, i, end)
                 && charColumn(nodes, i, end, *declarations, tables).size >= 0;
@@ -352,12 +416,12 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
 } // namespace
 
 void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables,
-                        const TableDeclarations *declarations)
+                        const TableDeclarations *declarations, BindTypes *binds)
 {
-    rewriteSetConditions(nodes, kinds, tables, declarations);
+    rewriteSetConditions(nodes, kinds, tables, declarations, binds);
     for (Node &n : nodes) {
         if (n.group)
-            rewriteComparisons(n.kids, kinds, tables, declarations);
+            rewriteComparisons(n.kids, kinds, tables, declarations, binds);
     }
     bool assigning = false; // UPDATE's SET list: assignments, not comparisons
     for (int i = 0; i < nodes.size(); ++i) {
@@ -380,11 +444,14 @@ void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &ta
         if (right.isWord("ANY") || right.isWord("ALL") || right.isWord("SOME") || right.isWord("PRIOR"))
             continue;
         const bool leftColumn = isColumn(nodes, i, op), rightColumn = isColumn(nodes, op + 1, end);
-        if (leftColumn && rightColumn)
+        if (leftColumn && rightColumn) {
+            if (kinds)
+                i = convertColumnPair(nodes, i, op, end, *kinds, tables);
             continue;
+        }
         if (leftColumn || rightColumn) {
             if (kinds)
-                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables, declarations);
+                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables, declarations, binds);
             continue;
         }
         const auto literal = [&nodes](int from, int to, Token::Kind kind) {

@@ -79,14 +79,26 @@ bool isName(const Node &n)
 class TextValues
 {
 public:
-    TextValues(const Nodes &statement, const ColumnKinds &kinds, const Tables &tables)
+    TextValues(const Nodes &statement, const ColumnKinds &kinds, const Tables &tables, BindTypes *binds)
         : m_kinds(kinds)
         , m_tables(tables)
+        , m_binds(binds)
     {
         collect(statement);
     }
 
     bool isText(const Nodes &e) const { return isText(e, nullptr); }
+
+    // A bind read by a number or date function: recorded; text when a
+    // text is bound to it.
+    bool isTextBind(const Nodes &e) const
+    {
+        if (!m_binds || e.size() != 1 || e[0].group || e[0].tok.kind != Token::Bind)
+            return false;
+        const QString name = e[0].tok.text.toUpper();
+        m_binds->read.insert(name);
+        return m_binds->texts.contains(name);
+    }
 
 private:
     struct Query
@@ -153,6 +165,7 @@ private:
 
     const ColumnKinds &m_kinds;
     const Tables &m_tables;
+    BindTypes *m_binds;
     QList<Query> m_queries;
 };
 
@@ -241,7 +254,7 @@ void mark(Nodes &nodes, const TextValues &texts)
             QList<Nodes> args = splitAtComma(nodes[k].kids);
             bool changed = false;
             for (int a = 0; a < args.size(); ++a) {
-                if ((r.argument < 0 || r.argument == a) && texts.isText(args[a])) {
+                if ((r.argument < 0 || r.argument == a) && (texts.isTextBind(args[a]) || texts.isText(args[a]))) {
                     args[a] = marked(args[a]);
                     changed = true;
                 }
@@ -255,9 +268,9 @@ void mark(Nodes &nodes, const TextValues &texts)
 
 } // namespace
 
-void markTextArguments(Nodes &nodes, const ColumnKinds &kinds, const Tables &tables)
+void markTextArguments(Nodes &nodes, const ColumnKinds &kinds, const Tables &tables, BindTypes *binds)
 {
-    const TextValues texts(nodes, kinds, tables);
+    const TextValues texts(nodes, kinds, tables, binds);
     mark(nodes, texts);
 }
 

@@ -12,7 +12,9 @@ namespace hostdb::detail {
 // of a table or view or of a subquery or WITH query in the FROM, a text
 // function's result, NVL/CASE/DECODE of such) goes in as
 // HOSTDB_TEXT(arg), which the functions read as text. An argument whose
-// type the statement does not say keeps the reading by its look.
-void markTextArguments(Nodes &nodes, const ColumnKinds &kinds, const Tables &tables);
+// type the statement does not say keeps the reading by its look. A bind
+// read there is recorded in binds (may be null), and marked when a text is
+// bound to it.
+void markTextArguments(Nodes &nodes, const ColumnKinds &kinds, const Tables &tables, BindTypes *binds = nullptr);
 
 } // namespace hostdb::detail

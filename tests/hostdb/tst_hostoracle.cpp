@@ -38,6 +38,7 @@ private Q_SLOTS:
     void dateArithmeticFollowsTheClock();
     void bindsCompareAsOracle_data();
     void bindsCompareAsOracle();
+    void aStatementFollowsEachBindsType();
     void writesObeyTheColumn_data();
     void writesObeyTheColumn();
     void statementsInOrder_data();
@@ -316,6 +317,14 @@ void tst_HostOracle::answerOrError_data()
         << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca and 5 = r.codigo_raca")
         << QVariant(1) << 0;
     QTest::newRow("in a CASE") << s("select case when 2 = '2.0' then 'y' else 'n' end from dual") << QVariant(s("y")) << 0;
+    QTest::newRow("a text column with a computed number") // not 0: '02' is 2
+        << s("select count(*) from korvo_pec.raca where codigo_raca = length('ab')") << QVariant(1) << 0;
+    QTest::newRow("a text column of no numbers with a computed number") // not 0
+        << s("select count(*) from korvo_pec.tb_raca where codigo = 2 * 1") << null << 1722;
+    QTest::newRow("a text column with a number column") // not 0: each text read as a number
+        << s("select count(*) from korvo_pec.tb_raca t, korvo_pec.raca r where t.codigo = r.id_raca") << null << 1722;
+    QTest::newRow("a number column with a text column of numbers")
+        << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where t.id_tb_raca = r.codigo_raca") << QVariant(6) << 0;
 
     // NULLs are the greatest: last going up, first going down.
     QTest::newRow("ascending puts NULLs last") // not 3
@@ -657,6 +666,33 @@ void tst_HostOracle::bindsCompareAsOracle_data()
         << byCode << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
     QTest::newRow("a decimal bind in arithmetic")
         << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
+    // A text column against a bound number is read as a number, row by row
+    // (codes '01'..'06'); against a bound text it compares as text.
+    const QString byRaceCode = s("select count(*) from korvo_pec.raca where codigo_raca = :v");
+    QTest::newRow("a text column with a number bind") << byRaceCode << QVariant(1) << QVariant(1) << 0; // not 0
+    QTest::newRow("a text column with a decimal bind") << byRaceCode << QVariant(2.0) << QVariant(1) << 0;
+    QTest::newRow("a text column with a text bind") << byRaceCode << QVariant(s("01")) << QVariant(1) << 0;
+    QTest::newRow("a text column with a text bind compares texts") << byRaceCode << QVariant(s("1")) << QVariant(0) << 0;
+    QTest::newRow("a number bind on the left of a text column")
+        << s("select count(*) from korvo_pec.raca where :v = codigo_raca") << QVariant(5) << QVariant(1) << 0;
+    QTest::newRow("a text column with non-numbers and a number bind") // not 0 rows
+        << s("select count(*) from korvo_pec.tb_raca where codigo = :v") << QVariant(1) << null << 1722;
+    QTest::newRow("a text column IN number binds")
+        << s("select count(*) from korvo_pec.raca where codigo_raca in (:v, :v)") << QVariant(3) << QVariant(1) << 0;
+    QTest::newRow("a text column BETWEEN number binds")
+        << s("select count(*) from korvo_pec.raca where codigo_raca between :v and :v") << QVariant(4) << QVariant(1) << 0;
+    // A bound text is text in arithmetic and date functions, however it
+    // looks; a bound date is a DATE.
+    QTest::newRow("a text bind in the stored DATE form plus 1")
+        << s("select :v + 1 from dual") << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
+    QTest::newRow("a date bind plus 1") << s("select :v + 1 from dual") << day(2024, 1, 1) << day(2024, 1, 2) << 0;
+    QTest::newRow("a number text bind plus 1") << s("select :v + 1 from dual") << QVariant(s("12")) << QVariant(13) << 0;
+    QTest::newRow("TO_CHAR of a text bind with a format")
+        << s("select to_char(:v, 'DD/MM') from dual") << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
+    QTest::newRow("TO_CHAR of a date bind with a format")
+        << s("select to_char(:v, 'DD/MM') from dual") << day(2024, 1, 1) << QVariant(s("01/01")) << 0;
+    QTest::newRow("ADD_MONTHS of a text bind in the session's format")
+        << s("select add_months(:v, 1) from dual") << QVariant(s("15/02/2020")) << day(2020, 3, 15) << 0;
 }
 
 void tst_HostOracle::bindsCompareAsOracle()
@@ -679,6 +715,42 @@ void tst_HostOracle::bindsCompareAsOracle()
     QVERIFY(q.next());
     QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
              qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
+}
+
+void tst_HostOracle::aStatementFollowsEachBindsType()
+{
+    // One prepared statement, run again with other types bound on the same
+    // connection: each run gets the answer for its own binds.
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY(q.prepare(s("select count(*) from korvo_pec.raca where codigo_raca = :v and :d + 1 > sysdate - 100000")));
+    const struct
+    {
+        QVariant code;
+        QVariant day;
+        QVariant count;
+        int error;
+    } runs[] = {
+        {QVariant(s("01")), day(2024, 1, 1), QVariant(1), 0},
+        {QVariant(1), day(2024, 1, 1), QVariant(1), 0},
+        {QVariant(s("1")), day(2024, 1, 1), QVariant(0), 0},
+        {QVariant(1), QVariant(s("2024-01-01 00:00:00")), null, 1722},
+        {QVariant(6), day(2024, 1, 1), QVariant(1), 0},
+        {QVariant(s("06")), day(2024, 1, 1), QVariant(1), 0},
+    };
+    for (const auto &r : runs) {
+        q.bindValue(s(":v"), r.code);
+        q.bindValue(s(":d"), r.day);
+        const bool ran = q.exec();
+        const QString what = hostdbtest::show(r.code) + QLatin1Char(' ') + hostdbtest::show(r.day);
+        if (r.error) {
+            QVERIFY2(!ran, qPrintable(what));
+            QCOMPARE(q.lastError().nativeErrorCode(), QString::number(r.error));
+            continue;
+        }
+        QVERIFY2(ran && q.next(), qPrintable(what + QLatin1Char(' ') + q.lastError().text()));
+        QVERIFY2(hostdbtest::sameValue(q.value(0), r.count), qPrintable(what + QStringLiteral(": ") + hostdbtest::show(q.value(0))));
+    }
 }
 
 void tst_HostOracle::writesObeyTheColumn_data()
