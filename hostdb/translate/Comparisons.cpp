@@ -202,6 +202,36 @@ int convertColumnPair(Nodes &nodes, int i, int op, int end, const ColumnKinds &k
     return end + 2 - (to - from) - 1;
 }
 
+// The CHAR length of a comparison's operand: a CHAR column's or a CAST to
+// CHAR's; size -1 for any other.
+CharLength charOperand(const Nodes &nodes, int from, int to, bool column, const Tables &tables,
+                       const TableDeclarations *declarations)
+{
+    if (column)
+        return declarations ? charColumn(nodes, from, to, *declarations, tables) : CharLength{};
+    return castCharLength(nodes, from, to);
+}
+
+// Two CHAR operands, or a CAST to CHAR and a text literal, compare
+// blank-padded (a CHAR column and a literal are the column rule's). Returns
+// the nodes added, or -1 when the comparison is none of these.
+int padCharComparison(Nodes &nodes, int i, int op, int end, bool leftColumn, bool rightColumn, const Tables &tables,
+                      const TableDeclarations *declarations)
+{
+    const CharLength left = charOperand(nodes, i, op, leftColumn, tables, declarations);
+    const CharLength right = charOperand(nodes, op + 1, end, rightColumn, tables, declarations);
+    if (left.size >= 0 && right.size >= 0)
+        return padCharOperands(nodes, i, op, left, op + 1, end, right);
+    const auto literal = [&nodes](int from, int to) {
+        return to - from == 1 && !nodes[from].group && nodes[from].tok.kind == Token::String;
+    };
+    if (left.size >= 0 && !leftColumn && literal(op + 1, end))
+        return padForCharColumn(nodes, i, op, op + 1, nodes[op], left);
+    if (right.size >= 0 && !rightColumn && literal(i, op))
+        return padForCharColumn(nodes, op + 1, end, i, nodes[op], right);
+    return -1;
+}
+
 // A bind compared with a text column: recorded, and true when a number is
 // bound to it.
 bool boundAsNumber(const Node &bind, BindTypes *binds)
@@ -444,6 +474,11 @@ void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &ta
         if (right.isWord("ANY") || right.isWord("ALL") || right.isWord("SOME") || right.isWord("PRIOR"))
             continue;
         const bool leftColumn = isColumn(nodes, i, op), rightColumn = isColumn(nodes, op + 1, end);
+        if (const int added = padCharComparison(nodes, i, op, end, leftColumn, rightColumn, tables, declarations);
+            added >= 0) {
+            i = end - 1 + added;
+            continue;
+        }
         if (leftColumn && rightColumn) {
             if (kinds)
                 i = convertColumnPair(nodes, i, op, end, *kinds, tables);

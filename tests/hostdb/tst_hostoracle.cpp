@@ -894,7 +894,8 @@ void tst_HostOracle::statementsInOrder_data()
         << QStringList{} << s("select extract(year from date '2024-03-01') from dual") << QVariant(2024) << 0;
     // A CHAR column and a text literal compare blank-padded (Oracle pads
     // the shorter with blanks): the stored 'ab   ' is 'ab'.
-    const QStringList charTable{s("create table t1 (c char(5), v varchar2(5))"), s("insert into t1 values ('ab', 'ab')")};
+    const QStringList charTable{s("create table t1 (c char(5), v varchar2(5), s char(3), u char(4 char))"),
+                                s("insert into t1 values ('ab', 'ab', 'ab', 'ab')")};
     const struct
     {
         const char *name;
@@ -912,6 +913,15 @@ void tst_HostOracle::statementsInOrder_data()
         {"CHAR BETWEEN literals", "c between 'ab' and 'ab'", 1},
         {"CHAR against VARCHAR2 is nonpadded", "c = v", 0},
         {"VARCHAR2 against a literal is nonpadded", "v = 'ab '", 0},
+        {"CHAR against a shorter CHAR", "c = s", 1},
+        {"a shorter CHAR against a CHAR", "s = c", 1},
+        {"CHAR not greater than a shorter CHAR", "c > s", 0},
+        {"CHAR in bytes against CHAR in characters", "u = c and s = u", 1},
+        {"CHAR against a CAST to another CHAR", "c = cast('ab' as char(2))", 1},
+        {"a CAST to CHAR against a literal", "cast(v as char(3)) = 'ab'", 1},
+        {"a literal against a CAST to CHAR", "'ab ' = cast('ab' as char(6))", 1},
+        {"a CAST to CHAR against a CAST to CHAR", "cast('ab' as char(3)) = cast('ab' as char(9))", 1},
+        {"a CAST to CHAR against VARCHAR2 is nonpadded", "cast(v as char(3)) = v", 0},
     };
     for (const auto &c : charComparisons)
         QTest::newRow(c.name) << charTable << s("select count(*) from t1 where ") + s(c.condition) << QVariant(c.count) << 0;
