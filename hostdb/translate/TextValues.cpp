@@ -15,12 +15,29 @@ struct Reader
 };
 
 constexpr Reader readers[] = {
-    {"HOSTDB_ADD", -1}, {"HOSTDB_SUB", -1}, {"HOSTDB_MUL", -1}, {"HOSTDB_DIV", -1},
-    {"HOSTDB_CMP", -1}, {"POWER", -1},      {"MOD", -1},        {"MONTHS_BETWEEN", -1},
-    {"HOSTDB_CAST", 0}, {"TO_DATE", 0},     {"TO_CHAR", 0},     {"TRUNC", 0},
-    {"ROUND", 0},       {"ADD_MONTHS", 0},  {"LAST_DAY", 0},    {"NEXT_DAY", 0},
-    {"ABS", 0},         {"CEIL", 0},        {"FLOOR", 0},       {"SIGN", 0},
-    {"SQRT", 0},        {"SUM", 0},         {"AVG", 0},
+    {"HOSTDB_ADD", -1},
+    {"HOSTDB_SUB", -1},
+    {"HOSTDB_MUL", -1},
+    {"HOSTDB_DIV", -1},
+    {"HOSTDB_CMP", -1},
+    {"POWER", -1},
+    {"MOD", -1},
+    {"MONTHS_BETWEEN", -1},
+    {"HOSTDB_CAST", 0},
+    {"TO_DATE", 0},
+    {"TO_CHAR", 0},
+    {"TRUNC", 0},
+    {"ROUND", 0},
+    {"ADD_MONTHS", 0},
+    {"LAST_DAY", 0},
+    {"NEXT_DAY", 0},
+    {"ABS", 0},
+    {"CEIL", 0},
+    {"FLOOR", 0},
+    {"SIGN", 0},
+    {"SQRT", 0},
+    {"SUM", 0},
+    {"AVG", 0},
 };
 
 // Functions whose result is text, and those whose result is one of their
@@ -37,8 +54,16 @@ struct PassThrough
 };
 
 constexpr PassThrough passThroughs[] = {
-    {"NVL", 0}, {"COALESCE", 0}, {"NULLIF", 0}, {"GREATEST", 0}, {"LEAST", 0},
-    {"MIN", 0}, {"MAX", 0},      {"HOSTDB_ONE", 0}, {"NVL2", 1}, {"DECODE", 2},
+    {"NVL", 0},
+    {"COALESCE", 0},
+    {"NULLIF", 0},
+    {"GREATEST", 0},
+    {"LEAST", 0},
+    {"MIN", 0},
+    {"MAX", 0},
+    {"HOSTDB_ONE", 0},
+    {"NVL2", 1},
+    {"DECODE", 2},
 };
 
 bool named(const QString &function, const char *name)
@@ -80,9 +105,7 @@ class TextValues
 {
 public:
     TextValues(const Nodes &statement, const ColumnKinds &kinds, const Tables &tables, BindTypes *binds)
-        : m_kinds(kinds)
-        , m_tables(tables)
-        , m_binds(binds)
+        : m_kinds(kinds), m_tables(tables), m_binds(binds)
     {
         collect(statement);
     }
