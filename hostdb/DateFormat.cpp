@@ -88,8 +88,6 @@ bool parseFormat(const QString &format, QList<Part> *parts, OracleError *error)
 }
 
 const char *const dayNames[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
-const char *const monthNames[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
-                                  "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 const char *const romans[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
 QString cased(const QString &upper, int letterCase)
@@ -102,6 +100,13 @@ QString cased(const QString &upper, int letterCase)
 }
 
 } // namespace
+
+QLatin1String monthName(int month)
+{
+    static const char *const names[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
+                                        "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+    return QLatin1String(names[month - 1]);
+}
 
 bool formatDateChecked(const QDateTime &value, const QString &format, QString *out, OracleError *error)
 {
@@ -136,8 +141,8 @@ bool formatDateChecked(const QDateTime &value, const QString &format, QString *o
         case E::Century: s += number((d.year() + 99) / 100, 2); break;
         case E::Quarter: s += QString::number((d.month() + 2) / 3); break;
         case E::Month: s += number(d.month(), 2); break;
-        case E::MonthName: s += name(QLatin1String(monthNames[d.month() - 1]), 9, p.letterCase); break;
-        case E::MonthAbbr: s += cased(QLatin1String(monthNames[d.month() - 1]).left(3), p.letterCase); break;
+        case E::MonthName: s += name(monthName(d.month()), 9, p.letterCase); break;
+        case E::MonthAbbr: s += cased(monthName(d.month()).left(3), p.letterCase); break;
         case E::Roman: s += name(QLatin1String(romans[d.month() - 1]), 4, p.letterCase); break;
         case E::WeekOfYear: s += number((d.dayOfYear() - 1) / 7 + 1, 2); break;
         case E::IsoWeek: s += number(d.weekNumber(), 2); break;

@@ -12,6 +12,9 @@
 
 namespace hostdb {
 
+// A month's name in AMERICAN, upper case ("JANUARY"), for month 1 to 12.
+QLatin1String monthName(int month);
+
 bool formatDateChecked(const QDateTime &value, const QString &format, QString *out, OracleError *error);
 
 // True when every element of the format is one TO_DATE reads here (DD MM

@@ -33,7 +33,7 @@ State **stateOf(sqlite3_context *ctx, bool create)
 
 // Numbers before texts never meet in Oracle (the keys of one column have one
 // type); numbers by value, texts by their bytes (NLS_SORT BINARY).
-int compareValues(sqlite3_value *a, sqlite3_value *b)
+int compareKeys(sqlite3_value *a, sqlite3_value *b)
 {
     const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
     const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT, nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
@@ -93,7 +93,7 @@ void final(sqlite3_context *ctx)
                 const bool nullsFirst = order == 1 || order == 2;
                 return nullA == nullsFirst;
             }
-            int c = compareValues(a.keys[k], b.keys[k]);
+            int c = compareKeys(a.keys[k], b.keys[k]);
             if (order >= 2)
                 c = -c;
             if (c != 0)

@@ -132,9 +132,6 @@ QList<MaskPart> parseMask(const QString &mask)
     return parts;
 }
 
-const char *const monthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 } // namespace
 
 QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError *error)
@@ -161,7 +158,7 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
             const QString name = text.mid(i, 3).toUpper();
             int m = 0;
             for (int k = 0; k < 12; ++k) {
-                if (name == QLatin1String(monthNames[k]))
+                if (name == monthName(k + 1).left(3))
                     m = k + 1;
             }
             if (!m)
@@ -250,7 +247,7 @@ QString formatOracleDate(const QDateTime &value, const QString &mask)
             out += two(d.month());
             break;
         case Element::MonthName:
-            out += QLatin1String(monthNames[d.month() - 1]);
+            out += monthName(d.month()).left(3);
             break;
         case Element::Day:
             out += two(d.day());

@@ -1,9 +1,10 @@
 #pragma once
 
-// Oracle's arithmetic, number and date functions, and case changes, as
-// SQLite functions. The translator turns + - * / into HOSTDB_ADD, _SUB, _MUL
-// and _DIV, so a DATE (stored as text) takes part in arithmetic as Oracle's
-// DATE does and a division by zero raises ORA-01476.
+// Oracle's arithmetic, number, date and conversion functions as SQLite
+// functions (each kind in its file of hostdb/functions/). The translator
+// turns + - * / into HOSTDB_ADD, _SUB, _MUL and _DIV, so a DATE (stored as
+// text) takes part in arithmetic as Oracle's DATE does and a division by
+// zero raises ORA-01476.
 
 #include <QByteArray>
 #include <QString>
@@ -11,10 +12,6 @@
 struct sqlite3;
 
 namespace hostdb {
-
-// Oracle's UPPER and LOWER: every letter, one character for one.
-QString oracleUpper(const QString &text);
-QString oracleLower(const QString &text);
 
 // A number's text as Oracle writes it (TO_CHAR, ||): ".5", "-.5", no
 // exponent while the digits fit in 40 characters.

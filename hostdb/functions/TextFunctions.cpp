@@ -11,6 +11,22 @@
 
 namespace hostdb {
 
+QString oracleUpper(const QString &text)
+{
+    QList<uint> ucs4 = text.toUcs4();
+    for (uint &c : ucs4)
+        c = QChar::toUpper(char32_t(c));
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), ucs4.size());
+}
+
+QString oracleLower(const QString &text)
+{
+    QList<uint> ucs4 = text.toUcs4();
+    for (uint &c : ucs4)
+        c = QChar::toLower(char32_t(c));
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), ucs4.size());
+}
+
 namespace {
 
 void fnPad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool right)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QString>
+
 struct sqlite3;
 
 namespace hostdb {
+
+// Oracle's UPPER and LOWER: every letter, one character for one.
+QString oracleUpper(const QString &text);
+QString oracleLower(const QString &text);
 
 // RPAD/LPAD, SUBSTR, TRIM/LTRIM/RTRIM, CONCAT and ||, INSTR, TRANSLATE,
 // INITCAP, CHR, UPPER/LOWER, REPLACE as Oracle answers them.

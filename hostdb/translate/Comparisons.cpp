@@ -100,7 +100,7 @@ Tables tablesOf(const Nodes &nodes)
 
 namespace {
 
-QString columnName(const Nodes &nodes, int to)
+QString referenceName(const Nodes &nodes, int to)
 {
     const Node &last = nodes[to - 1];
     return last.tok.kind == Token::Quoted ? last.tok.text : last.tok.text.toUpper();
@@ -132,7 +132,7 @@ QStringList candidatesOf(const Nodes &nodes, int from, int to, const Tables &tab
 // it is no CHAR column or the tables do not say which.
 CharLength charColumn(const Nodes &nodes, int from, int to, const TableDeclarations &declarations, const Tables &tables)
 {
-    const QString column = columnName(nodes, to);
+    const QString column = referenceName(nodes, to);
     std::optional<CharLength> found;
     for (const QString &table : candidatesOf(nodes, from, to, tables)) {
         for (const ColumnDeclaration &c : declarations(table).columns) {
@@ -152,7 +152,7 @@ CharLength charColumn(const Nodes &nodes, int from, int to, const TableDeclarati
 // What the column reference nodes[from, to) holds, when the tables say.
 ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds, const Tables &tables)
 {
-    const QString column = columnName(nodes, to);
+    const QString column = referenceName(nodes, to);
     ColumnKind found = ColumnKind::Unknown;
     for (const QString &table : candidatesOf(nodes, from, to, tables)) {
         const ColumnKind k = kinds(table, column);
@@ -243,6 +243,17 @@ bool boundAsNumber(const Node &bind, BindTypes *binds)
     return binds->numbers.contains(name);
 }
 
+// A bind compared with a DATE column: recorded as read, and true when a
+// text is bound to it.
+bool boundAsText(const Node &bind, BindTypes *binds)
+{
+    if (!binds)
+        return false;
+    const QString name = bind.tok.text.toUpper();
+    binds->read.insert(name);
+    return binds->texts.contains(name);
+}
+
 // The binds of an IN list or BETWEEN against a text column.
 void recordBinds(const Nodes &nodes, BindTypes *binds)
 {
@@ -287,6 +298,19 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
                    || isComputedNumber(nodes, otherFrom, otherTo))) {
         wrapFrom = columnFrom;
         wrapTo = columnTo;
+    }
+    if (kind == ColumnKind::Date && !nodes[otherFrom].tok.text.isEmpty()
+        && (otherKind == Token::String || (otherKind == Token::Bind && boundAsText(nodes[otherFrom], binds)))) {
+        // A text against a DATE column is read through the session's date
+        // format, however it looks; once, so the column's index serves.
+        Nodes text;
+        const Node inner = callNode(QStringLiteral("HOSTDB_TEXT"), {Nodes{nodes[otherFrom]}}, &text);
+        text << inner;
+        Nodes call;
+        const Node args = callNode(QStringLiteral("TO_DATE"), {text}, &call);
+        nodes[otherFrom] = args;
+        nodes.insert(otherFrom, call[0]);
+        return end;
     }
     if (wrapFrom < 0)
         return end - 1;

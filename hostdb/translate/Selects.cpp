@@ -75,13 +75,14 @@ QString fromItemAlias(const Nodes &item)
     return {};
 }
 
-// True when the nodes call an aggregate outside any subquery.
-bool hasAggregate(const Nodes &nodes)
+// True when the nodes call COUNT, SUM, AVG, MIN or MAX (windowed or not)
+// outside any subquery.
+bool callsSetFunction(const Nodes &nodes)
 {
     static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
     for (int k = 0; k < nodes.size(); ++k) {
         const Node &n = nodes[k];
-        if (n.group && !(n.kids.size() > 0 && n.kids[0].isWord("SELECT")) && hasAggregate(n.kids))
+        if (n.group && !(n.kids.size() > 0 && n.kids[0].isWord("SELECT")) && callsSetFunction(n.kids))
             return true;
         for (const char *a : aggregates) {
             if (n.isWord(a) && k + 1 < nodes.size() && nodes[k + 1].group)
@@ -101,7 +102,7 @@ bool shapesRows(const Nodes &seg)
         if (n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING"))
             return true;
     }
-    return hasAggregate(seg);
+    return callsSetFunction(seg);
 }
 
 // ROWNUM in a select list: the row's number as the rows come, before any
@@ -269,7 +270,7 @@ bool numberSelectList(Nodes &seg, OracleError *error)
     bool grouped = false;
     for (const Node &n : seg)
         grouped = grouped || n.isWord("GROUP");
-    if (grouped || hasAggregate(seg)) {
+    if (grouped || callsSetFunction(seg)) {
         *error = grouped ? OracleError::make(979, QStringLiteral("not a GROUP BY expression"))
                          : OracleError::make(937, QStringLiteral("not a single-group group function"));
         return false;

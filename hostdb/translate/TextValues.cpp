@@ -14,7 +14,7 @@ struct Reader
     int argument;
 };
 
-constexpr Reader readers[] = {
+constexpr Reader textReaders[] = {
     {"HOSTDB_ADD", -1},
     {"HOSTDB_SUB", -1},
     {"HOSTDB_MUL", -1},
@@ -66,19 +66,19 @@ constexpr PassThrough passThroughs[] = {
     {"DECODE", 2},
 };
 
-bool named(const QString &function, const char *name)
+bool callsFunction(const QString &function, const char *name)
 {
     return function.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-bool isSelect(const Node &n)
+bool isQueryGroup(const Node &n)
 {
     return n.group && !n.kids.isEmpty() && n.kids[0].isWord("SELECT");
 }
 
 // A query's select-list items (of its first SELECT, which gives a UNION's
 // types).
-QList<Nodes> selectItems(const Nodes &query)
+QList<Nodes> firstSelectItems(const Nodes &query)
 {
     int first = 1;
     while (first < query.size() && (query[first].isWord("DISTINCT") || query[first].isWord("UNIQUE") || query[first].isWord("ALL")))
@@ -89,12 +89,12 @@ QList<Nodes> selectItems(const Nodes &query)
     return splitAtComma(query.mid(first, from - first));
 }
 
-QString nameOf(const Node &n)
+QString aliasText(const Node &n)
 {
     return n.tok.kind == Token::Quoted ? n.tok.text : n.tok.text.toUpper();
 }
 
-bool isName(const Node &n)
+bool isQueryAlias(const Node &n)
 {
     return !n.group && (n.tok.kind == Token::Quoted || n.tok.kind == Token::Word) && !isClauseWord(n)
         && !stopsOperand(n) && !n.isWord("LEFT") && !n.isWord("RIGHT") && !n.isWord("FULL") && !n.isWord("CROSS")
@@ -148,14 +148,14 @@ private:
             if (!n.group)
                 continue;
             collect(n.kids);
-            if (!isSelect(n))
+            if (!isQueryGroup(n))
                 continue;
             QString name;
-            if (k >= 2 && nodes[k - 1].isWord("AS") && isName(nodes[k - 2]))
-                name = nameOf(nodes[k - 2]);
-            else if (k + 1 < nodes.size() && isName(nodes[k + 1]))
-                name = nameOf(nodes[k + 1]);
-            m_queries.append({name, selectItems(n.kids)});
+            if (k >= 2 && nodes[k - 1].isWord("AS") && isQueryAlias(nodes[k - 2]))
+                name = aliasText(nodes[k - 2]);
+            else if (k + 1 < nodes.size() && isQueryAlias(nodes[k + 1]))
+                name = aliasText(nodes[k + 1]);
+            m_queries.append({name, firstSelectItems(n.kids)});
         }
     }
 
@@ -194,8 +194,8 @@ private:
 
 bool TextValues::isColumnText(const Nodes &e, const Inside *inside) const
 {
-    const QString column = nameOf(e.last());
-    const QString qualifier = e.size() >= 3 ? nameOf(e[e.size() - 3]) : QString();
+    const QString column = aliasText(e.last());
+    const QString qualifier = e.size() >= 3 ? aliasText(e[e.size() - 3]) : QString();
     const ColumnKind kind = m_kinds ? kindOf(e, 0, int(e.size()), m_kinds, m_tables) : ColumnKind::Unknown;
     if (!qualifier.isEmpty() && kind != ColumnKind::Unknown)
         return kind == ColumnKind::Text;
@@ -212,9 +212,9 @@ bool TextValues::isText(const Nodes &e, const Inside *inside) const
     if (e.isEmpty())
         return false;
     if (e.size() == 1 && e[0].group) {
-        if (!isSelect(e[0]))
+        if (!isQueryGroup(e[0]))
             return isText(e[0].kids, inside);
-        QList<Nodes> items = selectItems(e[0].kids);
+        QList<Nodes> items = firstSelectItems(e[0].kids);
         if (items.size() != 1)
             return false;
         dropAlias(items[0]);
@@ -236,15 +236,15 @@ bool TextValues::isText(const Nodes &e, const Inside *inside) const
     if (e.size() == 2 && e[0].isWordKind() && e[1].group) {
         const QString f = e[0].tok.text;
         for (const char *name : textFunctions) {
-            if (named(f, name))
+            if (callsFunction(f, name))
                 return true;
         }
         const QList<Nodes> args = splitAtComma(e[1].kids);
-        if (named(f, "HOSTDB_CAST"))
+        if (callsFunction(f, "HOSTDB_CAST"))
             return args.size() > 1 && args[1].size() == 1
                 && (args[1][0].tok.text == u"VARCHAR2" || args[1][0].tok.text == u"CHAR");
         for (const PassThrough &p : passThroughs) {
-            if (named(f, p.name))
+            if (callsFunction(f, p.name))
                 return p.argument < args.size() && isText(args[p.argument], inside);
         }
         return false;
@@ -254,7 +254,7 @@ bool TextValues::isText(const Nodes &e, const Inside *inside) const
     return isColumnText(e, inside);
 }
 
-Nodes marked(const Nodes &argument)
+Nodes markedAsText(const Nodes &argument)
 {
     Nodes call;
     const Node args = callNode(QStringLiteral("HOSTDB_TEXT"), {argument}, &call);
@@ -262,23 +262,23 @@ Nodes marked(const Nodes &argument)
     return call;
 }
 
-void mark(Nodes &nodes, const TextValues &texts)
+void markArguments(Nodes &nodes, const TextValues &texts)
 {
     for (int k = 0; k < nodes.size(); ++k) {
         if (!nodes[k].group)
             continue;
-        mark(nodes[k].kids, texts);
+        markArguments(nodes[k].kids, texts);
         if (k == 0 || !nodes[k - 1].isWordKind() || (k >= 2 && nodes[k - 2].isOp(".")))
             continue;
         const QString f = nodes[k - 1].tok.text;
-        for (const Reader &r : readers) {
-            if (!named(f, r.name))
+        for (const Reader &r : textReaders) {
+            if (!callsFunction(f, r.name))
                 continue;
             QList<Nodes> args = splitAtComma(nodes[k].kids);
             bool changed = false;
             for (int a = 0; a < args.size(); ++a) {
                 if ((r.argument < 0 || r.argument == a) && (texts.isTextBind(args[a]) || texts.isText(args[a]))) {
-                    args[a] = marked(args[a]);
+                    args[a] = markedAsText(args[a]);
                     changed = true;
                 }
             }
@@ -294,7 +294,7 @@ void mark(Nodes &nodes, const TextValues &texts)
 void markTextArguments(Nodes &nodes, const ColumnKinds &kinds, const Tables &tables, BindTypes *binds)
 {
     const TextValues texts(nodes, kinds, tables, binds);
-    mark(nodes, texts);
+    markArguments(nodes, texts);
 }
 
 } // namespace hostdb::detail

@@ -48,10 +48,10 @@ bool columnsAt(const Nodes &nodes, int from, int to, const TableDeclarations &ta
     return true;
 }
 
-bool checkLevel(const Nodes &nodes, const TableDeclarations &tables, OracleError *error)
+bool checkAliasLevel(const Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
     for (const Node &n : nodes) {
-        if (n.group && !checkLevel(n.kids, tables, error))
+        if (n.group && !checkAliasLevel(n.kids, tables, error))
             return false;
     }
     int select = -1, from = -1, where = -1;
@@ -92,7 +92,7 @@ bool checkLevel(const Nodes &nodes, const TableDeclarations &tables, OracleError
 
 bool checkWhereAliases(const Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
-    return !tables || checkLevel(nodes, tables, error);
+    return !tables || checkAliasLevel(nodes, tables, error);
 }
 
 } // namespace hostdb::detail

@@ -691,6 +691,12 @@ void tst_HostOracle::bindsCompareAsOracle_data()
         << s("select to_char(:v, 'DD/MM') from dual") << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
     QTest::newRow("TO_CHAR of a date bind with a format")
         << s("select to_char(:v, 'DD/MM') from dual") << day(2024, 1, 1) << QVariant(s("01/01")) << 0;
+    const QString byRegistration = s("select count(*) from korvo_mat.fornecedor where data_cadastro >= :v");
+    QTest::newRow("a DATE column against a date bind") << byRegistration << day(1900, 1, 1) << QVariant(5) << 0;
+    QTest::newRow("a DATE column against a text bind in the session's format")
+        << byRegistration << QVariant(s("01/01/1900")) << QVariant(5) << 0;
+    QTest::newRow("a DATE column against a text bind in another form")
+        << byRegistration << QVariant(s("1900-01-01 00:00:00")) << null << 1843;
     QTest::newRow("ADD_MONTHS of a text bind in the session's format")
         << s("select add_months(:v, 1) from dual") << QVariant(s("15/02/2020")) << day(2020, 3, 15) << 0;
 }
@@ -970,6 +976,9 @@ void tst_HostOracle::statementsInOrder_data()
         {"a subquery's DATE column plus 1", "select x + 1 from (select d x from t1)", day(2024, 1, 2), 0},
         {"a view's DATE column truncated", "select trunc(d, 'YYYY') from v1", day(2024, 1, 1), 0},
         {"TO_CHAR of a DATE column", "select to_char(d, 'DD/MM') from t1", QVariant(s("01/01")), 0},
+        {"a DATE column against a text in the session's format", "select count(*) from t1 where d = '01/01/2024'", QVariant(1), 0},
+        {"a DATE column against a text in another form", "select count(*) from t1 where d = '2024-01-01 00:00:00'", null, 1843},
+        {"a text on the left of a DATE column", "select count(*) from t1 where '31/12/2023' < d", QVariant(1), 0},
     };
     for (const auto &c : textColumns)
         QTest::newRow(c.name) << textTable << s(c.query) << c.answer << c.error;
