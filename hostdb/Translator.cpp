@@ -7,6 +7,7 @@
 #include "hostdb/translate/Forms.h"
 #include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Locking.h"
+#include "hostdb/translate/NameCase.h"
 #include "hostdb/translate/Names.h"
 #include "hostdb/translate/Operators.h"
 #include "hostdb/translate/Refusals.h"
@@ -53,6 +54,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         && !dropRowLockClause(nodes, error))
         return {};
     if (data && (!checkDialect(nodes, error) || !checkWhereAliases(nodes, catalog.tables, error)))
+        return {};
+    if (data && catalog.tables && !checkNameCase(nodes, catalog.tables, error))
         return {};
     if (data)
         qualifyTableNames(nodes, catalog.schema);

@@ -79,6 +79,7 @@ struct ColumnDeclaration
 {
     QString name;
     QString type;
+    QString stored; // the name as the table keeps it (a quoted name's case)
 };
 struct TableDeclaration
 {

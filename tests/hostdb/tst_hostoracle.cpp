@@ -982,6 +982,29 @@ void tst_HostOracle::statementsInOrder_data()
     };
     for (const auto &c : textColumns)
         QTest::newRow(c.name) << textTable << s(c.query) << c.answer << c.error;
+    // A quoted name keeps its case and is found by that case alone; an
+    // unquoted one is upper case (the engine would find either in any case).
+    const QStringList casedTable{s("create table t1 (\"Amount\" number, total number, \"Code\" varchar2(3))"),
+                                 s("insert into t1 values (7, 8, 'x')")};
+    const struct
+    {
+        const char *name;
+        const char *query;
+        QVariant answer;
+        int error;
+    } namesByCase[] = {
+        {"a quoted name in its case", "select \"Amount\" from t1", QVariant(7), 0},
+        {"a quoted name unquoted", "select amount from t1", null, 904},
+        {"a quoted name in upper case", "select \"AMOUNT\" from t1", null, 904},
+        {"a quoted name in lower case", "select t.\"amount\" from t1 t", null, 904},
+        {"a quoted name unquoted in WHERE", "select count(*) from t1 where code = 'x'", null, 904},
+        {"an unquoted name in another case", "select TOTAL + Total from t1", QVariant(16), 0},
+        {"an unquoted name quoted in upper case", "select \"TOTAL\" from t1", QVariant(8), 0},
+        {"an unquoted name quoted in lower case", "select \"total\" from t1", null, 904},
+        {"an alias of the same letters", "select \"Amount\" amount from t1 order by amount", QVariant(7), 0},
+    };
+    for (const auto &c : namesByCase)
+        QTest::newRow(c.name) << casedTable << s(c.query) << c.answer << c.error;
     // Keys hold as Oracle's do, on every connection.
     QTest::newRow("a table-level primary key is NOT NULL")
         << QStringList{s("create table t1 (a number, b number, constraint t1_pk primary key (a, b))")}
