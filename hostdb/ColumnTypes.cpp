@@ -21,6 +21,21 @@ ColumnKind kindOfDeclaration(QByteArray declared)
     return ColumnKind::Unknown; // BLOB, none
 }
 
+bool isView(sqlite3 *db, const QString &schema, const QString &name)
+{
+    const QByteArray sql = QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE")
+                               .arg(schema).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    bool view = false;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        view = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    return view;
+}
+
 } // namespace
 
 ColumnKind ColumnTypes::kind(const QString &table, const QString &column)
@@ -62,6 +77,7 @@ const ColumnTypes::Table &ColumnTypes::tableOf(const QString &table)
         if (!found.kinds.isEmpty()) {
             found.declaration.schema = schema.toUpper();
             found.declaration.table = name.toUpper();
+            found.declaration.view = isView(m_db, schema, name);
         }
     }
     // A table not there yet is looked for again next time.

@@ -170,7 +170,9 @@ QStringList HostDriver::tables(QSql::TableType type) const
             kinds << QStringLiteral("'view'");
         if (kinds.isEmpty())
             continue;
-        const QByteArray sql = QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN (%2) ORDER BY name")
+        // the database's own tables (sequences) are none of the schema's
+        const QByteArray sql = QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN (%2) "
+                                              "AND name NOT LIKE 'HOSTDB\\_%' ESCAPE '\\' ORDER BY name")
                                    .arg(schema, kinds.join(QLatin1Char(',')))
                                    .toUtf8();
         sqlite3_stmt *stmt = nullptr;
@@ -343,12 +345,16 @@ bool HostResult::run(const QString &text, bool prepared)
             return false;
         }
         return runQuery(s, *t, binds);
-    case Translation::Block:
-        if (!s->runBlock(*t, binds, &error)) {
+    case Translation::Block: {
+        int changed = 0;
+        if (!s->runBlock(*t, binds, &changed, &error)) {
             fail(error.text, error.code, error.detail);
             return false;
         }
-        break;
+        m_changes = changed;
+        setActive(true);
+        return true;
+    }
     case Translation::SetRole:
         if (!s->setRole(*t, &error)) {
             fail(error.text, error.code, error.detail);

@@ -1,6 +1,7 @@
 #include "hostdb/Session.h"
 
 #include "hostdb/ColumnTypes.h"
+#include "hostdb/Sequences.h"
 #include "hostdb/DirectoryState.h"
 #include "hostdb/HostPackages.h"
 #include "hostdb/Driver.h"
@@ -316,6 +317,7 @@ void Session::registerFunctions()
     registerListAgg(m_db);
     registerRegexpFunctions(m_db);
     registerHostPackages(m_db, this);
+    registerSequenceFunctions(m_db, this);
 }
 
 // A new session starts on the site's default company.
@@ -559,17 +561,30 @@ bool Session::run(const SqlText &text, const Binds &binds, int *changes, OracleE
     return ok;
 }
 
-bool Session::runBlock(const Translation &block, const Binds &binds, OracleError *error)
+bool Session::runBlock(const Translation &block, const Binds &binds, int *changes, OracleError *error)
 {
+    *changes = 0;
     // A failing block leaves nothing of its work behind, as in Oracle.
     if (!execScript(m_db, "SAVEPOINT HOSTDB_BLOCK", error))
         return false;
     bool ok = true;
     for (const Step &step : block.steps) {
         switch (step.kind) {
-        case Step::Sql:
-            ok = run(step.sql, binds, nullptr, error);
+        case Step::Sql: {
+            int changed = 0;
+            ok = run(step.sql, binds, &changed, error);
+            if (block.countsRows)
+                *changes += changed;
             break;
+        }
+        case Step::Check: {
+            QVariantList row;
+            OracleError checkError;
+            ok = !selectRow(step.sql, binds, &row, &checkError) && !checkError.isError();
+            if (!ok)
+                *error = checkError.isError() ? checkError : step.failure;
+            break;
+        }
         case Step::Call: {
             QVariantList args;
             if (!step.sql.sql.isEmpty()) {

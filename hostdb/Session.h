@@ -63,7 +63,8 @@ public:
 
     // Runs a statement to its end (rows are skipped); *changes gets the count.
     bool run(const SqlText &text, const Binds &binds, int *changes, OracleError *error);
-    bool runBlock(const Translation &block, const Binds &binds, OracleError *error);
+    // *changes: the rows the block's statements changed, when it counts them
+    bool runBlock(const Translation &block, const Binds &binds, int *changes, OracleError *error);
     bool setRole(const Translation &t, OracleError *error);
     bool commit(OracleError *error);
     bool rollback(OracleError *error);
@@ -72,6 +73,7 @@ public:
     QVariant company;
     QString dateFormat = QStringLiteral("DD/MM/YYYY");
     QSet<QString> roles;
+    QHash<QString, std::pair<qint64, qint64>> sequenceValues; // by "SCHEMA.NAME": its creation's mark, CURRVAL
     QDateTime now();
     // Where an unqualified name in DDL creates its object: the user's own
     // schema when it has one, the host's KORVO for the trusted session.

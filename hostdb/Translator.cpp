@@ -5,14 +5,20 @@
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Emitter.h"
 #include "hostdb/translate/Forms.h"
+#include "hostdb/translate/GroupComparisons.h"
 #include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Locking.h"
+#include "hostdb/translate/Merge.h"
 #include "hostdb/translate/NameCase.h"
 #include "hostdb/translate/Names.h"
+#include "hostdb/translate/NestedAggregates.h"
 #include "hostdb/translate/Operators.h"
+#include "hostdb/translate/Orderings.h"
 #include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/Routines.h"
+#include "hostdb/translate/RowLimits.h"
 #include "hostdb/translate/Selects.h"
+#include "hostdb/translate/SequenceStatements.h"
 #include "hostdb/translate/TextValues.h"
 #include "hostdb/translate/Types.h"
 #include "hostdb/translate/WhereAliases.h"
@@ -53,16 +59,23 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (data && (nodes[0].group || nodes[0].isWord("SELECT") || nodes[0].isWord("WITH"))
         && !dropRowLockClause(nodes, error))
         return {};
-    if (data && (!checkDialect(nodes, error) || !checkWhereAliases(nodes, catalog.tables, error)))
+    if (data && (!checkDialect(nodes, error) || !checkOrderings(nodes, error)
+                 || !checkWhereAliases(nodes, catalog.tables, error)))
         return {};
     if (data && catalog.tables && !checkNameCase(nodes, catalog.tables, error))
         return {};
-    if (data)
+    if (data) {
         qualifyTableNames(nodes, catalog.schema);
+        aliasWriteTarget(nodes);
+    }
     if (data && dates && catalog.kinds)
         *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
     if (data)
         nameHeadings(nodes);
+    if (data && (!rewriteRowLimits(nodes, error) || !rewriteGroupComparisons(nodes, error)))
+        return {};
+    if (data && !rewriteSequenceValues(nodes, catalog.schema, error))
+        return {};
     if (!data && !checked) {
         Nodes replaced;
         int queryAt = -1;
@@ -91,10 +104,13 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     const bool oracle = checked || data;
     if (oracle && !rewriteForms(nodes, error))
         return {};
-    if (data && (!checkGrouping(nodes, error) || !applyColumnRules(nodes, catalog.tables, error)))
+    if (data && (!rewriteNestedAggregates(nodes, error) || !checkGrouping(nodes, error)))
         return {};
+    // guarded before the column rules wrap a SET's subquery in a call
     if (data)
         guardScalarSubqueries(nodes);
+    if (data && !applyColumnRules(nodes, catalog.tables, error))
+        return {};
     if (nodes.size() >= 2 && nodes[0].isWord("DELETE") && !nodes[1].isWord("FROM"))
         nodes.insert(1, wordNode(QStringLiteral("FROM")));
     mapNames(nodes);
@@ -279,6 +295,44 @@ Translation translateKind(const QString &oracleSql, const Catalog &kinds)
         Translation t;
         t.kind = nodes[0].isWord("COMMIT") ? Translation::Commit : Translation::Rollback;
         return t;
+    }
+    if (Translation t; translateSequenceStatement(nodes, kinds.schema, &t, &error) || error.isError())
+        return error.isError() ? failed(error) : t;
+    Nodes check;
+    QList<Nodes> merged;
+    if (splitMerge(nodes, &check, &merged, &error) || error.isError()) {
+        if (error.isError())
+            return failed(error);
+        Translation t;
+        t.kind = Translation::Block;
+        t.countsRows = true;
+        if (!check.isEmpty()) {
+            Step step;
+            step.kind = Step::Check;
+            step.sql = translateStatement(check, &error, kinds);
+            step.failure = OracleError::make(30926, QStringLiteral("unable to get a stable set of rows in the source tables"));
+            t.steps.append(step);
+        }
+        for (const Nodes &statement : std::as_const(merged)) {
+            Step step;
+            step.sql = translateStatement(statement, &error, kinds);
+            t.steps.append(step);
+        }
+        return error.isError() ? failed(error) : t;
+    }
+    const QList<Nodes> added = addedColumns(nodes, kinds, &error);
+    if (added.size() == 1)
+        nodes = added[0];
+    if (added.size() > 1 || error.isError()) {
+        // one column at a time for the engine, all or none
+        Translation t;
+        t.kind = Translation::Block;
+        for (const Nodes &statement : added) {
+            Step step;
+            step.sql = translateStatement(statement, &error, kinds);
+            t.steps.append(step);
+        }
+        return error.isError() ? failed(error) : t;
     }
     Translation t;
     t.kind = Translation::Sql;

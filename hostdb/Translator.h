@@ -45,10 +45,11 @@ struct SqlText
 
 struct Step
 {
-    enum Kind { Sql, Call, Commit, Rollback };
+    enum Kind { Sql, Call, Commit, Rollback, Check };
     Kind kind = Sql;
-    SqlText sql;       // Sql: the statement; Call: "SELECT arg1, arg2" (empty without args)
+    SqlText sql;       // Sql: the statement; Call: "SELECT arg1, arg2" (empty without args); Check: a query
     QString procedure; // Call: the qualified name, upper case
+    OracleError failure; // Check: the error when the query finds a row
 };
 
 struct Translation
@@ -60,6 +61,7 @@ struct Translation
     QStringList bindsAgainstText; // binds compared with a text column (see BindTypes)
     QStringList bindsRead;        // binds a number or date function reads (see BindTypes)
     QList<Step> steps;  // Block
+    bool countsRows = false; // Block: its statements' changed rows are the block's (MERGE)
     QString role;       // SetRole
     QString password;   // SetRole (empty when none was given)
     bool hasPassword = false;
@@ -86,6 +88,7 @@ struct TableDeclaration
     QString schema;
     QString table;
     QList<ColumnDeclaration> columns;
+    bool view = false; // a view's computed column has no declared type
 };
 using TableDeclarations = std::function<TableDeclaration(const QString &table)>;
 

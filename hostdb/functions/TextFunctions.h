@@ -11,7 +11,7 @@ QString oracleUpper(const QString &text);
 QString oracleLower(const QString &text);
 
 // RPAD/LPAD, SUBSTR, TRIM/LTRIM/RTRIM, CONCAT and ||, INSTR, TRANSLATE,
-// INITCAP, CHR, UPPER/LOWER, REPLACE as Oracle answers them.
+// INITCAP, CHR, ASCII, LENGTH, UPPER/LOWER, REPLACE as Oracle answers them.
 void registerTextFunctions(sqlite3 *db);
 
 } // namespace hostdb

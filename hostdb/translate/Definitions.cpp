@@ -190,4 +190,39 @@ bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, in
     return true;
 }
 
+QList<Nodes> addedColumns(const Nodes &nodes, const Catalog &catalog, OracleError *error)
+{
+    if (nodes.size() < 4 || !nodes[0].isWord("ALTER") || !nodes[1].isWord("TABLE"))
+        return {};
+    int k = 2;
+    const QStringList name = dottedNameAt(nodes, k);
+    if (name.isEmpty() || k + 1 >= nodes.size() || !nodes[k].isWord("ADD"))
+        return {};
+    const Nodes head = nodes.mid(0, k + 1);
+    const bool listed = nodes[k + 1].group && k + 2 == nodes.size();
+    const QList<Nodes> columns = listed ? splitAtComma(nodes[k + 1].kids) : QList<Nodes>{nodes.mid(k + 1)};
+    QSet<QString> present, added;
+    if (catalog.tables) {
+        for (const ColumnDeclaration &c : catalog.tables(name.join(QLatin1Char('.'))).columns)
+            present.insert(c.name);
+    }
+    QList<Nodes> out;
+    for (Nodes column : columns) {
+        if (column.isEmpty() || column[0].isWord("CONSTRAINT") || column[0].isWord("PRIMARY")
+            || column[0].isWord("UNIQUE") || column[0].isWord("FOREIGN") || column[0].isWord("CHECK"))
+            return {}; // a constraint: the engine's answer
+        const QString columnName = definedName(column[0]);
+        if (present.contains(columnName) || added.contains(columnName)) {
+            *error = present.contains(columnName)
+                ? OracleError::make(1430, QStringLiteral("column being added already exists in table"))
+                : OracleError::make(957, QStringLiteral("duplicate column name"));
+            return {};
+        }
+        added.insert(columnName);
+        starPrecision(column);
+        out.append(head + column);
+    }
+    return out;
+}
+
 } // namespace hostdb::detail

@@ -13,4 +13,9 @@ namespace hostdb::detail {
 // Oracle SQL.
 bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, int *queryAt, OracleError *error);
 
+// ALTER TABLE t ADD c type or ADD (c type, d type): one statement per
+// column for the engine, which adds one at a time; a column the table has
+// is ORA-01430. Empty when nodes are no such statement.
+QList<Nodes> addedColumns(const Nodes &nodes, const Catalog &catalog, OracleError *error);
+
 } // namespace hostdb::detail

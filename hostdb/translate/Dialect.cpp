@@ -7,11 +7,11 @@ namespace {
 // The functions the database answers, as Oracle does; any other is
 // ORA-00904, as Oracle says of a function it does not know.
 const char *const answeredFunctions[] = {
-    "ABS", "ADD_MONTHS", "AVG", "CAST", "CEIL", "CHR", "COALESCE", "CONCAT", "COUNT", "DECODE",
+    "ABS", "ADD_MONTHS", "ASCII", "AVG", "CAST", "CEIL", "CHR", "COALESCE", "CONCAT", "COUNT", "DECODE",
     "EXTRACT", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAST_DAY", "LEAST", "LENGTH", "LISTAGG", "LOWER",
     "LPAD", "LTRIM", "MAX", "MIN", "MOD", "MONTHS_BETWEEN", "NEXT_DAY", "NULLIF", "NVL", "NVL2", "POWER",
     "REGEXP_COUNT", "REGEXP_INSTR", "REGEXP_LIKE", "REGEXP_REPLACE", "REGEXP_SUBSTR", "REPLACE", "ROUND",
-    "RPAD", "RTRIM", "SIGN", "SQRT", "SUBSTR", "SUM", "TO_CHAR", "TO_DATE",
+    "REMAINDER", "RPAD", "RTRIM", "SIGN", "SQRT", "SUBSTR", "SUM", "TO_CHAR", "TO_DATE",
     "TO_NUMBER", "TRANSLATE", "TRIM", "TRUNC", "UPPER",
     // analytic functions, only with OVER (...)
     "ROW_NUMBER", "RANK", "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTILE",
@@ -24,9 +24,9 @@ const char *const unemulatedFunctions[] = {
     "TO_TIMESTAMP_TZ", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "FROM_TZ", "NEW_TIME",
     "STDDEV", "VARIANCE", "MEDIAN", "CORR", "COVAR_POP", "COVAR_SAMP", "STDDEV_POP", "STDDEV_SAMP",
     "VAR_POP", "VAR_SAMP", "RATIO_TO_REPORT", "NTH_VALUE", "PERCENTILE_CONT", "PERCENTILE_DISC",
-    "GROUPING", "GROUPING_ID", "ASCII", "ASCIISTR", "LENGTHB", "SUBSTRB", "INSTRB", "SOUNDEX", "EXP",
+    "GROUPING", "GROUPING_ID", "ASCIISTR", "LENGTHB", "SUBSTRB", "INSTRB", "SOUNDEX", "EXP",
     "LN", "LOG", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "ATAN2", "SINH", "COSH", "TANH",
-    "BITAND", "REMAINDER", "WIDTH_BUCKET", "TO_CLOB", "TO_NCHAR", "NLS_UPPER", "NLS_LOWER",
+    "BITAND", "WIDTH_BUCKET", "TO_CLOB", "TO_NCHAR", "NLS_UPPER", "NLS_LOWER",
     "NLS_INITCAP", "NLSSORT", "DUMP", "VSIZE", "USERENV", "SYS_CONTEXT", "SYS_GUID", "ORA_HASH",
     "STANDARD_HASH", "HEXTORAW", "RAWTOHEX", "CHARTOROWID", "ROWIDTOCHAR", "UNISTR", "COMPOSE",
     "DECOMPOSE", "LNNVL", "NANVL", "EMPTY_BLOB", "EMPTY_CLOB", "TO_BINARY_DOUBLE", "TO_BINARY_FLOAT",
@@ -61,6 +61,49 @@ bool isAnswered(const QString &upperName)
             return true;
     }
     return false;
+}
+
+// How many arguments each function takes. A call outside the range is
+// ORA-00938 (too few) or ORA-00939 (too many); where Oracle's parser
+// itself knows the function's shape it says ORA-00909 either way.
+struct Arity
+{
+    const char *name;
+    int fewest;
+    int most;
+    bool parsed = false; // ORA-00909
+};
+constexpr int many = 255;
+const Arity arities[] = {
+    {"ABS", 1, 1}, {"ADD_MONTHS", 2, 2}, {"AVG", 1, 1, true}, {"CEIL", 1, 1}, {"CHR", 1, 1},
+    {"COALESCE", 2, many}, {"CONCAT", 2, 2, true}, {"COUNT", 1, 1, true}, {"DECODE", 3, many},
+    {"FLOOR", 1, 1}, {"GREATEST", 1, many}, {"INITCAP", 1, 1}, {"INSTR", 2, 4}, {"LAST_DAY", 1, 1},
+    {"LEAST", 1, many}, {"LENGTH", 1, 1}, {"LISTAGG", 1, 2}, {"LOWER", 1, 1}, {"LPAD", 2, 3},
+    {"LTRIM", 1, 2}, {"MAX", 1, 1, true}, {"MIN", 1, 1, true}, {"MOD", 2, 2}, {"MONTHS_BETWEEN", 2, 2},
+    {"NEXT_DAY", 2, 2}, {"NULLIF", 2, 2, true}, {"NVL", 2, 2, true}, {"NVL2", 3, 3, true},
+    {"POWER", 2, 2}, {"REGEXP_COUNT", 2, 4}, {"REGEXP_INSTR", 2, 7}, {"REGEXP_LIKE", 2, 3},
+    {"REGEXP_REPLACE", 2, 6}, {"REGEXP_SUBSTR", 2, 6}, {"REPLACE", 2, 3}, {"ROUND", 1, 2},
+    {"RPAD", 2, 3}, {"RTRIM", 1, 2}, {"SIGN", 1, 1}, {"SQRT", 1, 1}, {"SUBSTR", 2, 3},
+    {"SUM", 1, 1, true}, {"TO_CHAR", 1, 3}, {"TO_DATE", 1, 3}, {"TO_NUMBER", 1, 3}, {"TRUNC", 1, 2},
+    {"UPPER", 1, 1}, {"LAG", 1, 3}, {"LEAD", 1, 3}, {"NTILE", 1, 1}};
+
+bool checkArgumentCount(const QString &upperName, const detail::Nodes &args, OracleError *error)
+{
+    const int count = args.isEmpty() ? 0 : int(detail::splitAtComma(args).size());
+    for (const Arity &f : arities) {
+        if (upperName != QLatin1String(f.name))
+            continue;
+        if (count >= f.fewest && count <= f.most)
+            return true;
+        if (f.parsed)
+            *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
+        else if (count < f.fewest)
+            *error = OracleError::make(938, QStringLiteral("not enough arguments for function"));
+        else
+            *error = OracleError::make(939, QStringLiteral("too many arguments for function"));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -209,8 +252,6 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
                 *error = OracleError::make(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
                 return false;
             }
-            static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
-            const qsizetype args = splitAtComma(nodes[k + 1].kids).size();
             if (name == u"REGEXP_LIKE") {
                 // a condition, which 19c has no value of: where a condition goes only
                 static const char *const before[] = {"WHERE", "AND", "OR", "NOT", "ON", "HAVING", "WHEN"};
@@ -222,29 +263,8 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
                     return false;
                 }
             }
-            static const struct
-            {
-                const char *name;
-                int fewest, most;
-            } counted[] = {{"REGEXP_LIKE", 2, 3}, {"REGEXP_COUNT", 2, 4}, {"REGEXP_INSTR", 2, 7},
-                           {"REGEXP_SUBSTR", 2, 6}, {"REGEXP_REPLACE", 2, 6}};
-            for (const auto &f : counted) {
-                if (name != QLatin1String(f.name) || (args >= f.fewest && args <= f.most))
-                    continue;
-                *error = args < f.fewest ? OracleError::make(938, QStringLiteral("not enough arguments for function"))
-                                         : OracleError::make(939, QStringLiteral("too many arguments for function"));
+            if (!checkArgumentCount(name, nodes[k + 1].kids, error))
                 return false;
-            }
-            if ((name == u"CONCAT" || name == u"NULLIF") && args != 2) {
-                *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
-                return false;
-            }
-            for (const char *a : aggregates) {
-                if (name == QLatin1String(a) && args != 1) {
-                    *error = OracleError::make(909, QStringLiteral("invalid number of arguments"));
-                    return false;
-                }
-            }
         }
     }
     return true;

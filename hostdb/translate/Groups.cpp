@@ -1,6 +1,7 @@
 #include "hostdb/translate/Groups.h"
 
 #include "hostdb/translate/Emitter.h"
+#include "hostdb/translate/Orderings.h"
 
 namespace hostdb::detail {
 
@@ -12,30 +13,6 @@ bool isAggregateName(const Node &n)
                                         "VARIANCE", "MEDIAN", "HOSTDB_LISTAGG"};
     for (const char *a : names) {
         if (n.isWord(a))
-            return true;
-    }
-    return false;
-}
-
-bool isSubquery(const Node &n)
-{
-    return n.group && !n.kids.isEmpty() && (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH"));
-}
-
-// An aggregate call at nodes[k]: the name, its group, and no OVER after it.
-bool aggregateAt(const Nodes &nodes, int k)
-{
-    return isAggregateName(nodes[k]) && k + 1 < nodes.size() && nodes[k + 1].group
-        && !(k + 2 < nodes.size() && nodes[k + 2].isWord("OVER"));
-}
-
-bool hasAggregate(const Nodes &nodes)
-{
-    for (int k = 0; k < nodes.size(); ++k) {
-        if (aggregateAt(nodes, k))
-            return true;
-        if (nodes[k].group && !isSubquery(nodes[k]) && !(k > 0 && nodes[k - 1].isWord("OVER"))
-            && hasAggregate(nodes[k].kids))
             return true;
     }
     return false;
@@ -134,7 +111,23 @@ QList<Nodes> selectItems(const Nodes &seg, int fromAt)
     return items;
 }
 
-bool checkSelect(const Nodes &seg, OracleError *error)
+// An ORDER BY key of a grouped SELECT: a position, a name the select list
+// gives, or grouped as its items are.
+bool orderGrouped(const Nodes &seg, int fromAt, const QList<Nodes> &groups, const QStringList &texts)
+{
+    QStringList names;
+    for (const Nodes &item : splitAtComma(seg.mid(1, fromAt - 1)))
+        names << itemName(item);
+    for (const Nodes &key : orderByKeys(seg)) {
+        const bool named = key.size() == 1 && !key[0].group
+            && (key[0].tok.kind == Token::Number || names.contains(itemName(key)));
+        if (!named && !grouped(key, groups, texts))
+            return false;
+    }
+    return true;
+}
+
+bool checkSelect(const Nodes &seg, bool compound, OracleError *error)
 {
     int fromAt = -1, groupAt = -1, groupEnd = -1;
     for (int k = 0; k < seg.size(); ++k) {
@@ -143,7 +136,8 @@ bool checkSelect(const Nodes &seg, OracleError *error)
         if (seg[k].isWord("GROUP") && k + 1 < seg.size() && seg[k + 1].isWord("BY")) {
             groupAt = k + 2;
             groupEnd = k + 2;
-            while (groupEnd < seg.size() && !seg[groupEnd].isWord("HAVING") && !seg[groupEnd].isWord("ORDER"))
+            while (groupEnd < seg.size() && !seg[groupEnd].isWord("HAVING") && !seg[groupEnd].isWord("ORDER")
+                   && !seg[groupEnd].isWord("LIMIT"))
                 ++groupEnd;
         }
     }
@@ -180,6 +174,11 @@ bool checkSelect(const Nodes &seg, OracleError *error)
             return false;
         }
     }
+    // a compound's ORDER BY names the columns of the whole
+    if (!compound && !orderGrouped(seg, fromAt, groups, texts)) {
+        *error = OracleError::make(979, QStringLiteral("not a GROUP BY expression"));
+        return false;
+    }
     return true;
 }
 
@@ -203,13 +202,39 @@ bool forEachSelect(const Nodes &nodes, F f)
 
 } // namespace
 
+bool isSubquery(const Node &n)
+{
+    return n.group && !n.kids.isEmpty() && (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH"));
+}
+
+bool aggregateAt(const Nodes &nodes, int k)
+{
+    return isAggregateName(nodes[k]) && k + 1 < nodes.size() && nodes[k + 1].group
+        && !(k + 2 < nodes.size() && nodes[k + 2].isWord("OVER"));
+}
+
+bool hasAggregate(const Nodes &nodes)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        if (aggregateAt(nodes, k))
+            return true;
+        if (nodes[k].group && !isSubquery(nodes[k]) && !(k > 0 && nodes[k - 1].isWord("OVER"))
+            && hasAggregate(nodes[k].kids))
+            return true;
+    }
+    return false;
+}
+
 bool checkGrouping(const Nodes &nodes, OracleError *error)
 {
     for (const Node &n : nodes) {
         if (n.group && !checkGrouping(n.kids, error))
             return false;
     }
-    return forEachSelect(nodes, [error](const Nodes &seg) { return checkSelect(seg, error); });
+    bool compound = false;
+    for (const Node &n : nodes)
+        compound = compound || isSetOperator(n);
+    return forEachSelect(nodes, [error, compound](const Nodes &seg) { return checkSelect(seg, compound, error); });
 }
 
 void guardScalarSubqueries(Nodes &nodes)
@@ -240,7 +265,7 @@ void guardScalarSubqueries(Nodes &nodes)
             if (fromAt < 0 && c.isWord("FROM"))
                 fromAt = i;
             if (isSetOperator(c) || c.isWord("GROUP") || c.isWord("HAVING") || c.isWord("ORDER")
-                || c.isWord("ROWNUM") || c.isWord("CONNECT") || c.isWord("FETCH") || c.isWord("DISTINCT")
+                || c.isWord("ROWNUM") || c.isWord("CONNECT") || c.isWord("LIMIT") || c.isWord("DISTINCT")
                 || c.isWord("UNIQUE"))
                 plain = false;
         }

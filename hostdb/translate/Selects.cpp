@@ -99,7 +99,7 @@ bool shapesRows(const Nodes &seg)
     if (seg.size() > 1 && (seg[1].isWord("DISTINCT") || seg[1].isWord("UNIQUE")))
         return true;
     for (const Node &n : seg) {
-        if (n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING"))
+        if (n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING") || n.isWord("LIMIT"))
             return true;
     }
     return callsSetFunction(seg);
@@ -337,8 +337,9 @@ struct Marks
 };
 
 // Takes the ROWNUM limits and the (+) conditions out of conds (each leaves
-// an always-true condition in its place).
-Marks collectMarks(QList<Nodes> &conds)
+// an always-true condition in its place). A condition that marks two
+// tables is ORA-01468, one ORed with another ORA-01719.
+Marks collectMarks(QList<Nodes> &conds, OracleError *error)
 {
     Marks marks;
     for (Nodes &cond : conds) {
@@ -349,14 +350,26 @@ Marks collectMarks(QList<Nodes> &conds)
             continue;
         }
         QString alias;
+        bool marked = false, ored = false;
         for (int k = 0; k < cond.size(); ++k) {
             const Node &n = cond[k];
+            ored = ored || n.isWord("OR");
             if (n.group && n.kids.size() == 1 && n.kids[0].isOp("+")) {
-                if (k >= 3 && cond[k - 2].isOp(".") && cond[k - 3].isWordKind())
-                    alias = cond[k - 3].tok.text.toUpper();
+                const QString table = k >= 3 && cond[k - 2].isOp(".") && cond[k - 3].isWordKind()
+                    ? cond[k - 3].tok.text.toUpper() : QString();
+                if (marked && table != alias) {
+                    *error = OracleError::make(1468, QStringLiteral("a predicate may reference only one outer-joined table"));
+                    return marks;
+                }
+                alias = table;
+                marked = true;
                 cond.removeAt(k);
                 --k;
             }
+        }
+        if (marked && ored) {
+            *error = OracleError::make(1719, QStringLiteral("outer join operator (+) not allowed in operand of OR or IN"));
+            return marks;
         }
         if (!alias.isEmpty()) {
             marks.marked.append({alias, cond});
@@ -490,7 +503,9 @@ Nodes rewriteSelect(const Nodes &input, bool compound, OracleError *error)
     if (!where)
         return seg;
     QList<Nodes> conds = whereConditions(seg, *where);
-    const Marks marks = collectMarks(conds);
+    const Marks marks = collectMarks(conds, error);
+    if (error->isError())
+        return seg;
     const Nodes from = joinMarkedTables(seg.mid(where->fromAt + 1, where->whereAt - where->fromAt - 1), marks, &conds);
     const Nodes condition = joinWith(conds, wordNode(QStringLiteral("AND")));
     if (marks.limit && (compound || shapesRows(seg)))

@@ -103,6 +103,33 @@ std::optional<Token> readQuoted(const QString &sql, int &i, OracleError *error)
     return token(c == QLatin1Char('\'') ? Token::String : Token::Quoted, content);
 }
 
+bool startsAlternativeQuote(const QString &sql, int i)
+{
+    return (sql.at(i) == QLatin1Char('q') || sql.at(i) == QLatin1Char('Q')) && i + 2 < sql.size()
+        && sql.at(i + 1) == QLatin1Char('\'') && !sql.at(i + 2).isSpace();
+}
+
+// q'[...]': the text up to the closing delimiter and a quote, quotes
+// inside taken as written; [ { ( < close with ] } ) >, any other
+// character with itself.
+std::optional<Token> readAlternativeQuoted(const QString &sql, int &i, OracleError *error)
+{
+    static const QString opening = QStringLiteral("[{(<"), closing = QStringLiteral("]})>");
+    const QChar open = sql.at(i + 2);
+    const qsizetype pair = opening.indexOf(open);
+    const QChar close = pair < 0 ? open : closing.at(pair);
+    const int from = i + 3;
+    for (int k = from; k + 1 < sql.size(); ++k) {
+        if (sql.at(k) == close && sql.at(k + 1) == QLatin1Char('\'')) {
+            i = k + 2;
+            return token(Token::String, sql.mid(from, k - from));
+        }
+    }
+    if (error)
+        *error = OracleError::make(1756, QStringLiteral("quoted string not properly terminated"));
+    return std::nullopt;
+}
+
 // :name, the name without its colon
 Token readBind(const QString &sql, int &i)
 {
@@ -180,8 +207,9 @@ QList<Token> tokenize(const QString &sql, OracleError *error)
             t = readLineComment(sql, i);
         } else if (startsAt(sql, i, '/', '*')) {
             t = readBlockComment(sql, i);
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const std::optional<Token> quoted = readQuoted(sql, i, error);
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || startsAlternativeQuote(sql, i)) {
+            const std::optional<Token> quoted = c == QLatin1Char('\'') || c == QLatin1Char('"')
+                ? readQuoted(sql, i, error) : readAlternativeQuoted(sql, i, error);
             if (!quoted)
                 return {};
             t = *quoted;

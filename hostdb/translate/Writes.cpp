@@ -105,6 +105,20 @@ bool isQuery(const Node &n)
         || (n.group && !n.kids.isEmpty() && (n.kids[0].isWord("SELECT") || n.kids[0].isWord("WITH")));
 }
 
+// A view's column that an expression makes cannot be written (ORA-01733).
+bool writable(const TableDeclaration &table, const QStringList &targets, OracleError *error)
+{
+    if (!table.view)
+        return true;
+    for (const ColumnDeclaration &c : table.columns) {
+        if (c.type.isEmpty() && targets.contains(c.name)) {
+            *error = OracleError::make(1733, QStringLiteral("virtual column not allowed here"));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
     int k = 2;
@@ -124,6 +138,8 @@ bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
         for (const ColumnDeclaration &c : table.columns)
             targets << c.name;
     }
+    if (!writable(table, targets, error))
+        return false;
     if (k + 1 < nodes.size() && nodes[k].isWord("VALUES") && nodes[k + 1].group) {
         if (k + 2 < nodes.size() && nodes[k + 2].isOp(",")) {
             *error = OracleError::make(933, QStringLiteral("SQL command not properly ended"));
@@ -167,18 +183,18 @@ bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
     return true;
 }
 
-void ruleUpdate(Nodes &nodes, const TableDeclarations &tables)
+bool ruleUpdate(Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {
     int k = 1;
     const QString name = tableName(nodes, k);
     const TableDeclaration table = tables(name);
     if (table.columns.isEmpty())
-        return;
+        return true;
     int set = k;
     while (set < nodes.size() && !nodes[set].isWord("SET"))
         ++set;
     if (set >= nodes.size())
-        return;
+        return true;
     int end = set + 1;
     while (end < nodes.size() && !nodes[end].isWord("WHERE") && !nodes[end].isWord("RETURNING"))
         ++end;
@@ -190,12 +206,15 @@ void ruleUpdate(Nodes &nodes, const TableDeclarations &tables)
         if (eq == 0 || eq >= item.size() || item[eq - 1].group)
             continue; // (a, b) = (SELECT ...) keeps the engine's rules
         const QString column = itemName(item.mid(0, eq));
+        if (!writable(table, {column}, error))
+            return false;
         const Rule r = ruleFor(table, column);
         if (r.kind.isEmpty())
             continue;
         item = item.mid(0, eq + 1) + wrapped(item.mid(eq + 1), r, table, column);
     }
     nodes = nodes.mid(0, set + 1) + joinWith(items, opNode(QStringLiteral(","))) + nodes.mid(end);
+    return true;
 }
 
 } // namespace
@@ -207,7 +226,7 @@ bool applyColumnRules(Nodes &nodes, const TableDeclarations &tables, OracleError
     if (nodes[0].isWord("INSERT") && nodes[1].isWord("INTO"))
         return ruleInsert(nodes, tables, error);
     if (nodes[0].isWord("UPDATE"))
-        ruleUpdate(nodes, tables);
+        return ruleUpdate(nodes, tables, error);
     return true;
 }
 

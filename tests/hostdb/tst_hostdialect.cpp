@@ -43,6 +43,8 @@ void tst_HostDialect::answer_data()
 
     // Literals, quoted names and comments are never rewritten.
     QTest::newRow("quote inside a literal") << s("select 'it''s' from dual") << QVariant(s("it's"));
+    QTest::newRow("alternative quoting, paired and same delimiters")
+        << s("select q'(a)'||Q'<b'>'||q'!c'!'||q'[--]'||q'{/*}' from dual") << QVariant(s("ab'c'--/*"));
     QTest::newRow("clause words inside a literal")
         << s("select 'f.c(+) = p.c and rownum = 1 from dual; delete x' from dual")
         << QVariant(s("f.c(+) = p.c and rownum = 1 from dual; delete x"));
@@ -165,6 +167,22 @@ void tst_HostDialect::answer_data()
         << s("select r.descricao from korvo_pec.raca r where r.id_raca = 2 for update of r.descricao nowait")
         << QVariant(s("Angus"));
     QTest::newRow("FOR UPDATE WAIT n") << s("select count(*) from korvo_pec.raca for update wait 5") << QVariant(6);
+    // What an ORDER BY may name beside its grouped, distinct or compound query.
+    QTest::newRow("grouped, sorted by an aggregate's alias")
+        << s("select id_tb_raca, count(*) n from korvo_pec.raca group by id_tb_raca order by n desc, id_tb_raca")
+        << QVariant();
+    QTest::newRow("grouped, sorted by an aggregate and a position")
+        << s("select id_tb_raca from korvo_pec.raca group by id_tb_raca order by count(*), 1 nulls last")
+        << QVariant(1);
+    QTest::newRow("grouped, sorted by an expression of the group")
+        << s("select upper(codigo_raca) from korvo_pec.raca group by codigo_raca order by upper(codigo_raca) desc")
+        << QVariant(s("06"));
+    QTest::newRow("distinct, sorted by the column through its table")
+        << s("select distinct r.id_tb_raca from korvo_pec.raca r order by r.id_tb_raca nulls first") << QVariant();
+    QTest::newRow("distinct, sorted by a selected expression")
+        << s("select distinct nvl(id_tb_raca, 0) from korvo_pec.raca order by nvl(id_tb_raca, 0)") << QVariant(0);
+    QTest::newRow("compound, sorted by the first query's name")
+        << s("select 2 a from dual union select 1 b from dual order by a") << QVariant(1);
 }
 
 void tst_HostDialect::answer()
@@ -200,6 +218,7 @@ void tst_HostDialect::error_data()
         << s("update korvo_pec.raca set nao_existe = 1") << 904 << s("ORA-00904: ");
     QTest::newRow("placeholder without a value") << s("select :x from dual") << 1008 << s("ORA-01008: not all variables bound");
     QTest::newRow("unterminated literal") << s("select 'abc from dual") << 1756 << s("ORA-01756: ");
+    QTest::newRow("unterminated alternative quoting") << s("select q'[abc]' || q'[d' from dual") << 1756 << s("ORA-01756: ");
     QTest::newRow("unterminated quoted name") << s("select 1 \"abc from dual") << 1740 << s("ORA-01740: ");
     QTest::newRow("missing parenthesis") << s("select (1 from dual") << 907 << s("ORA-00907: ");
     QTest::newRow("invalid statement") << s("selec 1 from dual") << 900 << s("ORA-00900: ");
@@ -240,7 +259,8 @@ void tst_HostDialect::error_data()
                                                   << s("ORA-01400: cannot insert NULL into (\"TB_RACA\".\"CODIGO\")");
     QTest::newRow("empty text into a required column")
         << s("insert into korvo_pec.tb_raca (id_tb_raca, codigo) values (50, '')") << 1400 << s("ORA-01400: ");
-    QTest::newRow("day past the month's end") << s("select to_date('31/02/2020', 'DD/MM/YYYY') from dual") << 1847 << s("ORA-01847: ");
+    QTest::newRow("day past the month's end") << s("select to_date('31/02/2020', 'DD/MM/YYYY') from dual") << 1839 << s("ORA-01839: ");
+    QTest::newRow("day past any month's end") << s("select to_date('32/01/2020', 'DD/MM/YYYY') from dual") << 1847 << s("ORA-01847: ");
     QTest::newRow("month 13") << s("select to_date('01/13/2020', 'DD/MM/YYYY') from dual") << 1843 << s("ORA-01843: ");
     QTest::newRow("ISO text against a day-first mask") << s("select to_date('2020-02-01', 'DD/MM/YYYY') from dual") << 1843 << s("ORA-01843: ");
     QTest::newRow("letters where digits belong") << s("select to_date('aa/02/2020', 'DD/MM/YYYY') from dual") << 1858 << s("ORA-01858: ");

@@ -87,6 +87,10 @@ void tst_HostDriver::opensAnEmptyDirectoryAndCreatesTheSchema()
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
         QVERIFY(db.tables().contains(s("KORVO_PEC.TB_RACA")));
+        // a sequence is no table, nor is where the database keeps it
+        QVERIFY(q.exec(s("create sequence korvo_pec.s1")));
+        QVERIFY(!db.tables().contains(s("KORVO_PEC.S1")));
+        QVERIFY(!db.tables().join(QLatin1Char(' ')).contains(s("HOSTDB_")));
         QCOMPARE(db.record(s("korvo_mat.fornecedor")).field(s("DATA_CADASTRO")).metaType().id(), int(QMetaType::QDateTime));
         db.close();
         // Opening again reuses what is there.

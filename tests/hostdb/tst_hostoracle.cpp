@@ -46,6 +46,7 @@ private Q_SLOTS:
     void typesFollowTheExpression_data();
     void typesFollowTheExpression();
     void aLoginLooksInItsOwnSchema();
+    void mergeCountsItsRowsAndIsAllOrNone();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -53,6 +54,41 @@ void tst_HostOracle::answerOrError_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<int>("error"); // Oracle's error code; 0: it answers
+
+    // ANY, SOME and ALL in three values: T true, F false, N unknown. The
+    // links of RACA are 1, 2, 5, 99 and two NULLs.
+    const struct
+    {
+        const char *condition;
+        const char *truth;
+    } groupComparisons[] = {
+        {"98 < any (select id_tb_raca from korvo_pec.raca)", "T"},
+        {"0 > any (select id_tb_raca from korvo_pec.raca)", "N"},
+        {"0 > some (select id_tb_raca from korvo_pec.raca where id_tb_raca is not null)", "F"},
+        {"100 > all (select id_tb_raca from korvo_pec.raca)", "N"},
+        {"100 > all (select id_tb_raca from korvo_pec.raca where id_tb_raca > 0)", "T"},
+        {"3 > all (select id_tb_raca from korvo_pec.raca)", "F"},
+        {"1 < any (select id_tb_raca from korvo_pec.raca where id_raca > 99)", "F"},
+        {"1 < all (select id_tb_raca from korvo_pec.raca where id_raca > 99)", "T"},
+        {"5 = any (select id_tb_raca from korvo_pec.raca)", "T"},
+        {"6 = some (select id_tb_raca from korvo_pec.raca)", "N"},
+        {"6 <> all (select id_tb_raca from korvo_pec.raca where id_tb_raca is not null)", "T"},
+        {"2 = any (1, 2, null)", "T"},
+        {"3 = any (1, 2, null)", "N"},
+        {"5 <> all (1, null)", "N"},
+        {"5 <> all (1, 5)", "F"},
+        {"1 + 1 >= all (1, 2)", "T"},
+        {"'5' = any (select id_tb_raca from korvo_pec.raca where id_raca = 5)", "T"}};
+    for (const auto &g : groupComparisons) {
+        QTest::newRow(g.condition) << s("select case when %1 then 'T' when not (%1) then 'F' else 'N' end from dual")
+                                          .arg(QLatin1String(g.condition))
+                                   << QVariant(QLatin1String(g.truth)) << 0;
+    }
+    QTest::newRow("ANY correlated") << s("select count(*) from korvo_pec.raca a where a.id_tb_raca > any "
+                                         "(select b.id_tb_raca from korvo_pec.raca b where b.id_raca <> a.id_raca)")
+                                    << QVariant(3) << 0;
+    QTest::newRow("ALL over several columns is refused by name")
+        << s("select 1 from dual where 1 > all (select id_raca, id_tb_raca from korvo_pec.raca)") << null << 3001;
 
     // ROWNUM numbers the rows that pass the WHERE, before aggregates,
     // GROUP BY, ORDER BY and the other SELECTs of a UNION (5 suppliers).
@@ -356,6 +392,12 @@ void tst_HostOracle::answerOrError_data()
     QTest::newRow("CHR doc") << s("select chr(67) || chr(65) || chr(84) from dual") << QVariant(s("CAT")) << 0;
     QTest::newRow("CONCAT with a NULL") << s("select concat('a', null) from dual") << QVariant(s("a")) << 0;
     QTest::newRow("CONCAT of three") << s("select concat('a', 'b', 'c') from dual") << null << 909;
+    QTest::newRow("DECODE of two") << s("select decode(1, 1) from dual") << null << 938;
+    QTest::newRow("ROUND of three") << s("select round(1, 2, 3) from dual") << null << 939;
+    QTest::newRow("SUBSTR of none") << s("select substr() from dual") << null << 938;
+    QTest::newRow("COALESCE of one") << s("select coalesce(1) from dual") << null << 938;
+    QTest::newRow("NVL of one") << s("select nvl(1) from dual") << null << 909;
+    QTest::newRow("GREATEST of many") << s("select greatest(1, 5, 3, 2) from dual") << QVariant(5) << 0;
     QTest::newRow("CONCAT of a number") << s("select concat('x', 0.5) from dual") << QVariant(s("x.5")) << 0;
     QTest::newRow("NULLIF equal") << s("select nullif(1, 1) from dual") << null << 0;
     QTest::newRow("NULLIF different") << s("select nullif('a', 'b') from dual") << QVariant(s("a")) << 0;
@@ -514,9 +556,59 @@ void tst_HostOracle::answerOrError_data()
         << QVariant(s("dia 17 03:04 PM")) << 0;
     QTest::newRow("TO_CHAR of a date in ISO form is a text")
         << s("select to_char(date '2020-05-17', 'YYYY-MM-DD HH24:MI:SS') from dual") << QVariant(s("2020-05-17 00:00:00")) << 0;
-    QTest::newRow("TO_CHAR an element not written here") << s("select to_char(sysdate, 'YEAR') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR an element not written here") << s("select to_char(sysdate, 'SYEAR') from dual") << null << 3001;
     QTest::newRow("TO_CHAR no such element") << s("select to_char(sysdate, 'DD ZZ') from dual") << null << 1821;
     QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
+    // What the documented cases leave out: halves, other bytes, padding,
+    // the limits of each element, and what is refused by name.
+    const struct
+    {
+        const char *name;
+        const char *call;
+        QVariant answer;
+        int error;
+    } functionCalls[] = {
+        {"REMAINDER at a half takes the even quotient (2)", "remainder(10, 4)", 2, 0},
+        {"REMAINDER at a half takes the even quotient (4)", "remainder(14, 4)", -2, 0},
+        {"REMAINDER of decimals", "remainder(3.5, 2)", -0.5, 0},
+        {"REMAINDER by zero", "remainder(1, 0)", null, 1476},
+        {"ASCII of a letter of two bytes", "ascii('é')", 50089, 0},
+        {"ASCII of the empty text", "ascii('')", null, 0},
+        {"SUBSTR of a number takes its Oracle text", "substr(-0.5, 1, 2)", s("-."), 0},
+        {"UPPER of a number is its Oracle text", "upper(0.5)", s(".5"), 0},
+        {"TO_DATE MON takes the whole name", "to_char(to_date('5 february 2020', 'DD MON YYYY'), 'DD/MM')", s("05/02"), 0},
+        {"TO_DATE MONTH takes the abbreviation", "to_char(to_date('5 Feb 2020', 'DD MONTH YYYY'), 'DD/MM')", s("05/02"), 0},
+        {"TO_DATE 12 AM is midnight", "to_char(to_date('12:30 AM', 'HH:MI AM'), 'HH24:MI')", s("00:30"), 0},
+        {"TO_DATE P.M. for PM", "to_char(to_date('01:00 P.M.', 'HH:MI PM'), 'HH24:MI')", s("13:00"), 0},
+        {"TO_DATE without its meridian", "to_date('02:07 XM', 'HH:MI AM')", null, 1855},
+        {"TO_DATE HH24 with a meridian", "to_date('14:07 PM', 'HH24:MI PM')", null, 1818},
+        {"TO_DATE a suffix only writes", "to_date('5TH', 'DDTH')", null, 3001},
+        {"TO_CHAR TH of 12, 22, 23", "to_char(date '2020-05-12', 'DDTH ') || to_char(date '2020-05-22', 'DDTH ') "
+                                     "|| to_char(date '2020-05-23', 'DDTH')", s("12TH 22ND 23RD"), 0},
+        {"TO_CHAR SPTH", "to_char(date '2020-05-21', 'DDSPTH')", s("TWENTY-FIRST"), 0},
+        {"TO_CHAR sp in lower case", "to_char(date '2020-12-21', 'mmsp')", s("twelve"), 0},
+        {"TO_CHAR TH of zero is refused", "to_char(date '2020-05-21', 'MITH')", null, 3001},
+        {"TO_CHAR YEAR by its two halves", "to_char(date '1999-01-01', 'YEAR')", s("NINETEEN NINETY-NINE"), 0},
+        {"TO_CHAR YEAR of 1905 is refused", "to_char(date '1905-01-01', 'YEAR')", null, 3001},
+        {"TO_CHAR RN is 15 wide", "to_char(4, 'RN')", s("             IV"), 0},
+        {"TO_CHAR RN beyond 3999 is refused", "to_char(4000, 'RN')", null, 3001},
+        {"TO_CHAR RN of a fraction is refused", "to_char(4.5, 'RN')", null, 3001},
+        {"TO_CHAR RN with digits", "to_char(4, '99RN')", null, 1481},
+        {"TO_NUMBER without the model's group", "to_number('1234.50', '9,999.99')", null, 1722},
+        {"TO_NUMBER more digits than the model", "to_number('12345', '9999')", null, 1722},
+        {"TO_NUMBER more decimals than the model", "to_number('1.234', '9.99')", null, 1722},
+        {"TO_NUMBER with $ and MI", "to_number('$1,234.5-', '$9,999.99MI')", -1234.5, 0},
+        {"TO_NUMBER with a leading S", "to_number('+12', 'S99')", 12, 0},
+        {"TO_NUMBER with its NLS", "to_number('1.234,5', '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''')", 1234.5, 0},
+        {"TO_NUMBER RN is refused", "to_number('XII', 'RN')", null, 3001},
+        {"TRIM LEADING of blanks", "'[' || trim(leading from '  a ') || ']'", s("[a ]"), 0},
+        {"TRIM of a number's digit", "trim(trailing 0 from 1200)", s("12"), 0},
+        {"TRIM FROM a subquery", "trim(leading '0' from (select '007' from dual))", s("7"), 0},
+        {"TRIM of a NULL character", "trim(both null from 'a')", null, 0},
+        {"TRIM FROM alone", "trim(from 'a')", null, 30000},
+    };
+    for (const auto &r : functionCalls)
+        QTest::newRow(r.name) << s("select %1 from dual").arg(s(r.call)) << r.answer << r.error;
     // Functions Oracle has and this database does not: refused by name.
     QTest::newRow("NUMTODSINTERVAL is refused") << s("select numtodsinterval(1, 'DAY') from dual") << null << 3001;
     QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
@@ -1038,6 +1130,107 @@ void tst_HostOracle::statementsInOrder_data()
         << QStringList{s("create table t1 (a number)"), s("insert into t1 values (7)"),
                        s("alter table t1 add b number default 0 not null")}
         << s("select b from t1") << QVariant(0) << 0;
+    QTest::newRow("ALTER TABLE ADD of a list")
+        << QStringList{s("create table t1 (a number)"), s("alter table t1 add (b varchar2(5 char), c number(*, 2))"),
+                       s("insert into t1 values (1, 'x', 2.5)")}
+        << s("select c from t1 where b = 'x'") << QVariant(2.5) << 0;
+    QTest::newRow("ALTER TABLE ADD of an existing column") << QStringList{s("create table t1 (a number)")}
+                                                           << s("alter table t1 add a varchar2(5)") << null << 1430;
+    QTest::newRow("ALTER TABLE ADD naming a column twice") << QStringList{s("create table t1 (a number)")}
+                                                           << s("alter table t1 add (b number, b number)") << null << 957;
+    QTest::newRow("UPDATE of a view's computed column")
+        << QStringList{s("create table t1 (a number, d date)"), s("create view v1 as select a, a * 2 b, d from t1")}
+        << s("update v1 set a = 1, b = 2") << null << 1733;
+    QTest::newRow("INSERT into a view's plain columns is refused by name")
+        << QStringList{s("create table t1 (a number, d date)"), s("create view v1 as select a, a * 2 b, d from t1")}
+        << s("insert into v1 (a, d) values (1, sysdate)") << null << 3001;
+    // Aggregates of aggregates: over the groups.
+    const QStringList groups{s("create table t1 (g varchar2(1), n number)"),
+                             s("insert into t1 select 'a', 1 from dual union all select 'a', 2 from dual union all "
+                               "select 'b', 3 from dual union all select 'b', 3 from dual union all select 'c', null from dual")};
+    QTest::newRow("aggregates of aggregates beside the count of groups")
+        << groups << s("select min(sum(n)) + avg(max(n)) * count(*) + count(distinct max(n)) from t1 group by g")
+        << QVariant(3 + 2.5 * 3 + 2) << 0;
+    QTest::newRow("an aggregate of aggregates after WHERE and HAVING")
+        << groups << s("select max(count(*)) from t1 where n > 1 group by g having count(*) > 1") << QVariant(2) << 0;
+    QTest::newRow("a grouped column beside an aggregate of aggregates")
+        << groups << s("select g, max(count(*)) from t1 group by g") << null << 937;
+    QTest::newRow("aggregates three deep") << groups << s("select max(count(max(n))) from t1 group by g") << null << 935;
+    // Row limits: the rows kept, read through their count and sum.
+    const QStringList five{s("create table t1 (n number)"),
+                           s("insert into t1 select 1 from dual union all select 2 from dual union all select 3 from dual "
+                             "union all select 4 from dual union all select 5 from dual")};
+    const struct
+    {
+        const char *name;
+        const char *limit;
+        int count, sum;
+    } limits[] = {{"OFFSET alone", "order by n desc offset 3 rows", 2, 3},
+                  {"FETCH without a count is one row", "order by n fetch first row only", 1, 1},
+                  {"a negative count is none", "order by n fetch first -2 rows only", 0, 0},
+                  {"a fraction is cut", "order by n offset 1.7 rows fetch next 2.9 rows only", 2, 5},
+                  {"an offset past the end", "order by n offset 9 rows fetch next 1 row only", 0, 0},
+                  {"after a ROWNUM limit", "where rownum <= 4 order by n desc fetch first 3 rows only", 3, 9}};
+    for (const auto &l : limits) {
+        QTest::newRow(l.name) << five
+                              << s("select count(*) * 100 + nvl(sum(n), 0) from (select n from t1 %1)").arg(QLatin1String(l.limit))
+                              << QVariant(l.count * 100 + l.sum) << 0;
+    }
+    QTest::newRow("FETCH of a compound") << five
+        << s("select n from t1 where n < 3 union all select n * 10 from t1 order by 1 desc fetch first 1 rows only")
+        << QVariant(50) << 0;
+    QTest::newRow("FETCH WITH TIES is refused by name") << five << s("select n from t1 order by n fetch first 1 rows with ties")
+                                                        << null << 3001;
+    QTest::newRow("FETCH PERCENT is refused by name") << five << s("select n from t1 fetch first 10 percent rows only")
+                                                      << null << 3001;
+    // MERGE and the writes through an alias it is made of.
+    const QStringList merged{s("create table t1 (id number not null, v varchar2(5))"), s("insert into t1 values (1, 'old')"),
+                             s("insert into t1 values (2, 'two')")};
+    QTest::newRow("UPDATE through an alias") << merged << s("update t1 x set x.v = x.v || '!' where x.id = 1") << null << 0;
+    QTest::newRow("DELETE through an alias") << merged << s("delete t1 x where x.id = 1") << null << 0;
+    QTest::newRow("MERGE updating where its WHERE says")
+        << QStringList(merged + QStringList{s("merge into t1 t using (select 1 id from dual union all select 2 from dual) s "
+                                              "on (t.id = s.id) when matched then update set t.v = 'new' where t.v = 'two'")})
+        << s("select listagg(v, ',') within group (order by id) from t1") << QVariant(s("old,new")) << 0;
+    QTest::newRow("MERGE inserting where its WHERE says, from a table")
+        << QStringList(merged + QStringList{s("create table t2 (id number, v varchar2(5))"), s("insert into t2 values (3, 'a')"),
+                                            s("insert into t2 values (4, 'b')"),
+                                            s("merge into t1 using t2 on (t1.id = t2.id) when not matched then "
+                                              "insert values (t2.id, t2.v) where t2.v > 'a'")})
+        << s("select sum(id) from t1") << QVariant(7) << 0;
+    QTest::newRow("MERGE of a target row two source rows match")
+        << merged << s("merge into t1 t using (select 1 id from dual union all select 1 from dual) s on (t.id = s.id) "
+                       "when matched then update set v = 'x'")
+        << null << 30926;
+    QTest::newRow("MERGE updating a column of its ON")
+        << merged << s("merge into t1 t using dual on (t.id = 1) when matched then update set t.id = 3") << null << 38104;
+    QTest::newRow("MERGE with an UPDATE's WHERE and DELETE WHERE is refused by name")
+        << merged << s("merge into t1 t using dual on (t.id = 1) when matched then update set v = 'x' where v = 'old' "
+                       "delete where v = 'x'")
+        << null << 3001;
+    // Sequences: one number per row, CURRVAL the session's own.
+    const QStringList sequence{s("create sequence s1 start with 10 increment by -5 minvalue 0 maxvalue 10"),
+                               s("create table t1 (n number, m number)")};
+    QTest::newRow("NEXTVAL per row, CURRVAL its row's")
+        << QStringList(sequence + QStringList{s("insert into t1 select s1.nextval, s1.currval from korvo_pec.raca where rownum <= 3")})
+        << s("select sum(n) * 100 + sum(m) from t1 where n = m") << QVariant(1515) << 0;
+    QTest::newRow("NEXTVAL past its bound")
+        << sequence << s("insert into t1 select s1.nextval, 0 from korvo_pec.raca") << null << 8004;
+    QTest::newRow("CURRVAL of another session's NEXTVAL")
+        << QStringList(sequence + QStringList{s("select s1.nextval from dual")}) << s("select s1.currval from dual") << null << 8002;
+    QTest::newRow("NEXTVAL of a dropped sequence")
+        << QStringList(sequence + QStringList{s("drop sequence s1")}) << s("select s1.nextval from dual") << null << 2289;
+    QTest::newRow("a sequence made again starts again")
+        << QStringList(sequence + QStringList{s("select s1.nextval from dual"), s("drop sequence korvo.s1"),
+                                              s("create sequence korvo.s1 start with 3")})
+        << s("select korvo.s1.nextval from dual") << QVariant(3) << 0;
+    QTest::newRow("a sequence named as a table") << sequence << s("create sequence t1") << null << 955;
+    QTest::newRow("a sequence twice") << sequence << s("create sequence s1") << null << 955;
+    QTest::newRow("CYCLE is refused by name") << QStringList{} << s("create sequence s1 maxvalue 3 cycle") << null << 3001;
+    QTest::newRow("INCREMENT BY 0") << QStringList{} << s("create sequence s1 increment by 0") << null << 4002;
+    QTest::newRow("START WITH below MINVALUE") << QStringList{} << s("create sequence s1 start with 1 minvalue 5") << null << 4006;
+    QTest::newRow("a descending sequence is below -1") << QStringList{} << s("create sequence s1 start with 5 increment by -1")
+                                                       << null << 4008;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
@@ -1141,6 +1334,29 @@ void tst_HostOracle::typesFollowTheExpression()
                  q.value(0).typeName());
     else
         QCOMPARE(q.value(0).typeId(), type);
+}
+
+void tst_HostOracle::mergeCountsItsRowsAndIsAllOrNone()
+{
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY(q.exec(s("create table t1 (id number, v varchar2(5) not null)")));
+    QVERIFY(q.exec(s("insert into t1 values (1, 'old')")));
+    const QString merge = s("merge into t1 t using (select 1 id, nvl(:v, 'upd') v from dual union all select 2, :v from dual) s "
+                            "on (t.id = s.id) when matched then update set t.v = s.v "
+                            "when not matched then insert (t.id, t.v) values (s.id, s.v)");
+    QVERIFY(q.prepare(merge));
+    q.bindValue(s(":v"), s("new"));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QCOMPARE(q.numRowsAffected(), 2); // one updated, one inserted
+    // the update of row 1 is undone when the insert of row 2 fails
+    QVERIFY(q.exec(s("delete from t1 where id = 2")));
+    QVERIFY(q.prepare(merge));
+    q.bindValue(s(":v"), QVariant(QMetaType::fromType<QString>()));
+    QVERIFY(!q.exec());
+    QCOMPARE(q.lastError().nativeErrorCode(), s("1400"));
+    QCOMPARE(db.scalar(s("select v from t1 where id = 1")).toString(), s("new"));
+    QCOMPARE(db.scalar(s("select count(*) from t1")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_HostOracle)
