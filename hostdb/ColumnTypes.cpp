@@ -67,12 +67,13 @@ const ColumnTypes::Table &ColumnTypes::tableOf(const QString &table)
             continue;
         }
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))).toUpper();
+            const QString stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+            const QString col = stored.toUpper();
             const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
             found.kinds.insert(col, kindOfDeclaration(type));
             const auto *dflt = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4));
             found.declaration.columns.append({col, QString::fromUtf8(type).toUpper(),
-                                              dflt ? QString::fromUtf8(dflt) : QString(), sqlite3_column_int(stmt, 3) != 0});
+                                              dflt ? QString::fromUtf8(dflt) : QString(), sqlite3_column_int(stmt, 3) != 0, stored});
         }
         sqlite3_finalize(stmt);
         if (!found.kinds.isEmpty()) {

@@ -333,7 +333,7 @@ bool HostResult::run(const QString &text, bool prepared)
     }
     s->observe(text, observed);
 
-    const std::shared_ptr<const Translation> t = s->translation(text);
+    const std::shared_ptr<const Translation> t = s->translation(text, binds);
     OracleError error;
     switch (t->kind) {
     case Translation::Failed:

@@ -52,6 +52,15 @@ bool isStoredDate(const char *t, int n)
     return true;
 }
 
+bool isDateValue(sqlite3_value *value)
+{
+    const unsigned int subtype = sqlite3_value_subtype(value);
+    if (subtype == dateSubtype)
+        return true;
+    return subtype != textSubtype && sqlite3_value_type(value) == SQLITE_TEXT
+        && isStoredDate(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+}
+
 QDateTime fromStoredDate(const char *t, int n)
 {
     if (!isStoredDate(t, n))
@@ -364,7 +373,7 @@ void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int length = sqlite3_value_bytes(argv[0]);
-    if (argc == 1 && isStoredDate(text, length)) {
+    if (argc == 1 && isDateValue(argv[0])) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
@@ -403,7 +412,7 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int length = sqlite3_value_bytes(argv[0]);
     const int type = sqlite3_value_type(argv[0]);
-    if (sqlite3_value_subtype(argv[0]) == dateSubtype || (type == SQLITE_TEXT && isStoredDate(text, length))) {
+    if (isDateValue(argv[0])) {
         auto *clock = static_cast<Clock *>(sqlite3_user_data(ctx));
         const QString mask = argc > 1 ? textOf(argv[1]) : clock->dateFormat(clock->context);
         QString out;
@@ -509,6 +518,14 @@ void fnDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
 }
 
+// HOSTDB_TEXT(x): x, marked as the text it is.
+void fnText(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, argv[0]);
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        sqlite3_result_subtype(ctx, textSubtype);
+}
+
 } // namespace
 
 void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *context,
@@ -520,6 +537,7 @@ void registerScalarFunctions(sqlite3 *db, QDateTime (*now)(void *), void *contex
                                nullptr, [](void *p) { delete static_cast<Clock *>(p); });
     sqlite3_create_function_v2(db, "NVL", 2, det, nullptr, fnNvl, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "DECODE", -1, det, nullptr, fnDecode, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "HOSTDB_TEXT", 1, det, nullptr, fnText, nullptr, nullptr, nullptr);
     for (int argc : {1, 2, 3}) {
         sqlite3_create_function_v2(db, "TO_DATE", argc, SQLITE_UTF8, clock, fnToDate, nullptr,
                                    nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_value;
 
 namespace hostdb {
 
@@ -21,8 +22,16 @@ constexpr unsigned int dateSubtype = 'D';
 // A computed NUMBER of more digits than a double holds travels as its text
 // with this subtype: a number column, not a text one.
 constexpr unsigned int numberSubtype = 'N';
+// A value the translator knows to be text (a text column, a text
+// function's result) reaches a number or date function with this subtype
+// (HOSTDB_TEXT): the function converts it as Oracle converts a text, even
+// one in the stored DATE form.
+constexpr unsigned int textSubtype = 'T';
 QDateTime fromStoredDate(const char *text, int length);
 bool isStoredDate(const char *text, int length);
+// A function argument read as a DATE: a computed DATE, or a stored one
+// (a text in the stored form) not marked as text.
+bool isDateValue(sqlite3_value *value);
 
 // TO_DATE(text, mask) for the masks DD, MM, MON, MONTH, YYYY, RRRR, YY, RR, HH24,
 // HH, MI, SS, AM, A.M. with any punctuation between them (as Oracle, the punctuation of the text

@@ -396,7 +396,30 @@ QString Session::currentSchema() const
     return m_user.isEmpty() ? QStringLiteral("KORVO") : m_user;
 }
 
-std::shared_ptr<const Translation> Session::translation(const QString &oracleSql)
+namespace {
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return !v.isNull();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const Translation> Session::translation(const QString &oracleSql, const Binds &binds)
 {
     // After DDL the column rules and kinds are read again.
     if (m_schemaChanged) {
@@ -411,7 +434,32 @@ std::shared_ptr<const Translation> Session::translation(const QString &oracleSql
         if (ddl.match(oracleSql).hasMatch())
             m_schemaChanged = true;
     }
-    auto it = m_translations.constFind(oracleSql);
+    const std::shared_ptr<const Translation> plain = translated(oracleSql, oracleSql, nullptr);
+    if (plain->bindsAgainstText.isEmpty() && plain->bindsRead.isEmpty())
+        return plain;
+    // A number against a text column, a text where a function reads: the
+    // translation for those types, kept under the statement and their names.
+    BindTypes types;
+    QString key;
+    for (const QString &name : plain->bindsAgainstText) {
+        if (isNumber(binds.value(name))) {
+            types.numbers.insert(name);
+            key += QChar(0) + QLatin1String("N:") + name;
+        }
+    }
+    for (const QString &name : plain->bindsRead) {
+        const QVariant v = binds.value(name);
+        if (v.typeId() == QMetaType::QString && !v.toString().isEmpty()) {
+            types.texts.insert(name);
+            key += QChar(0) + QLatin1String("T:") + name;
+        }
+    }
+    return key.isEmpty() ? plain : translated(oracleSql + key, oracleSql, &types);
+}
+
+std::shared_ptr<const Translation> Session::translated(const QString &key, const QString &oracleSql, BindTypes *binds)
+{
+    auto it = m_translations.constFind(key);
     if (it != m_translations.constEnd())
         return *it;
     if (m_translations.size() > 512)
@@ -423,8 +471,9 @@ std::shared_ptr<const Translation> Session::translation(const QString &oracleSql
     catalog.kinds = [types](const QString &table, const QString &column) { return types->kind(table, column); };
     catalog.tables = [types](const QString &table) { return types->declaration(table); };
     catalog.schema = currentSchema();
+    catalog.binds = binds;
     auto t = std::make_shared<const Translation>(translate(oracleSql, catalog));
-    m_translations.insert(oracleSql, t);
+    m_translations.insert(key, t);
     return t;
 }
 

@@ -48,7 +48,9 @@ public:
     bool muted = false;
     void observe(const QString &text, const QVariantMap &binds);
 
-    std::shared_ptr<const Translation> translation(const QString &oracleSql);
+    // The statement's translation, kept; where the types bound change it
+    // (BindTypes), the one for these binds' types, kept too.
+    std::shared_ptr<const Translation> translation(const QString &oracleSql, const Binds &binds = {});
 
     // Prepared statements, reused: take one for a run, give it back after.
     sqlite3_stmt *take(const QString &sql, OracleError *error);
@@ -95,6 +97,7 @@ private:
     bool logOn(const QString &user, const QString &password, OracleError *error);
     bool call(const QString &procedure, const QVariantList &args, OracleError *error);
     bool selectRow(const SqlText &text, const Binds &binds, QVariantList *row, OracleError *error);
+    std::shared_ptr<const Translation> translated(const QString &key, const QString &oracleSql, BindTypes *binds);
 
     sqlite3 *m_db = nullptr;
     QString m_directory;

@@ -11,6 +11,7 @@
 #include "hostdb/translate/Groups.h"
 #include "hostdb/translate/Locking.h"
 #include "hostdb/translate/Merge.h"
+#include "hostdb/translate/NameCase.h"
 #include "hostdb/translate/Names.h"
 #include "hostdb/translate/NestedAggregates.h"
 #include "hostdb/translate/Operators.h"
@@ -20,6 +21,7 @@
 #include "hostdb/translate/RowLimits.h"
 #include "hostdb/translate/Selects.h"
 #include "hostdb/translate/SequenceStatements.h"
+#include "hostdb/translate/TextValues.h"
 #include "hostdb/translate/Types.h"
 #include "hostdb/translate/WhereAliases.h"
 #include "hostdb/translate/Writes.h"
@@ -61,6 +63,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         return {};
     if (data && (!checkDialect(nodes, error) || !checkOrderings(nodes, error)
                  || !checkWhereAliases(nodes, catalog.tables, error)))
+        return {};
+    if (data && catalog.tables && !checkNameCase(nodes, catalog.tables, error))
         return {};
     if (data)
         qualifyTableNames(nodes, catalog.schema);
@@ -124,7 +128,9 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (oracle) {
         rewriteNumberLiterals(nodes);
         const Tables tables = kinds ? tablesOf(nodes) : Tables();
-        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr);
+        rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr,
+                           catalog.binds);
+        markTextArguments(nodes, kinds, tables, catalog.binds);
         rewriteNullOrder(nodes);
     }
     if (data)
@@ -289,14 +295,9 @@ Translation translateAlterSession(const Nodes &nodes)
     return t;
 }
 
-} // namespace
-
-Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
-{
-    return translate(oracleSql, Catalog{kinds, {}, {}});
-}
-
-Translation translate(const QString &oracleSql, const Catalog &kinds)
+// A statement's translation by its kind: a block, SET ROLE, COMMIT or
+// ROLLBACK, or a plain statement.
+Translation translateKind(const QString &oracleSql, const Catalog &kinds)
 {
     OracleError error;
     const QList<Token> tokens = tokenize(oracleSql, &error);
@@ -385,6 +386,24 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
             t.steps << step;
         }
     }
+    return t;
+}
+
+} // namespace
+
+Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
+{
+    return translate(oracleSql, Catalog{kinds, {}, {}});
+}
+
+Translation translate(const QString &oracleSql, const Catalog &catalog)
+{
+    BindTypes binds = catalog.binds ? *catalog.binds : BindTypes();
+    Catalog withBinds = catalog;
+    withBinds.binds = &binds;
+    Translation t = translateKind(oracleSql, withBinds);
+    t.bindsAgainstText = QStringList(binds.againstText.cbegin(), binds.againstText.cend());
+    t.bindsRead = QStringList(binds.read.cbegin(), binds.read.cend());
     return t;
 }
 

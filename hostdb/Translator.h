@@ -5,6 +5,7 @@
 // rewritten by accident.
 
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <QString>
@@ -57,6 +58,8 @@ struct Translation
     Kind kind = Failed;
     SqlText sql;        // Sql
     QList<bool> dateColumns; // Sql: which result columns are DATEs by their expression
+    QStringList bindsAgainstText; // binds compared with a text column (see BindTypes)
+    QStringList bindsRead;        // binds a number or date function reads (see BindTypes)
     QList<Step> steps;  // Block
     bool countsRows = false; // Block: its statements' changed rows are the block's (MERGE)
     QString role;       // SetRole
@@ -81,6 +84,7 @@ struct ColumnDeclaration
     QString type;
     QString defaultValue; // the engine's expression; empty: none
     bool notNull = false;
+    QString stored; // the name as the table keeps it (a quoted name's case)
 };
 struct TableDeclaration
 {
@@ -91,14 +95,31 @@ struct TableDeclaration
 };
 using TableDeclarations = std::function<TableDeclaration(const QString &table)>;
 
+// Binds whose translation depends on the type bound, which is known only
+// at execution: a bind compared with a text column (Oracle reads the
+// column as a number when a number is bound, and the column's index serves
+// only a text), and a bind a number or date function reads (a bound text
+// is never a DATE for its look; a bound QDateTime arrives in the same
+// stored form). The translation records them; the session translates again
+// (and keeps that too) when a number or a text is bound there.
+struct BindTypes
+{
+    QSet<QString> numbers;      // binds bound as numbers (upper case)
+    QSet<QString> texts;        // binds bound as texts
+    QSet<QString> againstText;  // recorded: binds compared with a text column
+    QSet<QString> read;         // recorded: binds read by a number or date function
+};
+
 // What the translator may look up in the session: column kinds for
-// comparisons, declarations for the column rules on write, and the schema
-// an unqualified name in DDL creates its object in.
+// comparisons, declarations for the column rules on write, the schema
+// an unqualified name in DDL creates its object in, and (may be null) the
+// types of the binds.
 struct Catalog
 {
     ColumnKinds kinds;
     TableDeclarations tables;
     QString schema;
+    BindTypes *binds = nullptr;
 };
 
 Translation translate(const QString &oracleSql, const ColumnKinds &kinds = {});

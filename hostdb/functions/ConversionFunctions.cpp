@@ -96,7 +96,7 @@ void fnCast(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int n = sqlite3_value_bytes(argv[0]);
     if (type == SQLITE_FLOAT)
         text = QString::fromLatin1(oracleNumberText(sqlite3_value_double(argv[0])));
-    else if (type == SQLITE_TEXT && isStoredDate(p, n))
+    else if (isDateValue(argv[0]))
         text = formatOracleDate(fromStoredDate(p, n), c->dateFormat(c->context));
     else
         text = QString::fromUtf8(p, n);

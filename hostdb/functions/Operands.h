@@ -110,7 +110,7 @@ inline Operand operand(sqlite3_value *v)
     case SQLITE_TEXT: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        if (isStoredDate(p, n)) {
+        if (isDateValue(v)) {
             o.kind = Operand::Date;
             o.date = fromStoredDate(p, n);
             return o;
@@ -197,7 +197,7 @@ inline bool dateArg(sqlite3_context *ctx, sqlite3_value *v, QDateTime *out, bool
     case SQLITE_TEXT: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        if (isStoredDate(p, n)) {
+        if (isDateValue(v)) {
             *out = fromStoredDate(p, n);
             return true;
         }

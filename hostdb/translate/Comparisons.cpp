@@ -9,15 +9,6 @@
 
 namespace hostdb::detail {
 
-namespace {
-
-bool isComparison(const Node &n)
-{
-    return n.isOp("=") || n.isOp("<>") || n.isOp("!=") || n.isOp("<") || n.isOp(">")
-        || n.isOp("<=") || n.isOp(">=");
-}
-
-// A column reference: name, alias.name or schema.table.name.
 bool isColumn(const Nodes &nodes, int from, int to)
 {
     if (to - from < 1 || (to - from) % 2 == 0)
@@ -30,6 +21,15 @@ bool isColumn(const Nodes &nodes, int from, int to)
     }
     return true;
 }
+
+namespace {
+
+bool isComparison(const Node &n)
+{
+    return n.isOp("=") || n.isOp("<>") || n.isOp("!=") || n.isOp("<") || n.isOp(">")
+        || n.isOp("<=") || n.isOp(">=");
+}
+
 
 bool startsOperand(const Nodes &nodes, int i)
 {
@@ -167,6 +167,102 @@ ColumnKind kindOf(const Nodes &nodes, int from, int to, const ColumnKinds &kinds
 
 namespace {
 
+// A call whose result is always a number: a text column compared with it
+// is read as a number. (A sum or difference may be a DATE: left as it is.)
+bool isComputedNumber(const Nodes &nodes, int from, int to)
+{
+    static const char *const functions[] = {"TO_NUMBER", "HOSTDB_MUL", "HOSTDB_DIV", "LENGTH", "INSTR", "COUNT",
+                                            "MOD", "SIGN", "ABS", "CEIL", "FLOOR", "REGEXP_COUNT", "REGEXP_INSTR",
+                                            "HOSTDB_EXTRACT", "MONTHS_BETWEEN", "SUM", "AVG"};
+    if (to - from != 2 || !nodes[from].isWordKind() || !nodes[from + 1].group)
+        return false;
+    for (const char *f : functions) {
+        if (nodes[from].isWord(f))
+            return true;
+    }
+    return false;
+}
+
+// A text column compared with a number column is read as a number (the
+// number column's index still serves); nodes[i, op) and (op, end) are the
+// two columns. Returns where the scan goes on.
+int convertColumnPair(Nodes &nodes, int i, int op, int end, const ColumnKinds &kinds, const Tables &tables)
+{
+    const ColumnKind left = kindOf(nodes, i, op, kinds, tables), right = kindOf(nodes, op + 1, end, kinds, tables);
+    const bool leftText = left == ColumnKind::Text && right == ColumnKind::Number;
+    if (!leftText && !(right == ColumnKind::Text && left == ColumnKind::Number))
+        return end - 1;
+    const int from = leftText ? i : op + 1, to = leftText ? op : end;
+    Nodes call;
+    const Node args = callNode(QStringLiteral("TO_NUMBER"), {nodes.mid(from, to - from)}, &call);
+    call << args;
+    nodes.remove(from, to - from);
+    for (int k = 0; k < call.size(); ++k)
+        nodes.insert(from + k, call[k]);
+    return end + 2 - (to - from) - 1;
+}
+
+// The CHAR length of a comparison's operand: a CHAR column's or a CAST to
+// CHAR's; size -1 for any other.
+CharLength charOperand(const Nodes &nodes, int from, int to, bool column, const Tables &tables,
+                       const TableDeclarations *declarations)
+{
+    if (column)
+        return declarations ? charColumn(nodes, from, to, *declarations, tables) : CharLength{};
+    return castCharLength(nodes, from, to);
+}
+
+// Two CHAR operands, or a CAST to CHAR and a text literal, compare
+// blank-padded (a CHAR column and a literal are the column rule's). Returns
+// the nodes added, or -1 when the comparison is none of these.
+int padCharComparison(Nodes &nodes, int i, int op, int end, bool leftColumn, bool rightColumn, const Tables &tables,
+                      const TableDeclarations *declarations)
+{
+    const CharLength left = charOperand(nodes, i, op, leftColumn, tables, declarations);
+    const CharLength right = charOperand(nodes, op + 1, end, rightColumn, tables, declarations);
+    if (left.size >= 0 && right.size >= 0)
+        return padCharOperands(nodes, i, op, left, op + 1, end, right);
+    const auto literal = [&nodes](int from, int to) {
+        return to - from == 1 && !nodes[from].group && nodes[from].tok.kind == Token::String;
+    };
+    if (left.size >= 0 && !leftColumn && literal(op + 1, end))
+        return padForCharColumn(nodes, i, op, op + 1, nodes[op], left);
+    if (right.size >= 0 && !rightColumn && literal(i, op))
+        return padForCharColumn(nodes, op + 1, end, i, nodes[op], right);
+    return -1;
+}
+
+// A bind compared with a text column: recorded, and true when a number is
+// bound to it.
+bool boundAsNumber(const Node &bind, BindTypes *binds)
+{
+    if (!binds)
+        return false;
+    const QString name = bind.tok.text.toUpper();
+    binds->againstText.insert(name);
+    return binds->numbers.contains(name);
+}
+
+// A bind compared with a DATE column: recorded as read, and true when a
+// text is bound to it.
+bool boundAsText(const Node &bind, BindTypes *binds)
+{
+    if (!binds)
+        return false;
+    const QString name = bind.tok.text.toUpper();
+    binds->read.insert(name);
+    return binds->texts.contains(name);
+}
+
+// The binds of an IN list or BETWEEN against a text column.
+void recordBinds(const Nodes &nodes, BindTypes *binds)
+{
+    for (const Node &n : nodes) {
+        if (binds && !n.group && n.tok.kind == Token::Bind)
+            binds->againstText.insert(n.tok.text.toUpper());
+    }
+}
+
 bool isNumberText(const QString &text)
 {
     const QByteArray t = text.toUtf8();
@@ -178,7 +274,7 @@ bool isNumberText(const QString &text)
 // it is none); a text column compared with a number is read as a number,
 // row by row. Returns where the scan goes on.
 int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, const ColumnKinds &kinds,
-                     const Tables &tables, const TableDeclarations *declarations)
+                     const Tables &tables, const TableDeclarations *declarations, BindTypes *binds)
 {
     const int columnFrom = leftColumn ? i : op + 1, columnTo = leftColumn ? op : end;
     const int otherFrom = leftColumn ? op + 1 : i, otherTo = leftColumn ? end : op;
@@ -194,18 +290,28 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
     // A bind is converted whatever its type turns out to be: a number
     // passes, a text is read as one or is ORA-01722. The translation stays
     // the same for every bind, so the statement cache holds.
-    if (kind == ColumnKind::Date && (otherKind == Token::String || otherKind == Token::Bind)) {
-        // a text against a DATE column is read in the session's date format
-        conversion = QStringLiteral("TO_DATE");
-        wrapFrom = otherFrom;
-        wrapTo = otherTo;
-    } else if (kind == ColumnKind::Number
+    if (kind == ColumnKind::Number
         && ((otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) || otherKind == Token::Bind)) {
         wrapFrom = otherFrom;
         wrapTo = otherTo;
-    } else if (kind == ColumnKind::Text && otherKind == Token::Number) {
+    } else if (kind == ColumnKind::Text
+               && (otherKind == Token::Number || (otherKind == Token::Bind && boundAsNumber(nodes[otherFrom], binds))
+                   || isComputedNumber(nodes, otherFrom, otherTo))) {
         wrapFrom = columnFrom;
         wrapTo = columnTo;
+    }
+    if (kind == ColumnKind::Date && !nodes[otherFrom].tok.text.isEmpty()
+        && (otherKind == Token::String || (otherKind == Token::Bind && boundAsText(nodes[otherFrom], binds)))) {
+        // A text against a DATE column is read through the session's date
+        // format, however it looks; once, so the column's index serves.
+        Nodes text;
+        const Node inner = callNode(QStringLiteral("HOSTDB_TEXT"), {Nodes{nodes[otherFrom]}}, &text);
+        text << inner;
+        Nodes call;
+        const Node args = callNode(QStringLiteral("TO_DATE"), {text}, &call);
+        nodes[otherFrom] = args;
+        nodes.insert(otherFrom, call[0]);
+        return end;
     }
     if (wrapFrom < 0)
         return end - 1;
@@ -218,10 +324,13 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
     return end + 2 - (wrapTo - wrapFrom) - 1;
 }
 
-// What a literal or a column holds, where the statement says.
-ColumnKind operandKind(const Nodes &nodes, int from, int to, const ColumnKinds *kinds, const Tables &tables)
+// What a literal, a bind or a column holds, where the statement (or the
+// bind's value) says.
+ColumnKind operandKind(const Nodes &nodes, int from, int to, const ColumnKinds *kinds, const Tables &tables,
+                       const BindTypes *binds = nullptr)
 {
-    if (to - from == 1 && !nodes[from].group && nodes[from].tok.kind == Token::Number)
+    if (to - from == 1 && !nodes[from].group
+        && (nodes[from].tok.kind == Token::Number || (binds && binds->numbers.contains(nodes[from].tok.text.toUpper()))))
         return ColumnKind::Number;
     if (to - from == 1 && !nodes[from].group && nodes[from].tok.kind == Token::String && !nodes[from].tok.text.isEmpty())
         return ColumnKind::Text;
@@ -275,7 +384,7 @@ void padCharItems(Nodes &items, const CharLength &length)
 // for (each converted as a comparison is), LIKE reads the number as
 // Oracle's text of it. Same types keep the engine's form and its index.
 void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables,
-                          const TableDeclarations *declarations)
+                          const TableDeclarations *declarations, BindTypes *binds)
 {
     for (int i = 0; i < nodes.size(); ++i) {
         if (!startsOperand(nodes, i))
@@ -298,9 +407,11 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
         if (nodes[op].isWord("IN") && op + 1 < nodes.size() && nodes[op + 1].group
             && !(nodes[op + 1].kids.size() > 0 && nodes[op + 1].kids[0].isWord("SELECT"))) {
             const QList<Nodes> items = splitAtComma(nodes[op + 1].kids);
+            if (left == ColumnKind::Text && isColumn(nodes, i, end))
+                recordBinds(nodes[op + 1].kids, binds);
             bool mixed = false;
             for (const Nodes &item : items) {
-                const ColumnKind k = operandKind(item, 0, int(item.size()), nullptr, tables);
+                const ColumnKind k = operandKind(item, 0, int(item.size()), nullptr, tables, binds);
                 mixed = mixed || (k != ColumnKind::Unknown && k != left);
             }
             if (!mixed) {
@@ -322,8 +433,10 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
             const int highEnd = primaryEnd(nodes, lowEnd + 1);
             if (highEnd <= lowEnd + 1)
                 continue;
-            const ColumnKind low = operandKind(nodes, op + 1, lowEnd, nullptr, tables);
-            const ColumnKind high = operandKind(nodes, lowEnd + 1, highEnd, nullptr, tables);
+            if (left == ColumnKind::Text && isColumn(nodes, i, end))
+                recordBinds(nodes.mid(op + 1, highEnd - op - 1), binds);
+            const ColumnKind low = operandKind(nodes, op + 1, lowEnd, nullptr, tables, binds);
+            const ColumnKind high = operandKind(nodes, lowEnd + 1, highEnd, nullptr, tables, binds);
             // Against a CHAR column each bound is compared blank-padded.
             const bool padded = left == ColumnKind::Text && declarations && isColumn(nodes, i, end)
                 && charColumn(nodes, i, end, *declarations, tables).size >= 0;
@@ -358,12 +471,12 @@ void rewriteSetConditions(Nodes &nodes, const ColumnKinds *kinds, const Tables &
 } // namespace
 
 void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &tables,
-                        const TableDeclarations *declarations)
+                        const TableDeclarations *declarations, BindTypes *binds)
 {
-    rewriteSetConditions(nodes, kinds, tables, declarations);
+    rewriteSetConditions(nodes, kinds, tables, declarations, binds);
     for (Node &n : nodes) {
         if (n.group)
-            rewriteComparisons(n.kids, kinds, tables, declarations);
+            rewriteComparisons(n.kids, kinds, tables, declarations, binds);
     }
     bool assigning = false; // UPDATE's SET list: assignments, not comparisons
     for (int i = 0; i < nodes.size(); ++i) {
@@ -386,11 +499,19 @@ void rewriteComparisons(Nodes &nodes, const ColumnKinds *kinds, const Tables &ta
         if (right.isWord("ANY") || right.isWord("ALL") || right.isWord("SOME") || right.isWord("PRIOR"))
             continue;
         const bool leftColumn = isColumn(nodes, i, op), rightColumn = isColumn(nodes, op + 1, end);
-        if (leftColumn && rightColumn)
+        if (const int added = padCharComparison(nodes, i, op, end, leftColumn, rightColumn, tables, declarations);
+            added >= 0) {
+            i = end - 1 + added;
             continue;
+        }
+        if (leftColumn && rightColumn) {
+            if (kinds)
+                i = convertColumnPair(nodes, i, op, end, *kinds, tables);
+            continue;
+        }
         if (leftColumn || rightColumn) {
             if (kinds)
-                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables, declarations);
+                i = convertForColumn(nodes, i, op, end, leftColumn, *kinds, tables, declarations, binds);
             continue;
         }
         const auto literal = [&nodes](int from, int to, Token::Kind kind) {

@@ -1,5 +1,6 @@
 #include "hostdb/translate/Definitions.h"
 
+#include "hostdb/translate/NameCase.h"
 #include "hostdb/translate/Refusals.h"
 #include "hostdb/translate/TableChecks.h"
 
@@ -175,8 +176,10 @@ bool rewriteDefinition(Nodes &nodes, const Catalog &catalog, Nodes *replaced, in
     const QString schema = name.size() == 2 ? name[0] : catalog.schema;
     if (table)
         starPrecision(nodes);
-    if (table && nameTo < nodes.size() && nodes[nameTo].group)
+    if (table && nameTo < nodes.size() && nodes[nameTo].group) {
         primaryKeysNotNull(nodes[nameTo]);
+        upperColumnNames(nodes[nameTo]);
+    }
     qualify(nodes, nameFrom, nameTo, schema, name.last());
     if (orReplace) {
         // CREATE OR REPLACE VIEW: the engine drops the old one first.

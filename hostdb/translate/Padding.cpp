@@ -76,4 +76,49 @@ int padForCharColumn(Nodes &nodes, int columnFrom, int columnTo, int literalAt, 
     return int(call.size()) - (columnTo - columnFrom);
 }
 
+namespace {
+
+// HOSTDB_PAD(nodes[from, to), size, chars) in place; returns the nodes added.
+int padRange(Nodes &nodes, int from, int to, const CharLength &length)
+{
+    Nodes call;
+    const Node args = callNode(QStringLiteral("HOSTDB_PAD"),
+                               {nodes.mid(from, to - from), Nodes{numberNode(length.size)}, Nodes{numberNode(length.chars ? 1 : 0)}},
+                               &call);
+    call << args;
+    nodes.remove(from, to - from);
+    for (int k = 0; k < call.size(); ++k)
+        nodes.insert(from + k, call[k]);
+    return int(call.size()) - (to - from);
+}
+
+} // namespace
+
+int padCharOperands(Nodes &nodes, int aFrom, int aTo, const CharLength &a, int bFrom, int bTo, const CharLength &b)
+{
+    if (a.chars == b.chars) {
+        if (a.size == b.size)
+            return 0;
+        return a.size < b.size ? padRange(nodes, aFrom, aTo, b) : padRange(nodes, bFrom, bTo, a);
+    }
+    // Lengths in bytes and in characters: both to the greater number, in
+    // characters (a value has no more characters than its length in either).
+    const CharLength both{std::max(a.size, b.size), true};
+    const int added = padRange(nodes, bFrom, bTo, both);
+    return added + padRange(nodes, aFrom, aTo, both);
+}
+
+CharLength castCharLength(const Nodes &nodes, int from, int to)
+{
+    if (to - from != 2 || !nodes[from].isWord("HOSTDB_CAST") || !nodes[from + 1].group)
+        return {};
+    const QList<Nodes> args = splitAtComma(nodes[from + 1].kids);
+    if (args.size() != 4 || args[1].size() != 1 || args[1][0].tok.kind != Token::String || args[1][0].tok.text != u"CHAR"
+        || args[2].size() != 1 || args[2][0].group || args[2][0].tok.kind != Token::Number)
+        return {};
+    bool ok = false;
+    const int size = args[2][0].tok.text.toInt(&ok);
+    return ok ? CharLength{size, true} : CharLength{};
+}
+
 } // namespace hostdb::detail

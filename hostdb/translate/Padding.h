@@ -20,4 +20,14 @@ int padLiterals(Nodes &nodes, int a, int b);
 // were added.
 int padForCharColumn(Nodes &nodes, int columnFrom, int columnTo, int literalAt, Node op, const CharLength &length);
 
+// Two CHAR operands of different lengths (nodes[aFrom, aTo) of length a
+// before nodes[bFrom, bTo) of length b): the shorter padded with blanks to
+// the longer's length, so they compare blank-padded. Returns how many
+// nodes were added.
+int padCharOperands(Nodes &nodes, int aFrom, int aTo, const CharLength &a, int bFrom, int bTo, const CharLength &b);
+
+// The CHAR(n) length of CAST(... AS CHAR(n)) at nodes[from, to) (as
+// HOSTDB_CAST), in characters; size -1 for anything else.
+CharLength castCharLength(const Nodes &nodes, int from, int to);
+
 } // namespace hostdb::detail

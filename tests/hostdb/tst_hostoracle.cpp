@@ -38,6 +38,7 @@ private Q_SLOTS:
     void dateArithmeticFollowsTheClock();
     void bindsCompareAsOracle_data();
     void bindsCompareAsOracle();
+    void aStatementFollowsEachBindsType();
     void writesObeyTheColumn_data();
     void writesObeyTheColumn();
     void statementsInOrder_data();
@@ -354,6 +355,14 @@ void tst_HostOracle::answerOrError_data()
         << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where r.id_tb_raca = t.id_tb_raca and 5 = r.codigo_raca")
         << QVariant(1) << 0;
     QTest::newRow("in a CASE") << s("select case when 2 = '2.0' then 'y' else 'n' end from dual") << QVariant(s("y")) << 0;
+    QTest::newRow("a text column with a computed number") // not 0: '02' is 2
+        << s("select count(*) from korvo_pec.raca where codigo_raca = length('ab')") << QVariant(1) << 0;
+    QTest::newRow("a text column of no numbers with a computed number") // not 0
+        << s("select count(*) from korvo_pec.tb_raca where codigo = 2 * 1") << null << 1722;
+    QTest::newRow("a text column with a number column") // not 0: each text read as a number
+        << s("select count(*) from korvo_pec.tb_raca t, korvo_pec.raca r where t.codigo = r.id_raca") << null << 1722;
+    QTest::newRow("a number column with a text column of numbers")
+        << s("select count(*) from korvo_pec.raca r, korvo_pec.tb_raca t where t.id_tb_raca = r.codigo_raca") << QVariant(6) << 0;
 
     // NULLs are the greatest: last going up, first going down.
     QTest::newRow("ascending puts NULLs last") // not 3
@@ -751,6 +760,39 @@ void tst_HostOracle::bindsCompareAsOracle_data()
         << byCode << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
     QTest::newRow("a decimal bind in arithmetic")
         << s("select to_char(:v + 0.2) from dual") << QVariant(0.1) << QVariant(s(".3")) << 0;
+    // A text column against a bound number is read as a number, row by row
+    // (codes '01'..'06'); against a bound text it compares as text.
+    const QString byRaceCode = s("select count(*) from korvo_pec.raca where codigo_raca = :v");
+    QTest::newRow("a text column with a number bind") << byRaceCode << QVariant(1) << QVariant(1) << 0; // not 0
+    QTest::newRow("a text column with a decimal bind") << byRaceCode << QVariant(2.0) << QVariant(1) << 0;
+    QTest::newRow("a text column with a text bind") << byRaceCode << QVariant(s("01")) << QVariant(1) << 0;
+    QTest::newRow("a text column with a text bind compares texts") << byRaceCode << QVariant(s("1")) << QVariant(0) << 0;
+    QTest::newRow("a number bind on the left of a text column")
+        << s("select count(*) from korvo_pec.raca where :v = codigo_raca") << QVariant(5) << QVariant(1) << 0;
+    QTest::newRow("a text column with non-numbers and a number bind") // not 0 rows
+        << s("select count(*) from korvo_pec.tb_raca where codigo = :v") << QVariant(1) << null << 1722;
+    QTest::newRow("a text column IN number binds")
+        << s("select count(*) from korvo_pec.raca where codigo_raca in (:v, :v)") << QVariant(3) << QVariant(1) << 0;
+    QTest::newRow("a text column BETWEEN number binds")
+        << s("select count(*) from korvo_pec.raca where codigo_raca between :v and :v") << QVariant(4) << QVariant(1) << 0;
+    // A bound text is text in arithmetic and date functions, however it
+    // looks; a bound date is a DATE.
+    QTest::newRow("a text bind in the stored DATE form plus 1")
+        << s("select :v + 1 from dual") << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
+    QTest::newRow("a date bind plus 1") << s("select :v + 1 from dual") << day(2024, 1, 1) << day(2024, 1, 2) << 0;
+    QTest::newRow("a number text bind plus 1") << s("select :v + 1 from dual") << QVariant(s("12")) << QVariant(13) << 0;
+    QTest::newRow("TO_CHAR of a text bind with a format")
+        << s("select to_char(:v, 'DD/MM') from dual") << QVariant(s("2024-01-01 00:00:00")) << null << 1722;
+    QTest::newRow("TO_CHAR of a date bind with a format")
+        << s("select to_char(:v, 'DD/MM') from dual") << day(2024, 1, 1) << QVariant(s("01/01")) << 0;
+    const QString byRegistration = s("select count(*) from korvo_mat.fornecedor where data_cadastro >= :v");
+    QTest::newRow("a DATE column against a date bind") << byRegistration << day(1900, 1, 1) << QVariant(5) << 0;
+    QTest::newRow("a DATE column against a text bind in the session's format")
+        << byRegistration << QVariant(s("01/01/1900")) << QVariant(5) << 0;
+    QTest::newRow("a DATE column against a text bind in another form")
+        << byRegistration << QVariant(s("1900-01-01 00:00:00")) << null << 1843;
+    QTest::newRow("ADD_MONTHS of a text bind in the session's format")
+        << s("select add_months(:v, 1) from dual") << QVariant(s("15/02/2020")) << day(2020, 3, 15) << 0;
 }
 
 void tst_HostOracle::bindsCompareAsOracle()
@@ -761,6 +803,8 @@ void tst_HostOracle::bindsCompareAsOracle()
     QFETCH(int, error);
     TempHostDb db;
     QSqlQuery q(db.database());
+    // the module's sessions read dates as DD/MM/YYYY (KORVO.SET_NLS_PARAMETERS)
+    QVERIFY(q.exec(s("alter session set nls_date_format = 'DD/MM/YYYY'")));
     QVERIFY(q.prepare(sql));
     q.bindValue(QStringLiteral(":v"), bound);
     const bool ran = q.exec();
@@ -773,6 +817,42 @@ void tst_HostOracle::bindsCompareAsOracle()
     QVERIFY(q.next());
     QVERIFY2(hostdbtest::sameValue(q.value(0), answer),
              qPrintable(hostdbtest::show(q.value(0)) + QStringLiteral(" != ") + hostdbtest::show(answer)));
+}
+
+void tst_HostOracle::aStatementFollowsEachBindsType()
+{
+    // One prepared statement, run again with other types bound on the same
+    // connection: each run gets the answer for its own binds.
+    TempHostDb db;
+    QSqlQuery q(db.database());
+    QVERIFY(q.prepare(s("select count(*) from korvo_pec.raca where codigo_raca = :v and :d + 1 > sysdate - 100000")));
+    const struct
+    {
+        QVariant code;
+        QVariant day;
+        QVariant count;
+        int error;
+    } runs[] = {
+        {QVariant(s("01")), day(2024, 1, 1), QVariant(1), 0},
+        {QVariant(1), day(2024, 1, 1), QVariant(1), 0},
+        {QVariant(s("1")), day(2024, 1, 1), QVariant(0), 0},
+        {QVariant(1), QVariant(s("2024-01-01 00:00:00")), null, 1722},
+        {QVariant(6), day(2024, 1, 1), QVariant(1), 0},
+        {QVariant(s("06")), day(2024, 1, 1), QVariant(1), 0},
+    };
+    for (const auto &r : runs) {
+        q.bindValue(s(":v"), r.code);
+        q.bindValue(s(":d"), r.day);
+        const bool ran = q.exec();
+        const QString what = hostdbtest::show(r.code) + QLatin1Char(' ') + hostdbtest::show(r.day);
+        if (r.error) {
+            QVERIFY2(!ran, qPrintable(what));
+            QCOMPARE(q.lastError().nativeErrorCode(), QString::number(r.error));
+            continue;
+        }
+        QVERIFY2(ran && q.next(), qPrintable(what + QLatin1Char(' ') + q.lastError().text()));
+        QVERIFY2(hostdbtest::sameValue(q.value(0), r.count), qPrintable(what + QStringLiteral(": ") + hostdbtest::show(q.value(0))));
+    }
 }
 
 void tst_HostOracle::writesObeyTheColumn_data()
@@ -916,7 +996,8 @@ void tst_HostOracle::statementsInOrder_data()
         << QStringList{} << s("select extract(year from date '2024-03-01') from dual") << QVariant(2024) << 0;
     // A CHAR column and a text literal compare blank-padded (Oracle pads
     // the shorter with blanks): the stored 'ab   ' is 'ab'.
-    const QStringList charTable{s("create table t1 (c char(5), v varchar2(5))"), s("insert into t1 values ('ab', 'ab')")};
+    const QStringList charTable{s("create table t1 (c char(5), v varchar2(5), s char(3), u char(4 char))"),
+                                s("insert into t1 values ('ab', 'ab', 'ab', 'ab')")};
     const struct
     {
         const char *name;
@@ -934,9 +1015,92 @@ void tst_HostOracle::statementsInOrder_data()
         {"CHAR BETWEEN literals", "c between 'ab' and 'ab'", 1},
         {"CHAR against VARCHAR2 is nonpadded", "c = v", 0},
         {"VARCHAR2 against a literal is nonpadded", "v = 'ab '", 0},
+        {"CHAR against a shorter CHAR", "c = s", 1},
+        {"a shorter CHAR against a CHAR", "s = c", 1},
+        {"CHAR not greater than a shorter CHAR", "c > s", 0},
+        {"CHAR in bytes against CHAR in characters", "u = c and s = u", 1},
+        {"CHAR against a CAST to another CHAR", "c = cast('ab' as char(2))", 1},
+        {"a CAST to CHAR against a literal", "cast(v as char(3)) = 'ab'", 1},
+        {"a literal against a CAST to CHAR", "'ab ' = cast('ab' as char(6))", 1},
+        {"a CAST to CHAR against a CAST to CHAR", "cast('ab' as char(3)) = cast('ab' as char(9))", 1},
+        {"a CAST to CHAR against VARCHAR2 is nonpadded", "cast(v as char(3)) = v", 0},
     };
     for (const auto &c : charComparisons)
         QTest::newRow(c.name) << charTable << s("select count(*) from t1 where ") + s(c.condition) << QVariant(c.count) << 0;
+    // A text column's value is text however it looks: Oracle reads it as a
+    // number in arithmetic, TRUNC, ROUND and TO_CHAR(x, format), and through
+    // the session's date format (DD/MM/YYYY here) in a date function, so a
+    // text in the stored DATE form is never a DATE (the wrong answer is the
+    // date one). DATE values beside it stay DATEs.
+    const QStringList textTable{s("create table t1 (a varchar2(19), n varchar2(5), b varchar2(10), d date)"),
+                                s("insert into t1 values ('2024-01-01 00:00:00', '12', '15-FEB-20', date '2024-01-01')"),
+                                s("create view v1 as select a, d from t1")};
+    const struct
+    {
+        const char *name;
+        const char *query;
+        QVariant answer;
+        int error;
+    } textColumns[] = {
+        {"a text column plus 1", "select a + 1 from t1", null, 1722},
+        {"1 minus a text column", "select 1 - a from t1", null, 1722},
+        {"a text column that is a number, doubled", "select n * 2 from t1", QVariant(24), 0},
+        {"TRUNC of a text column", "select trunc(a) from t1", null, 1722},
+        {"ROUND of a text column that is a number", "select round(n / 5) from t1", QVariant(2), 0},
+        {"TO_CHAR of a text column with a format", "select to_char(a, 'DD/MM') from t1", null, 1722},
+        {"TO_CHAR of a number text with a format", "select to_char(n, '099') from t1", QVariant(s(" 012")), 0},
+        {"TO_CHAR of a text column is the text", "select to_char(a) from t1", QVariant(s("2024-01-01 00:00:00")), 0},
+        {"CAST of a text column to VARCHAR2", "select cast(a as varchar2(30)) from t1", QVariant(s("2024-01-01 00:00:00")), 0},
+        {"ADD_MONTHS of a text in the session's format", "select add_months(b, 1) from t1", day(2020, 3, 15), 0},
+        {"ADD_MONTHS of a text in another form", "select add_months(a, 1) from t1", null, 1843},
+        {"LAST_DAY of a text in another form", "select last_day(a) from t1", null, 1843},
+        {"TO_DATE of a text column without a mask", "select to_date(a) from t1", null, 1843},
+        {"CAST of a text column to DATE", "select cast(a as date) from t1", null, 1843},
+        {"SUM of a text column", "select sum(a) from t1", null, 1722},
+        {"a text column against a number", "select count(*) from t1 where a > 1", null, 1722},
+        {"a subquery's text column plus 1", "select x + 1 from (select a x from t1)", null, 1722},
+        {"a qualified subquery's text column", "select q.x + 1 from (select a x from t1) q", null, 1722},
+        {"a WITH query's text column", "with w as (select a from t1) select a + 1 from w", null, 1722},
+        {"a UNION's text column", "select x + 1 from (select a x from t1 union all select a from t1)", null, 1722},
+        {"a view's text column", "select a + 1 from v1", null, 1722},
+        {"a scalar subquery's text", "select (select a from t1) + 1 from dual", null, 1722},
+        {"TO_CHAR's text plus 1", "select to_char(d, 'YYYY-MM-DD HH24:MI:SS') + 1 from t1", null, 1722},
+        {"NVL of a text column plus 1", "select nvl(a, 'x') + 1 from t1", null, 1722},
+        {"CASE of a text column plus 1", "select (case when 1 = 1 then a end) + 1 from t1", null, 1722},
+        {"a text literal in TRUNC", "select trunc('2024-01-01 00:00:00') from dual", null, 1722},
+        {"a DATE column plus 1", "select d + 1 from t1", day(2024, 1, 2), 0},
+        {"a subquery's DATE column plus 1", "select x + 1 from (select d x from t1)", day(2024, 1, 2), 0},
+        {"a view's DATE column truncated", "select trunc(d, 'YYYY') from v1", day(2024, 1, 1), 0},
+        {"TO_CHAR of a DATE column", "select to_char(d, 'DD/MM') from t1", QVariant(s("01/01")), 0},
+        {"a DATE column against a text in the session's format", "select count(*) from t1 where d = '01-JAN-24'", QVariant(1), 0},
+        {"a DATE column against a text in another form", "select count(*) from t1 where d = '2024-01-01 00:00:00'", null, 1843},
+        {"a text on the left of a DATE column", "select count(*) from t1 where '31-DEC-23' < d", QVariant(1), 0},
+    };
+    for (const auto &c : textColumns)
+        QTest::newRow(c.name) << textTable << s(c.query) << c.answer << c.error;
+    // A quoted name keeps its case and is found by that case alone; an
+    // unquoted one is upper case (the engine would find either in any case).
+    const QStringList casedTable{s("create table t1 (\"Amount\" number, total number, \"Code\" varchar2(3))"),
+                                 s("insert into t1 values (7, 8, 'x')")};
+    const struct
+    {
+        const char *name;
+        const char *query;
+        QVariant answer;
+        int error;
+    } namesByCase[] = {
+        {"a quoted name in its case", "select \"Amount\" from t1", QVariant(7), 0},
+        {"a quoted name unquoted", "select amount from t1", null, 904},
+        {"a quoted name in upper case", "select \"AMOUNT\" from t1", null, 904},
+        {"a quoted name in lower case", "select t.\"amount\" from t1 t", null, 904},
+        {"a quoted name unquoted in WHERE", "select count(*) from t1 where code = 'x'", null, 904},
+        {"an unquoted name in another case", "select TOTAL + Total from t1", QVariant(16), 0},
+        {"an unquoted name quoted in upper case", "select \"TOTAL\" from t1", QVariant(8), 0},
+        {"an unquoted name quoted in lower case", "select \"total\" from t1", null, 904},
+        {"an alias of the same letters", "select \"Amount\" amount from t1 order by amount", QVariant(7), 0},
+    };
+    for (const auto &c : namesByCase)
+        QTest::newRow(c.name) << casedTable << s(c.query) << c.answer << c.error;
     // Keys hold as Oracle's do, on every connection.
     QTest::newRow("a table-level primary key is NOT NULL")
         << QStringList{s("create table t1 (a number, b number, constraint t1_pk primary key (a, b))")}
