@@ -139,8 +139,7 @@ void WordSearchDialog::applySearch()
     QStringList lines = query()->sql();
     replaceCondition(lines, searchCondition(searchField(), comparison(),
                                             Word_Search->text(), caseMode()));
-    query()->setSql(lines);
-    query()->open();
+    query()->reopenWith(lines);
 }
 
 void WordSearchDialog::applyTitleSort(int column)
@@ -148,8 +147,7 @@ void WordSearchDialog::applyTitleSort(int column)
     korvo::HourglassCursor hourglass;
     QStringList lines = query()->sql();
     replaceSort(lines, query()->fieldName(column));
-    query()->setSql(lines);
-    query()->open();
+    query()->reopenWith(lines);
 }
 
 void WordSearchDialog::confirmTheOnlyRow()
