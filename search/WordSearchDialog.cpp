@@ -152,9 +152,11 @@ void WordSearchDialog::applyTitleSort(int column)
 
 void WordSearchDialog::confirmTheOnlyRow()
 {
-    // Count to at most two rows: several stay listed, one is the pick.
+    // Count to at most two rows: several stay listed, one is the pick. The
+    // grid stays on the first row meanwhile, not repainted for the steps.
     if (query()->isEmpty())
         return;
+    const korvo::GridView::FollowingPause still(grid());
     query()->first();
     if (query()->next()) {
         query()->first();

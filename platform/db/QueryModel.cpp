@@ -21,6 +21,7 @@ QueryModel::QueryModel(Query *query, QObject *parent)
         beginResetModel();
     });
     connect(query, &Query::rowsReset, this, [this] {
+        readRowsAtReset();
         m_rows = m_query ? m_query->fetchedCount() : 0;
         m_columns = m_query ? m_query->fieldCount() : 0;
         endResetModel();
@@ -184,6 +185,23 @@ void QueryModel::fetchMore(const QModelIndex &parent)
         return;
     Query *query = m_query;
     guarded([&] { query->fetchMore(batchSize); });
+}
+
+void QueryModel::setRowsAtReset(int rows)
+{
+    m_rowsAtReset = rows;
+}
+
+void QueryModel::readRowsAtReset()
+{
+    Query *query = m_query;
+    if (!query || !query->isActive() || query->isUniDirectional() || !query->canFetchMore())
+        return;
+    const int missing = m_rowsAtReset - query->fetchedCount();
+    // Rows read here come with the reset (the views are not told of them
+    // one by one while it is under way).
+    if (missing > 0)
+        guarded([&] { query->fetchMore(missing); });
 }
 
 bool QueryModel::postPending()

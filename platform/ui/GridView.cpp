@@ -276,7 +276,15 @@ void GridView::modelAboutToReset()
     const int column = currentIndex().column();
     m_fieldBeforeReset = column >= 0 ? fieldName(column) : QString();
     m_columnBeforeReset = column;
+    // A grid on screen gets the rows it shows with the reset; a hidden one
+    // reads them when it shows.
+    m_model->setRowsAtReset(isVisible() ? rowsThatFit() + 1 : 0);
     columnsAboutToReset();
+}
+
+int GridView::rowsThatFit() const
+{
+    return viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()) + 1;
 }
 
 void GridView::modelWasReset()

@@ -112,6 +112,7 @@ protected:
 
 private:
     void modelAboutToReset();
+    int rowsThatFit() const;   // the last one partly
     void modelWasReset();
     void showOpenedPage();
     void followQueryRow(int row);

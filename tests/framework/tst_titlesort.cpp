@@ -47,6 +47,7 @@ private Q_SLOTS:
     void titleClicksSortTheList();
     void quotedFieldName();
     void ownOrderByIsRejected();
+    void aClickRepaintsTheRowsOnceInTheSameLayout_data();
     void aClickRepaintsTheRowsOnceInTheSameLayout();
 };
 
@@ -176,12 +177,22 @@ void TestTitleSort::ownOrderByIsRejected()
     QCOMPARE(w.MainTable->sql().constLast(), u"ORDER BY \"CODIGO\""_s);
 }
 
+void TestTitleSort::aClickRepaintsTheRowsOnceInTheSameLayout_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("rows that fit") << u"korvo_mat.fornecedor f"_s;
+    // 625 rows: a scroll bar, and more rows than the grid reads at first.
+    QTest::newRow("rows past the grid")
+        << u"korvo_mat.fornecedor f, korvo_mat.fornecedor g, korvo_mat.fornecedor h, korvo_mat.fornecedor i"_s;
+}
+
 void TestTitleSort::aClickRepaintsTheRowsOnceInTheSameLayout()
 {
+    QFETCH(QString, from);
     FrameworkHarness h;
     TF_ListaSQL w;
     w.setStatement(u"select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\", "
-                   "f.nome_fantasia \"Nome Fantasia\" from korvo_mat.fornecedor f"_s);
+                   "f.nome_fantasia \"Nome Fantasia\" from "_s + from);
     QVERIFY(FrameworkHarness::showActive(&w));
     korvo::DataGrid *grid = w.DBGrid1;
     QHeaderView *titles = grid->horizontalHeader();
