@@ -197,11 +197,13 @@ void QueryModel::readRowsAtReset()
     Query *query = m_query;
     if (!query || !query->isActive() || query->isUniDirectional() || !query->canFetchMore())
         return;
-    const int missing = m_rowsAtReset - query->fetchedCount();
     // Rows read here come with the reset (the views are not told of them
-    // one by one while it is under way).
-    if (missing > 0)
-        guarded([&] { query->fetchMore(missing); });
+    // one by one while it is under way), in the view's batches, as the
+    // view would read them after it.
+    guarded([&] {
+        while (query->fetchedCount() < m_rowsAtReset && query->canFetchMore())
+            query->fetchMore(batchSize);
+    });
 }
 
 bool QueryModel::postPending()

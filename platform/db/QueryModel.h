@@ -41,9 +41,9 @@ public:
     // Rows read per fetchMore() call of the view.
     static constexpr int batchSize = 256;
 
-    // Rows an open query reads before the views hear of its reset: the
-    // page a grid on screen shows (0, the default: the one row the open
-    // read). Told of one row and then of the rest, a grid lays its rows out
+    // Rows an open query reads (in batches) before the views hear of its
+    // reset: the page a grid on screen shows (0, the default: the one row
+    // the open read). Told of one row and then of the rest, a grid lays its rows out
     // twice (a scroll bar that goes and comes back) and paints them twice.
     void setRowsAtReset(int rows);
 
