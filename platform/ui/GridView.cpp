@@ -53,9 +53,9 @@ void GridView::setQuery(Query *query)
     m_queryConnections << connect(m_model, &QAbstractItemModel::modelReset, this,
                                   &GridView::modelWasReset);
     m_queryConnections << connect(query, &Query::closed, this, &GridView::queryClosed);
-    // A shown grid reads its page as the query opens, so the first paint
-    // after a reopen (a search, a sort) shows it; read a turn later, the
-    // grid would paint a single row first and then the whole page again.
+    // A shown grid has its page (read with the reset) laid out as the query
+    // opens, so the first paint after a reopen (a search, a sort) shows it
+    // and is the only one.
     m_queryConnections << connect(query, &Query::opened, this, &GridView::showOpenedPage);
     m_queryConnections << connect(query, &Query::currentRowChanged, this,
                                   &GridView::followQueryRow);
