@@ -367,8 +367,7 @@ void TF_EntryGrid5::CliqueTituloCxGrid(korvo::Query *target, const QString &fiel
 
 void TF_EntryGrid5::resort(korvo::Query &target, const QString &fieldName, const QString &direction)
 {
-    target.setSql(korvo::framework::sortedLines(target.sql(), fieldName, direction));
-    target.open();
+    target.reopenWith(korvo::framework::sortedLines(target.sql(), fieldName, direction));
 }
 
 // --- commands ------------------------------------------------------------------

@@ -403,8 +403,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
             lines << QStringLiteral(" AND ") + flag
                          + (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
     }
-    Query->setSql(lines);
-    Query->open();
+    Query->reopenWith(lines);
     confirmTheOnlyRow();
 }
 

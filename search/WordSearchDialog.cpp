@@ -139,8 +139,7 @@ void WordSearchDialog::applySearch()
     QStringList lines = query()->sql();
     replaceCondition(lines, searchCondition(searchField(), comparison(),
                                             Word_Search->text(), caseMode()));
-    query()->setSql(lines);
-    query()->open();
+    query()->reopenWith(lines);
 }
 
 void WordSearchDialog::applyTitleSort(int column)
@@ -148,15 +147,16 @@ void WordSearchDialog::applyTitleSort(int column)
     korvo::HourglassCursor hourglass;
     QStringList lines = query()->sql();
     replaceSort(lines, query()->fieldName(column));
-    query()->setSql(lines);
-    query()->open();
+    query()->reopenWith(lines);
 }
 
 void WordSearchDialog::confirmTheOnlyRow()
 {
-    // Count to at most two rows: several stay listed, one is the pick.
+    // Count to at most two rows: several stay listed, one is the pick. The
+    // grid stays on the first row meanwhile, not repainted for the steps.
     if (query()->isEmpty())
         return;
+    const korvo::GridView::FollowingPause still(grid());
     query()->first();
     if (query()->next()) {
         query()->first();

@@ -134,7 +134,7 @@ void Query::open()
     if (!cursor->isSelect())
         d->trace.executed(cursor->numRowsAffected());
 
-    Q_EMIT aboutToResetRows();
+    d->beginRowsReset();
     d->record = cursor->record();
     d->record.clearValues();
     d->fieldNames.clear();
@@ -153,14 +153,14 @@ void Query::open()
         d->fetchRows(1);
     } catch (...) {
         d->dropAll();
-        Q_EMIT rowsReset();
+        d->endRowsReset();
         throw;
     }
     d->cur = d->rows.isEmpty() ? -1 : 0;
     d->bof = true;
     d->eof = d->rows.isEmpty();
     d->state = State::Browse;
-    Q_EMIT rowsReset();
+    d->endRowsReset();
     Q_EMIT opened();
     Q_EMIT stateChanged(State::Browse);
     Q_EMIT currentRowChanged(d->cur);
@@ -172,11 +172,23 @@ void Query::close()
 {
     if (!d->active)
         return;
-    Q_EMIT aboutToResetRows();
+    d->beginRowsReset();
     d->dropAll();
-    Q_EMIT rowsReset();
+    d->endRowsReset();
     Q_EMIT closed();
     Q_EMIT stateChanged(State::Inactive);
+}
+
+void Query::reopenWith(const QStringList &lines)
+{
+    d->beginRowsReset();
+    const auto ended = qScopeGuard([this] { d->endRowsReset(); });
+    {
+        d->resetHeld = true;
+        const auto released = qScopeGuard([this] { d->resetHeld = false; });
+        setSql(lines);
+    }
+    open();
 }
 
 void Query::execSql()

@@ -69,6 +69,10 @@ public:
     // --- opening ------------------------------------------------------------
     void open();      // throws DatabaseError; sends afterOpen
     void close();     // drops the row cache and any pending changes
+    // setSql and open in one step (a search, a sort): closed and opened are
+    // sent as usual, but views hear one reset of the rows, from the old
+    // ones straight to the new, never an empty query in between.
+    void reopenWith(const QStringList &lines);
     void execSql();   // runs a statement that returns no rows
     bool isActive() const;
     State state() const;

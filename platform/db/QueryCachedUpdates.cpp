@@ -75,7 +75,7 @@ void Query::cancelUpdates()
     if (!d->active || d->uniDirectional)
         return;
     cancel();
-    Q_EMIT aboutToResetRows();
+    d->beginRowsReset();
     QList<Row> kept;
     for (const Row &row : std::as_const(d->rows)) {
         if (row.inserted)
@@ -95,7 +95,7 @@ void Query::cancelUpdates()
     d->rows = kept;
     d->cur = qMin(qMax(d->cur, 0), int(d->rows.size()) - 1);
     d->eof = d->bof = d->rows.isEmpty();
-    Q_EMIT rowsReset();
+    d->endRowsReset();
     d->scrolled();
 }
 

@@ -21,6 +21,7 @@ QueryModel::QueryModel(Query *query, QObject *parent)
         beginResetModel();
     });
     connect(query, &Query::rowsReset, this, [this] {
+        readRowsAtReset();
         m_rows = m_query ? m_query->fetchedCount() : 0;
         m_columns = m_query ? m_query->fieldCount() : 0;
         endResetModel();
@@ -184,6 +185,25 @@ void QueryModel::fetchMore(const QModelIndex &parent)
         return;
     Query *query = m_query;
     guarded([&] { query->fetchMore(batchSize); });
+}
+
+void QueryModel::setRowsAtReset(int rows)
+{
+    m_rowsAtReset = rows;
+}
+
+void QueryModel::readRowsAtReset()
+{
+    Query *query = m_query;
+    if (!query || !query->isActive() || query->isUniDirectional() || !query->canFetchMore())
+        return;
+    // Rows read here come with the reset (the views are not told of them
+    // one by one while it is under way), in the view's batches, as the
+    // view would read them after it.
+    guarded([&] {
+        while (query->fetchedCount() < m_rowsAtReset && query->canFetchMore())
+            query->fetchMore(batchSize);
+    });
 }
 
 bool QueryModel::postPending()

@@ -41,6 +41,12 @@ public:
     // Rows read per fetchMore() call of the view.
     static constexpr int batchSize = 256;
 
+    // Rows an open query reads (in batches) before the views hear of its
+    // reset: the page a grid on screen shows (0, the default: the one row
+    // the open read). Told of one row and then of the rest, a grid lays its rows out
+    // twice (a scroll bar that goes and comes back) and paints them twice.
+    void setRowsAtReset(int rows);
+
     // Posts the row being edited, for the grid when its current row changes.
     // A failure goes to the exception hook and gives false; the row then
     // stays as the query left it.
@@ -48,6 +54,7 @@ public:
 
 private:
     void resetFromQuery();
+    void readRowsAtReset();
     bool isInside(const QModelIndex &index) const;
 
     QPointer<Query> m_query;
@@ -56,6 +63,7 @@ private:
     int m_rows = 0;      // rows announced to views
     int m_columns = 0;
     int m_busy = 0;      // inside a change the views are being told of
+    int m_rowsAtReset = 0;
 };
 
 } // namespace korvo

@@ -96,6 +96,29 @@ struct Query::Private
     QPointer<UpdateSql> update;
     bool applying = false;
 
+    // Views hear of a change of every row as one reset. A reopen begins it
+    // before the close and holds its end until the open's, so a grid goes
+    // from the old rows straight to the new ones without an empty model
+    // (and keeps its columns when the fields stay the same).
+    bool resetBegun = false;
+    bool resetHeld = false;
+
+    void beginRowsReset()
+    {
+        if (resetBegun)
+            return;
+        resetBegun = true;
+        Q_EMIT q->aboutToResetRows();
+    }
+
+    void endRowsReset()
+    {
+        if (resetHeld || !resetBegun)
+            return;
+        resetBegun = false;
+        Q_EMIT q->rowsReset();
+    }
+
     void checkActive() const
     {
         if (!active)

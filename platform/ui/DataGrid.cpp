@@ -77,7 +77,7 @@ void DataGrid::columnsReset()
             horizontalHeader()->resizeSection(c, m_widths.at(c));
         m_fitPending = false;
     } else {
-        fitColumns();
+        fitColumns(FitTo::FirstRow);
         m_fitPending = model->rowCount() > 0 && model->canFetchMore({});
     }
 }
@@ -88,17 +88,25 @@ void DataGrid::rowsRead()
     // open.
     if (m_fitPending) {
         m_fitPending = false;
-        fitColumns();
+        fitColumns(FitTo::RowsRead);
     }
 }
 
-void DataGrid::fitColumns()
+void DataGrid::fitColumns(FitTo rows)
 {
-    // Each column as wide as its title and the rows read so far, within
-    // limits; the user resizes from there.
+    // Each column as wide as its title and the rows measured, within
+    // limits; the user resizes from there. A (re)opened query is measured
+    // by its first row, whatever page came with it, so the columns do not
+    // change with how much the grid shows.
     QHeaderView *titles = horizontalHeader();
-    for (int c = 0; c < queryModel()->columnCount(); ++c) {
-        const int width = qMax(titles->sectionSizeHint(c), sizeHintForColumn(c));
+    QueryModel *model = queryModel();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int content = 0;
+        if (rows == FitTo::RowsRead)
+            content = sizeHintForColumn(c);
+        else if (model->rowCount() > 0)
+            content = sizeHintForIndex(model->index(0, c)).width() + (showGrid() ? 1 : 0);
+        const int width = qMax(titles->sectionSizeHint(c), content);
         titles->resizeSection(c, qBound(MinColumnWidth, width, MaxFittedWidth));
     }
 }

@@ -32,8 +32,9 @@ protected:
     void queryClosed() override;
 
 private:
-    // Widths from the titles and the rows read.
-    void fitColumns();
+    // Widths from the titles and the first row, or every row read.
+    enum class FitTo { FirstRow, RowsRead };
+    void fitColumns(FitTo rows);
 
     QSet<QString> m_hiddenFields;
     bool m_fitPending = false;

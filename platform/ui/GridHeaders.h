@@ -16,6 +16,10 @@ public:
     // Section under the mouse, -1 when none.
     int hotSection() const { return m_hot; }
 
+    // The stretch of the last section that the header keeps for the next
+    // turn of the event loop (where it repaints itself once more), done now.
+    void stretchNow() { resizeSections(); }
+
 protected:
     bool viewportEvent(QEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;

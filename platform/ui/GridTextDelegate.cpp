@@ -39,6 +39,9 @@ void GridTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     textOption.setWrapMode(QTextOption::NoWrap);
     textOption.setTextDirection(opt.direction);
     layout.setTextOption(textOption);
+    // Keeps the glyphs shaped for the layout: without it the layout drops
+    // them at its end and drawing the line shapes the text again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid())

@@ -49,14 +49,14 @@ void GridView::setQuery(Query *query)
     if (!m_model)
         return;
     m_queryConnections << connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-                                  &GridView::columnsAboutToReset);
+                                  &GridView::modelAboutToReset);
     m_queryConnections << connect(m_model, &QAbstractItemModel::modelReset, this,
                                   &GridView::modelWasReset);
     m_queryConnections << connect(query, &Query::closed, this, &GridView::queryClosed);
-    // A shown grid reads its page as the query opens, so the first paint
-    // after a reopen (a search, a sort) shows it; read a turn later, the
-    // grid would paint a single row first and then the whole page again.
-    m_queryConnections << connect(query, &Query::opened, this, &GridView::fillViewport);
+    // A shown grid has its page (read with the reset) laid out as the query
+    // opens, so the first paint after a reopen (a search, a sort) shows it
+    // and is the only one.
+    m_queryConnections << connect(query, &Query::opened, this, &GridView::showOpenedPage);
     m_queryConnections << connect(query, &Query::currentRowChanged, this,
                                   &GridView::followQueryRow);
     // The query may have read further than the model announced (navigation);
@@ -233,6 +233,19 @@ void GridView::fillViewport()
     }
 }
 
+void GridView::showOpenedPage()
+{
+    if (!isVisible())
+        return;
+    fillViewport();
+    // The rows read ask the view for a layout in the next turn, and the
+    // title row for its stretch of the last column; each ends in a repaint,
+    // which after the first paint paints the page (or the titles) twice.
+    // Done now, the first paint is the only one.
+    executeDelayedItemsLayout();
+    static_cast<TitleHeader *>(horizontalHeader())->stretchNow();
+}
+
 void GridView::setFollowingPaused(bool paused)
 {
     m_followingPaused = paused;
@@ -248,7 +261,7 @@ void GridView::followQueryRow(int row)
         verticalHeader()->viewport()->update();
         return;
     }
-    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    int column = currentIndex().isValid() ? currentIndex().column() : qMax(0, m_columnBeforeReset);
     while (column < m_model->columnCount() - 1 && isColumnHidden(column))
         ++column;
     m_syncing = true;
@@ -256,13 +269,34 @@ void GridView::followQueryRow(int row)
     m_syncing = false;
 }
 
+void GridView::modelAboutToReset()
+{
+    // A reopen (a search, a sort) keeps the cursor in its column when the
+    // field there stays.
+    const int column = currentIndex().column();
+    m_fieldBeforeReset = column >= 0 ? fieldName(column) : QString();
+    m_columnBeforeReset = column;
+    // A grid on screen gets the rows it shows with the reset; a hidden one
+    // reads them when it shows.
+    m_model->setRowsAtReset(isVisible() ? rowsThatFit() + 1 : 0);
+    columnsAboutToReset();
+}
+
+int GridView::rowsThatFit() const
+{
+    return viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()) + 1;
+}
+
 void GridView::modelWasReset()
 {
     if (!m_model)
         return;
     columnsReset();
+    if (m_columnBeforeReset >= 0 && fieldName(m_columnBeforeReset) != m_fieldBeforeReset)
+        m_columnBeforeReset = -1;
     if (m_query && m_query->isActive() && m_query->row() >= 0)
         followQueryRow(m_query->row());
+    m_columnBeforeReset = -1;
     // A grid (re)opened while its page was hidden has read a single row;
     // the view's geometry settles in the next turn of the event loop.
     QMetaObject::invokeMethod(this, &GridView::fillViewport, Qt::QueuedConnection);

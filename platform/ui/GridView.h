@@ -111,7 +111,10 @@ protected:
 
 
 private:
+    void modelAboutToReset();
+    int rowsThatFit() const;   // the last one partly
     void modelWasReset();
+    void showOpenedPage();
     void followQueryRow(int row);
 
     QPointer<Query> m_query;
@@ -119,6 +122,8 @@ private:
     QPointer<QMenu> m_popup;
     bool m_syncing = false;
     bool m_followingPaused = false;
+    int m_columnBeforeReset = -1;
+    QString m_fieldBeforeReset;
     QList<QMetaObject::Connection> m_queryConnections;
 };
 

@@ -3,6 +3,7 @@
 // clicks on a real list.
 
 #include "FrameworkHarness.h"
+#include "tests/PaintCounter.h"
 
 #include "framework/SqlListWindow.h"
 #include "framework/TitleSort.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void titleClicksSortTheList();
     void quotedFieldName();
     void ownOrderByIsRejected();
+    void aClickRepaintsTheRowsOnceInTheSameLayout_data();
+    void aClickRepaintsTheRowsOnceInTheSameLayout();
 };
 
 void TestTitleSort::rewrite_data()
@@ -172,6 +175,55 @@ void TestTitleSort::ownOrderByIsRejected()
     QCOMPARE(h.errors.size(), 1);
     QVERIFY(!w.MainTable->isActive());
     QCOMPARE(w.MainTable->sql().constLast(), u"ORDER BY \"CODIGO\""_s);
+}
+
+void TestTitleSort::aClickRepaintsTheRowsOnceInTheSameLayout_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("rows that fit") << u"korvo_mat.fornecedor f"_s;
+    // 625 rows: a scroll bar, and more rows than the grid reads at first.
+    QTest::newRow("rows past the grid")
+        << u"korvo_mat.fornecedor f, korvo_mat.fornecedor g, korvo_mat.fornecedor h, korvo_mat.fornecedor i"_s;
+}
+
+void TestTitleSort::aClickRepaintsTheRowsOnceInTheSameLayout()
+{
+    QFETCH(QString, from);
+    FrameworkHarness h;
+    TF_ListaSQL w;
+    w.setStatement(u"select f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\", "
+                   "f.nome_fantasia \"Nome Fantasia\" from "_s + from);
+    QVERIFY(FrameworkHarness::showActive(&w));
+    korvo::DataGrid *grid = w.DBGrid1;
+    QHeaderView *titles = grid->horizontalHeader();
+    titles->resizeSection(0, 111);   // the user's width
+    titles->resizeSection(1, 222);
+    grid->setCurrentIndex(grid->model()->index(3, 2));
+    QTest::qWait(20);
+    QList<int> widths;
+    for (int c = 0; c < titles->count(); ++c)
+        widths << titles->sectionSize(c);
+
+    PaintCounter painted({grid->viewport(), titles->viewport(), grid->verticalHeader()->viewport()});
+    clickTitle(grid, 1);
+    QTest::qWait(20);   // the zero timers of the view's layout too
+    QVERIFY2(h.errors.isEmpty(), qPrintable(h.errors.join(u'\n')));
+    QCOMPARE(w.MainTable->sql().constLast(), u"ORDER BY \"Razão Social\""_s);
+
+    // The new order shows in one paint; the columns stay as the user left
+    // them, the last one still filling the grid.
+    QCOMPARE(painted.paints(grid->viewport()), 1);
+    QCOMPARE(painted.paints(titles->viewport()), 1);
+    QCOMPARE(painted.paints(grid->verticalHeader()->viewport()), 1);
+    for (int c = 0; c < titles->count(); ++c)
+        QCOMPARE(titles->sectionSize(c), widths.at(c));
+
+    // The cursor is on the first row of the new order, in the same column,
+    // and the indicator shows it.
+    QCOMPARE(w.MainTable->row(), 0);
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentIndex().column(), 2);
+    QCOMPARE(grid->currentIndex().data().toString(), w.MainTable->value(2).toString());
 }
 
 QTEST_MAIN(TestTitleSort)

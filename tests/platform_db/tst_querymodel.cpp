@@ -10,6 +10,7 @@
 #include <QTest>
 
 using korvo::Query;
+using namespace Qt::StringLiterals;
 using korvo::QueryModel;
 
 namespace {
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void editsThroughTheModel();
     void refusedValueReachesTheHook();
     void rowsComeAndGo();
+    void reopenIsOneReset_data();
+    void reopenIsOneReset();
 };
 
 void TestQueryModel::initTestCase()
@@ -166,6 +169,55 @@ void TestQueryModel::rowsComeAndGo()
     QCOMPARE(m.model.rowCount(), 3);
     QCOMPARE(m.model.data(m.model.index(1, 0)).toInt(), 2);
     QCOMPARE(m.model.data(m.model.index(2, 0)).toInt(), 3);
+}
+
+void TestQueryModel::reopenIsOneReset_data()
+{
+    QTest::addColumn<bool>("wasOpen");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<int>("firstId");   // 0: the statement is refused
+
+    const QString descending = QStringLiteral("SELECT id_raca, descricao, id_tb_raca, nascimento FROM raca "
+                                              "ORDER BY id_raca DESC");
+    QTest::newRow("open: old rows straight to new")
+        << true << descending << QStringList{u"aboutToReset"_s, u"closed"_s, u"reset"_s, u"opened"_s} << 3;
+    QTest::newRow("closed: opens")
+        << false << descending << QStringList{u"aboutToReset"_s, u"reset"_s, u"opened"_s} << 3;
+    QTest::newRow("refused: ends empty")
+        << true << u"SELECT no_such_column FROM raca"_s
+        << QStringList{u"aboutToReset"_s, u"closed"_s, u"reset"_s} << 0;
+}
+
+void TestQueryModel::reopenIsOneReset()
+{
+    QFETCH(bool, wasOpen);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, heard);
+    QFETCH(int, firstId);
+    ModelFixture m(3);
+    if (wasOpen)
+        m.query.open();
+    QStringList events;
+    QObject::connect(&m.model, &QAbstractItemModel::modelAboutToBeReset, [&] { events << u"aboutToReset"_s; });
+    QObject::connect(&m.model, &QAbstractItemModel::modelReset, [&] { events << u"reset"_s; });
+    QObject::connect(&m.query, &Query::closed, [&] { events << u"closed"_s; });
+    QObject::connect(&m.query, &Query::opened, [&] { events << u"opened"_s; });
+
+    bool refused = false;
+    try {
+        m.query.reopenWith({sql});
+    } catch (const korvo::DatabaseError &) {
+        refused = true;
+    }
+    QCOMPARE(events, heard);
+    QCOMPARE(m.query.sql(), QStringList{sql});
+    QCOMPARE(refused, firstId == 0);
+    QCOMPARE(m.query.isActive(), !refused);
+    QCOMPARE(m.model.rowCount(), refused ? 0 : 1);
+    QCOMPARE(m.model.columnCount(), refused ? 0 : 4);
+    if (!refused)
+        QCOMPARE(m.model.data(m.model.index(0, 0)).toInt(), firstId);
 }
 
 QTEST_MAIN(TestQueryModel)

@@ -2,6 +2,7 @@
 // database; statements are checked against what the database received.
 
 #include "SearchHarness.h"
+#include "tests/PaintCounter.h"
 
 #include "platform/i18n/LanguageDispatcher.h"
 #include "search/C_PesquisaGlobal5.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void searchKeepsTypedTextLiteral_data();
     void searchKeepsTypedTextLiteral();
     void secondSearchReplacesTheCondition();
+    void aSearchPaintsTheListOnceInTheSameLayout();
     void emptySearchBoxStillSearchesOnEnter();
     void aDefaultFieldBeyondTheListSearchesTheFirstColumn();
     void anOpenListKeepsEnterAndEsc_data();
@@ -284,6 +286,38 @@ void TestPesquisaGlobal5::secondSearchReplacesTheCondition()
                                           anchorsOnly}));
     QCOMPARE(h->lastSent().count(QStringLiteral("\nWHERE ")), 1);
     QCOMPARE(currentRow, 0);
+}
+
+// The rows found show in one paint of the list (the title row and the
+// indicator too), in the columns as the user left them, the grid on the
+// first row after the count of two.
+void TestPesquisaGlobal5::aSearchPaintsTheListOnceInTheSameLayout()
+{
+    QList<int> codes;
+    int rowsPainted = -1, titlesPainted = -1, indicatorPainted = -1, width = -1, gridRow = -1;
+    h->answerWith([&](QDialog *) {
+        QHeaderView *titles = grid()->horizontalHeader();
+        titles->resizeSection(0, 123);
+        QTest::keyClicks(searchBox(), QStringLiteral("fazenda"));
+        QTest::qWait(20);
+        PaintCounter painted({grid()->viewport(), titles->viewport(), grid()->verticalHeader()->viewport()});
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        QTest::qWait(20);   // the zero timers of the view's layout too
+        rowsPainted = painted.paints(grid()->viewport());
+        titlesPainted = painted.paints(titles->viewport());
+        indicatorPainted = painted.paints(grid()->verticalHeader()->viewport());
+        width = titles->sectionSize(0);
+        gridRow = grid()->currentRow();
+        codes = SearchHarness::shownCodes(grid());
+    });
+    open(supplierSql + QStringLiteral(" order by 1"));
+    QVERIFY2(h->errors.isEmpty(), qPrintable(h->errors.join(u'\n')));
+    QCOMPARE(codes, (QList<int>{1, 3, 6, 10}));
+    QCOMPARE(rowsPainted, 1);
+    QCOMPARE(titlesPainted, 1);
+    QCOMPARE(indicatorPainted, 1);
+    QCOMPARE(width, 123);
+    QCOMPARE(gridRow, 0);
 }
 
 // Asked for the second column of a one-column list, the search names the
