@@ -70,7 +70,9 @@ const ColumnTypes::Table &ColumnTypes::tableOf(const QString &table)
             const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))).toUpper();
             const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
             found.kinds.insert(col, kindOfDeclaration(type));
-            found.declaration.columns.append({col, QString::fromUtf8(type).toUpper()});
+            const auto *dflt = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4));
+            found.declaration.columns.append({col, QString::fromUtf8(type).toUpper(),
+                                              dflt ? QString::fromUtf8(dflt) : QString(), sqlite3_column_int(stmt, 3) != 0});
         }
         sqlite3_finalize(stmt);
         if (!found.kinds.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "hostdb/DateFormat.h"
 
+#include "hostdb/NumberWords.h"
+
 namespace hostdb {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 enum class E {
     Text, Year4, Year3, Year2, Year1, IsoYear4, Century, Quarter, Month, MonthName, MonthAbbr, Roman,
     WeekOfYear, IsoWeek, WeekOfMonth, DayOfWeek, DayName, DayAbbr, DayOfMonth, DayOfYear, Julian,
-    Hour24, Hour12, Minute, Second, SecondsOfDay, Meridian, MeridianDots, FillMode, Unsupported
+    Hour24, Hour12, Minute, Second, SecondsOfDay, Meridian, MeridianDots, FillMode, YearSpelled, Unsupported
 };
 
 struct Part
@@ -15,7 +17,37 @@ struct Part
     E e = E::Text;
     QString text;   // Text: the literal; Unsupported: the element's name
     int letterCase = 0; // names: 0 upper, 1 capitalized, 2 lower
+    bool ordinal = false; // the suffix TH (or SPTH)
+    bool spelled = false; // the suffix SP (or SPTH)
 };
+
+bool isNumeric(E e)
+{
+    switch (e) {
+    case E::Year4: case E::Year3: case E::Year2: case E::Year1: case E::IsoYear4: case E::Century: case E::Quarter:
+    case E::Month: case E::WeekOfYear: case E::IsoWeek: case E::WeekOfMonth: case E::DayOfWeek: case E::DayOfMonth:
+    case E::DayOfYear: case E::Julian: case E::Hour24: case E::Hour12: case E::Minute: case E::Second:
+    case E::SecondsOfDay:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// After a number element: TH, SP, SPTH or THSP.
+void readSuffix(const QString &upper, int *i, Part *p)
+{
+    if (upper.mid(*i, 4) == u"SPTH" || upper.mid(*i, 4) == u"THSP") {
+        p->ordinal = p->spelled = true;
+        *i += 4;
+    } else if (upper.mid(*i, 2) == u"TH") {
+        p->ordinal = true;
+        *i += 2;
+    } else if (upper.mid(*i, 2) == u"SP") {
+        p->spelled = true;
+        *i += 2;
+    }
+}
 
 struct Known
 {
@@ -27,7 +59,7 @@ struct Known
 const Known elements[] = {
     {"SSSSS", E::SecondsOfDay}, {"MONTH", E::MonthName}, {"HH24", E::Hour24}, {"HH12", E::Hour12},
     {"SYYYY", E::Unsupported}, {"YYYY", E::Year4}, {"RRRR", E::Year4}, {"IYYY", E::IsoYear4},
-    {"Y,YYY", E::Unsupported}, {"SYEAR", E::Unsupported}, {"YEAR", E::Unsupported},
+    {"Y,YYY", E::Unsupported}, {"SYEAR", E::Unsupported}, {"YEAR", E::YearSpelled},
     {"A.M.", E::MeridianDots}, {"P.M.", E::MeridianDots}, {"A.D.", E::Unsupported}, {"B.C.", E::Unsupported},
     {"SCC", E::Unsupported}, {"YYY", E::Year3}, {"IYY", E::Unsupported}, {"DAY", E::DayName},
     {"DDD", E::DayOfYear}, {"MON", E::MonthAbbr}, {"TZH", E::Unsupported}, {"TZM", E::Unsupported},
@@ -74,8 +106,10 @@ bool parseFormat(const QString &format, QList<Part> *parts, OracleError *error)
                 p.letterCase = 2;
             else if (name.size() > 1 && format[i + 1].isLower())
                 p.letterCase = 1;
-            parts->append(p);
             i += name.size();
+            if (isNumeric(p.e))
+                readSuffix(upper, &i, &p);
+            parts->append(p);
             found = true;
             break;
         }
@@ -88,15 +122,54 @@ bool parseFormat(const QString &format, QList<Part> *parts, OracleError *error)
 }
 
 const char *const dayNames[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
-const char *const romans[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
+// Capitalized, each word of a spelled number is ("Twenty Twenty-One").
 QString cased(const QString &upper, int letterCase)
 {
     if (letterCase == 2)
         return upper.toLower();
-    if (letterCase == 1)
-        return upper.left(1) + upper.mid(1).toLower();
+    if (letterCase == 1) {
+        QString s = upper.toLower();
+        for (qsizetype k = 0; k < s.size(); ++k) {
+            if (k == 0 || s[k - 1] == u' ' || s[k - 1] == u'-')
+                s[k] = s[k].toUpper();
+        }
+        return s;
+    }
     return upper;
+}
+
+// YEAR: the century's number and then the year's ("NINETEEN NINETY-NINE",
+// "TWENTY TEN"), the first ten years of 2000 as one number ("TWO THOUSAND
+// NINE"). Other years (1900, 1905) are left unspelled: how Oracle says them
+// is not known here.
+bool spelledYear(int year, QString *out)
+{
+    if (year >= 2000 && year <= 2009) {
+        *out = spelledNumber(year);
+        return true;
+    }
+    if (year % 100 < 10 || year < 1000)
+        return false;
+    *out = spelledNumber(year / 100) + QLatin1Char(' ') + spelledNumber(year % 100);
+    return true;
+}
+
+// The digits an element wrote, with its suffix: "05TH", "FIVE", "FIFTH".
+bool applySuffix(const Part &p, QString *s, qsizetype start, OracleError *error)
+{
+    const qint64 value = s->mid(start).toLongLong();
+    if (p.ordinal && value == 0) {
+        *error = OracleError::make(3001, QStringLiteral("unimplemented feature: datetime format suffix TH of 0"));
+        return false;
+    }
+    if (p.spelled) {
+        s->truncate(start);
+        *s += cased(p.ordinal ? spelledOrdinal(value) : spelledNumber(value), p.letterCase);
+    } else {
+        *s += cased(ordinalSuffix(value), p.letterCase == 0 ? 0 : 2);
+    }
+    return true;
 }
 
 } // namespace
@@ -125,6 +198,7 @@ bool formatDateChecked(const QDateTime &value, const QString &format, QString *o
     };
     QString s;
     for (const Part &p : std::as_const(parts)) {
+        const qsizetype start = s.size();
         switch (p.e) {
         case E::Text: s += p.text; break;
         case E::FillMode: fill = !fill; break;
@@ -143,7 +217,7 @@ bool formatDateChecked(const QDateTime &value, const QString &format, QString *o
         case E::Month: s += number(d.month(), 2); break;
         case E::MonthName: s += name(monthName(d.month()), 9, p.letterCase); break;
         case E::MonthAbbr: s += cased(monthName(d.month()).left(3), p.letterCase); break;
-        case E::Roman: s += name(QLatin1String(romans[d.month() - 1]), 4, p.letterCase); break;
+        case E::Roman: s += name(romanNumeral(d.month()), 4, p.letterCase); break;
         case E::WeekOfYear: s += number((d.dayOfYear() - 1) / 7 + 1, 2); break;
         case E::IsoWeek: s += number(d.weekNumber(), 2); break;
         case E::WeekOfMonth: s += QString::number((d.day() - 1) / 7 + 1); break;
@@ -162,10 +236,22 @@ bool formatDateChecked(const QDateTime &value, const QString &format, QString *o
         case E::MeridianDots:
             s += cased(t.hour() < 12 ? QStringLiteral("A.M.") : QStringLiteral("P.M."), p.letterCase);
             break;
+        case E::YearSpelled: {
+            QString words;
+            if (!spelledYear(d.year(), &words)) {
+                *error = OracleError::make(3001, QStringLiteral("unimplemented feature: datetime format element YEAR of %1")
+                                                     .arg(d.year()));
+                return false;
+            }
+            s += cased(words, p.letterCase);
+            break;
+        }
         case E::Unsupported:
             *error = OracleError::make(3001, QStringLiteral("unimplemented feature: datetime format element %1").arg(p.text));
             return false;
         }
+        if ((p.ordinal || p.spelled) && !applySuffix(p, &s, start, error))
+            return false;
     }
     *out = s;
     return true;
@@ -177,9 +263,15 @@ bool checkDateInputFormat(const QString &format, OracleError *error)
     if (!parseFormat(format, &parts, error))
         return false;
     for (const Part &p : std::as_const(parts)) {
+        if (p.ordinal || p.spelled) { // they only write
+            *error = OracleError::make(3001, QStringLiteral("unimplemented feature: datetime format suffix of %1 in TO_DATE")
+                                                 .arg(p.text));
+            return false;
+        }
         switch (p.e) {
-        case E::Text: case E::Year4: case E::Year2: case E::Month: case E::MonthAbbr: case E::DayOfMonth:
-        case E::Hour24: case E::Hour12: case E::Minute: case E::Second:
+        case E::Text: case E::Year4: case E::Year2: case E::Month: case E::MonthAbbr: case E::MonthName:
+        case E::DayOfMonth: case E::Hour24: case E::Hour12: case E::Minute: case E::Second: case E::Meridian:
+        case E::MeridianDots:
             break;
         default:
             *error = OracleError::make(3001, QStringLiteral("unimplemented feature: datetime format element %1 in TO_DATE")

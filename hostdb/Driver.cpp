@@ -355,6 +355,12 @@ bool HostResult::run(const QString &text, bool prepared)
         setActive(true);
         return true;
     }
+    case Translation::SetSession:
+        if (!s->setParameters(*t, &error)) {
+            fail(error.text, error.code, error.detail);
+            return false;
+        }
+        break;
     case Translation::SetRole:
         if (!s->setRole(*t, &error)) {
             fail(error.text, error.code, error.detail);

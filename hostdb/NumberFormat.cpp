@@ -1,5 +1,7 @@
 #include "hostdb/NumberFormat.h"
 
+#include "hostdb/NumberWords.h"
+
 namespace hostdb {
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 struct Model
 {
     bool fm = false, dollar = false, blankZero = false, eeee = false;
+    enum Roman { NoRoman, UpperRoman, LowerRoman } roman = NoRoman; // RN, rn: alone but for FM
     enum Sign { Default, LeadingS, TrailingS, TrailingMI, Brackets } sign = Default;
     QString integer;  // 9, 0, G and , in order
     QString fraction; // 9 and 0 after the decimal
@@ -28,6 +31,11 @@ bool parseModel(const QString &format, const NumberSymbols &symbols, Model *m, O
     while (i < f.size()) {
         if (starts("FM")) {
             m->fm = true;
+            i += 2;
+        } else if (starts("RN")) {
+            if (m->roman != Model::NoRoman)
+                return (*error = invalidModel(), false);
+            m->roman = format[i].isLower() ? Model::LowerRoman : Model::UpperRoman;
             i += 2;
         } else if (starts("EEEE")) {
             if (!digits || m->eeee)
@@ -76,7 +84,7 @@ bool parseModel(const QString &format, const NumberSymbols &symbols, Model *m, O
             m->pointChar = f[i] == u'D' ? symbols.decimal : QLatin1Char('.');
             ++i;
         } else {
-            static const char *const known[] = {"L", "C", "U", "V", "X", "RN", "TM"};
+            static const char *const known[] = {"L", "C", "U", "V", "X", "TM"};
             for (const char *k : known) {
                 if (starts(k)) {
                     *error = OracleError::make(3001, QStringLiteral("unimplemented feature: number format element %1")
@@ -87,6 +95,26 @@ bool parseModel(const QString &format, const NumberSymbols &symbols, Model *m, O
             return (*error = invalidModel(), false);
         }
     }
+    if (m->roman != Model::NoRoman && (digits || m->point || m->dollar || m->blankZero || m->sign != Model::Default))
+        return (*error = invalidModel(), false);
+    return true;
+}
+
+// RN: a whole number from 1 to 3999 in Roman numerals, right-aligned in 15
+// characters unless FM. Other values are refused by name: how Oracle shows
+// them is not known here.
+bool romanText(const OracleDecimal &value, const Model &m, QString *out, OracleError *error)
+{
+    if (!value.isInteger() || value.compare(OracleDecimal::fromInt(1)) < 0
+        || value.compare(OracleDecimal::fromInt(3999)) > 0) {
+        *error = OracleError::make(3001, QStringLiteral("unimplemented feature: number format element RN of %1")
+                                             .arg(QString::fromLatin1(value.toText())));
+        return false;
+    }
+    QString roman = romanNumeral(int(value.toInt64()));
+    if (m.roman == Model::LowerRoman)
+        roman = roman.toLower();
+    *out = m.fm ? roman : roman.rightJustified(15, QLatin1Char(' '));
     return true;
 }
 
@@ -158,6 +186,8 @@ bool formatOracleNumber(const OracleDecimal &value, const QString &format, const
     Model m;
     if (!parseModel(format, symbols, &m, error))
         return false;
+    if (m.roman != Model::NoRoman)
+        return romanText(value, m, out, error);
     const bool negative = value.sign() < 0;
     QString body;
     if (m.eeee) {
@@ -266,6 +296,95 @@ bool formatOracleNumber(const OracleDecimal &value, const QString &format, const
     else if (m.sign == Model::Brackets)
         body = negative ? QLatin1Char('<') + body + QLatin1Char('>') : QLatin1Char(' ') + body + QLatin1Char(' ');
     *out = m.fm ? body.trimmed() : body.rightJustified(format.size() + 2, QLatin1Char(' '));
+    return true;
+}
+
+bool readOracleNumber(const QString &text, const QString &format, const NumberSymbols &symbols, OracleDecimal *out,
+                      OracleError *error)
+{
+    Model m;
+    if (!parseModel(format, symbols, &m, error))
+        return false;
+    const char *unread = m.roman != Model::NoRoman ? "RN" : m.eeee ? "EEEE" : m.blankZero ? "B" : nullptr;
+    if (unread) {
+        *error = OracleError::make(3001, QStringLiteral("unimplemented feature: number format element %1 in TO_NUMBER")
+                                             .arg(QLatin1String(unread)));
+        return false;
+    }
+    const auto invalid = [error] {
+        *error = OracleError::make(1722, QStringLiteral("invalid number"));
+        return false;
+    };
+    QString t = text.trimmed();
+    bool negative = false;
+    // the sign where the model has it
+    switch (m.sign) {
+    case Model::Default:
+        if (t.startsWith(QLatin1Char('-'))) {
+            negative = true;
+            t.remove(0, 1);
+        }
+        break;
+    case Model::LeadingS:
+    case Model::TrailingS: {
+        const QChar c = t.isEmpty() ? QChar() : m.sign == Model::LeadingS ? t.front() : t.back();
+        if (c != u'+' && c != u'-')
+            return invalid();
+        negative = c == u'-';
+        t.remove(m.sign == Model::LeadingS ? 0 : t.size() - 1, 1);
+        break;
+    }
+    case Model::TrailingMI:
+        if (t.endsWith(QLatin1Char('-'))) {
+            negative = true;
+            t.chop(1);
+        }
+        break;
+    case Model::Brackets:
+        if (t.startsWith(QLatin1Char('<')) && t.endsWith(QLatin1Char('>')) && t.size() > 1) {
+            negative = true;
+            t = t.mid(1, t.size() - 2);
+        }
+        break;
+    }
+    if (m.dollar) {
+        if (!t.startsWith(QLatin1Char('$')))
+            return invalid();
+        t.remove(0, 1);
+    }
+    // the digits against the model's positions, outward from the point
+    const QChar point = m.point ? m.pointChar : QChar();
+    const qsizetype at = m.point ? t.indexOf(point) : -1;
+    const QString whole = at < 0 ? t : t.left(at);
+    const QString fraction = at < 0 ? QString() : t.mid(at + 1);
+    if (fraction.size() > m.fraction.size() || (whole.isEmpty() && fraction.isEmpty()))
+        return invalid();
+    std::string digits = negative ? "-" : "";
+    qsizetype k = m.integer.size() - 1;
+    for (qsizetype j = whole.size() - 1; j >= 0; --j, --k) {
+        if (k < 0)
+            return invalid();
+        const QChar c = whole[j], model = m.integer[k];
+        const bool digitPlace = model == u'9' || model == u'0';
+        if (digitPlace ? !c.isDigit() : c != model)
+            return invalid();
+    }
+    for (const QChar c : whole) {
+        if (c.isDigit())
+            digits += char(c.unicode());
+    }
+    if (!fraction.isEmpty()) {
+        digits += '.';
+        for (const QChar c : fraction) {
+            if (!c.isDigit())
+                return invalid();
+            digits += char(c.unicode());
+        }
+    }
+    const std::optional<OracleDecimal> d = OracleDecimal::fromText(digits);
+    if (!d)
+        return invalid();
+    *out = *d;
     return true;
 }
 

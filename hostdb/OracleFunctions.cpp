@@ -81,7 +81,8 @@ QDateTime fromStoredDate(const char *t, int n)
 
 namespace {
 
-enum class Element { None, Year4, Year2, Month, Day, Hour24, Hour12, Minute, Second, MonthName };
+enum class Element { None, Year4, Year2, Month, Day, Hour24, Hour12, Minute, Second, MonthAbbr, MonthName, Meridian,
+                     MeridianDots };
 
 struct MaskPart
 {
@@ -96,7 +97,9 @@ QList<MaskPart> parseMask(const QString &mask)
         Element element;
     } elements[] = {
         {"HH24", Element::Hour24}, {"HH12", Element::Hour12}, {"YYYY", Element::Year4},
-        {"RRRR", Element::Year4},  {"MON", Element::MonthName}, {"YY", Element::Year2},
+        {"RRRR", Element::Year4},  {"MONTH", Element::MonthName}, {"MON", Element::MonthAbbr},
+        {"A.M.", Element::MeridianDots}, {"P.M.", Element::MeridianDots}, {"AM", Element::Meridian},
+        {"PM", Element::Meridian}, {"YY", Element::Year2},
         {"RR", Element::Year2},    {"MM", Element::Month},    {"DD", Element::Day},
         {"HH", Element::Hour12},   {"MI", Element::Minute},   {"SS", Element::Second},
     };
@@ -129,6 +132,7 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
 {
     const QDate today = QDate::currentDate();
     int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
+    bool hour24 = false, meridian = false, afternoon = false;
     int i = 0;
     const int n = text.size();
     auto fail = [error](int code, const char *message) {
@@ -145,17 +149,33 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
         }
         while (i < n && text.at(i).isSpace())
             ++i;
-        if (part.element == Element::MonthName) {
-            const QString name = text.mid(i, 3).toUpper();
-            int m = 0;
-            for (int k = 0; k < 12; ++k) {
-                if (name == monthName(k + 1).left(3))
-                    m = k + 1;
+        if (part.element == Element::MonthAbbr || part.element == Element::MonthName) {
+            // either takes the whole name or its first three letters
+            int m = 0, length = 0;
+            for (int k = 1; k <= 12 && !m; ++k) {
+                for (const QLatin1String name : {monthName(k), monthName(k).left(3)}) {
+                    if (!m && text.mid(i, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+                        m = k;
+                        length = int(name.size());
+                    }
+                }
             }
             if (!m)
                 return fail(1843, "not a valid month");
             month = m;
-            i += 3;
+            i += length;
+            continue;
+        }
+        if (part.element == Element::Meridian || part.element == Element::MeridianDots) {
+            // AM or A.M., PM or P.M., whichever the mask writes
+            const QString rest = text.mid(i, 4).toUpper();
+            const bool dots = rest.size() == 4 && rest[1] == u'.' && rest[3] == u'.';
+            const QChar letter = rest.isEmpty() ? QChar() : rest[0];
+            if ((letter != u'A' && letter != u'P') || rest.mid(dots ? 2 : 1, 1) != u"M")
+                return fail(1855, "AM/A.M. or PM/P.M. required");
+            meridian = true;
+            afternoon = letter == u'P';
+            i += dots ? 4 : 2;
             continue;
         }
         const int maxDigits = part.element == Element::Year4 ? 4 : 2;
@@ -188,6 +208,7 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
             if (value > 23)
                 return fail(1850, "hour must be between 0 and 23");
             hour = value;
+            hour24 = true;
             break;
         case Element::Hour12:
             if (value < 1 || value > 12)
@@ -212,8 +233,14 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
         ++i;
     if (i < n)
         return fail(1830, "date format picture ends before converting entire input string");
-    if (day < 1 || day > QDate(year, month, 1).daysInMonth())
+    if (meridian && hour24)
+        return fail(1818, "'HH24' precludes use of meridian indicator");
+    if (afternoon)
+        hour += 12;
+    if (day < 1 || day > 31)
         return fail(1847, "day of month must be between 1 and last day of month");
+    if (day > QDate(year, month, 1).daysInMonth())
+        return fail(1839, "date not valid for month specified");
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
@@ -237,8 +264,17 @@ QString formatOracleDate(const QDateTime &value, const QString &mask)
         case Element::Month:
             out += two(d.month());
             break;
-        case Element::MonthName:
+        case Element::MonthAbbr:
             out += monthName(d.month()).left(3);
+            break;
+        case Element::MonthName:
+            out += QString(monthName(d.month())).leftJustified(9, QLatin1Char(' '));
+            break;
+        case Element::Meridian:
+            out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            break;
+        case Element::MeridianDots:
+            out += t.hour() < 12 ? QStringLiteral("A.M.") : QStringLiteral("P.M.");
             break;
         case Element::Day:
             out += two(d.day());
@@ -273,6 +309,25 @@ QString oraclePad(const QString &text, int length, const QString &pad, bool righ
     return right ? text + fill : fill + text;
 }
 
+// The NLS argument of TO_CHAR, TO_DATE and TO_NUMBER: NLS_NUMERIC_CHARACTERS sets D
+// and G; NLS_DATE_LANGUAGE may only be the language written here.
+bool nlsSymbols(const QString &nls, NumberSymbols *symbols, OracleError *error)
+{
+    static const QRegularExpression numeric(
+        QStringLiteral("^\\s*NLS_NUMERIC_CHARACTERS\\s*=\\s*'(.)(.)'\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression language(
+        QStringLiteral("^\\s*NLS_DATE_LANGUAGE\\s*=\\s*'?(AMERICAN|ENGLISH)'?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = numeric.match(nls); m.hasMatch()) {
+        if (symbols)
+            *symbols = {m.captured(1)[0], m.captured(2)[0]};
+        return true;
+    }
+    if (language.match(nls).hasMatch())
+        return true;
+    *error = OracleError::make(3001, QStringLiteral("unimplemented feature: NLS parameter %1").arg(nls.trimmed()));
+    return false;
+}
+
 namespace {
 
 struct Clock
@@ -299,25 +354,6 @@ void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     sqlite3_result_value(ctx, first == SQLITE_NULL ? argv[1] : argv[0]);
-}
-
-// The NLS argument of TO_CHAR and TO_DATE: NLS_NUMERIC_CHARACTERS sets D
-// and G; NLS_DATE_LANGUAGE may only be the language written here.
-bool nlsSymbols(const QString &nls, NumberSymbols *symbols, OracleError *error)
-{
-    static const QRegularExpression numeric(
-        QStringLiteral("^\\s*NLS_NUMERIC_CHARACTERS\\s*=\\s*'(.)(.)'\\s*$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression language(
-        QStringLiteral("^\\s*NLS_DATE_LANGUAGE\\s*=\\s*'?(AMERICAN|ENGLISH)'?\\s*$"), QRegularExpression::CaseInsensitiveOption);
-    if (const auto m = numeric.match(nls); m.hasMatch()) {
-        if (symbols)
-            *symbols = {m.captured(1)[0], m.captured(2)[0]};
-        return true;
-    }
-    if (language.match(nls).hasMatch())
-        return true;
-    *error = OracleError::make(3001, QStringLiteral("unimplemented feature: NLS parameter %1").arg(nls.trimmed()));
-    return false;
 }
 
 void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)

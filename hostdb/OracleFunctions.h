@@ -24,12 +24,18 @@ constexpr unsigned int numberSubtype = 'N';
 QDateTime fromStoredDate(const char *text, int length);
 bool isStoredDate(const char *text, int length);
 
-// TO_DATE(text, mask) for the masks DD, MM, YYYY, RRRR, YY, RR, HH24, HH, MI, SS
-// with any punctuation between them (as Oracle, the punctuation of the text
+// TO_DATE(text, mask) for the masks DD, MM, MON, MONTH, YYYY, RRRR, YY, RR, HH24,
+// HH, MI, SS, AM, A.M. with any punctuation between them (as Oracle, the punctuation of the text
 // need not match the mask). Sets *error on a text that does not fit.
 QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError *error);
 // TO_CHAR(date, mask) for the same elements.
 QString formatOracleDate(const QDateTime &value, const QString &mask);
+
+struct NumberSymbols;
+// The NLS argument of TO_CHAR, TO_DATE and TO_NUMBER: NLS_NUMERIC_CHARACTERS
+// sets *symbols (when given); NLS_DATE_LANGUAGE may only be AMERICAN or
+// ENGLISH; any other is refused by name.
+bool nlsSymbols(const QString &nls, NumberSymbols *symbols, OracleError *error);
 
 // RPAD / LPAD: pads or cuts to length characters (NULL-free arguments).
 QString oraclePad(const QString &text, int length, const QString &pad, bool right);

@@ -96,9 +96,13 @@ OracleError mapSqliteError(int rc, const QString &message)
         return OracleError::make(918, QStringLiteral("column ambiguously defined"));
     if (message.startsWith(QLatin1String("wrong number of arguments")))
         return OracleError::make(909, QStringLiteral("invalid number of arguments"));
-    if (message.startsWith(QLatin1String("UNIQUE constraint failed:")))
-        return OracleError::make(1, QStringLiteral("unique constraint (%1) violated")
-                                        .arg(after("UNIQUE constraint failed:")));
+    if (message.startsWith(QLatin1String("UNIQUE constraint failed:"))) {
+        // an index made for a constraint is named after it
+        static const QRegularExpression index(QStringLiteral("^index '([^'$]+)"));
+        const QString key = after("UNIQUE constraint failed:");
+        const QRegularExpressionMatch m = index.match(key);
+        return OracleError::make(1, QStringLiteral("unique constraint (%1) violated").arg(m.hasMatch() ? m.captured(1) : key));
+    }
     if (message.startsWith(QLatin1String("NOT NULL constraint failed:")))
         return OracleError::make(1400, QStringLiteral("cannot insert NULL into (%1)")
                                            .arg(identifier(after("NOT NULL constraint failed:"))));
@@ -106,9 +110,10 @@ OracleError mapSqliteError(int rc, const QString &message)
         return OracleError::make(2291, QStringLiteral("integrity constraint violated - parent key not found"));
     if (message.startsWith(QLatin1String("CHECK constraint failed")))
         return OracleError::make(2290, QStringLiteral("check constraint violated"));
-    // "N values for M columns", "table T has M columns but N values were supplied"
+    // "N values for M columns" (also of the rows an INSERT ... SELECT
+    // passes through its column rules), "table T has M columns but N values were supplied"
     static const QRegularExpression valueCount(
-        QStringLiteral("^(?:(\\d+) values for (\\d+) columns|table \\S+ has (\\d+) columns but (\\d+) values were supplied)"));
+        QStringLiteral("^(?:(?:table \\S+ has )?(\\d+) values for (\\d+) columns|table \\S+ has (\\d+) columns but (\\d+) values were supplied)"));
     if (auto m = valueCount.match(message); m.hasMatch()) {
         const bool valuesFirst = m.capturedLength(1) > 0;
         const int values = m.captured(valuesFirst ? 1 : 4).toInt(), columns = m.captured(valuesFirst ? 2 : 3).toInt();
@@ -224,6 +229,13 @@ QString sessionDateFormat(void *p)
     return static_cast<Session *>(p)->dateFormat;
 }
 
+// HOSTDB_RAISE(text): fails the statement with text, an "ORA-nnnnn: ..."
+// the error mapping keeps; the checks DDL makes before it changes a table.
+void raiseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_error(ctx, reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), -1);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- session
@@ -313,11 +325,12 @@ void Session::registerFunctions()
 {
     registerScalarFunctions(m_db, sessionNow, this, sessionDateFormat);
     registerNumberFunctions(m_db, sessionDateFormat, this);
-    registerTextFunctions(m_db);
+    registerTextFunctions(m_db, sessionDateFormat, this);
     registerListAgg(m_db);
     registerRegexpFunctions(m_db);
     registerHostPackages(m_db, this);
     registerSequenceFunctions(m_db, this);
+    sqlite3_create_function_v2(m_db, "HOSTDB_RAISE", 1, SQLITE_UTF8, nullptr, raiseFunction, nullptr, nullptr, nullptr);
 }
 
 // A new session starts on the site's default company.

@@ -64,12 +64,16 @@ public:
     // *changes: the rows the block's statements changed, when it counts them
     bool runBlock(const Translation &block, const Binds &binds, int *changes, OracleError *error);
     bool setRole(const Translation &t, OracleError *error);
+    // ALTER SESSION SET: the date format, and what changes nothing here.
+    bool setParameters(const Translation &t, OracleError *error);
     bool commit(OracleError *error);
     bool rollback(OracleError *error);
 
     // Session state behind the package routines.
     QVariant company;
-    QString dateFormat = QStringLiteral("DD/MM/YYYY");
+    // Oracle's default for the AMERICA territory; the host's
+    // KORVO.SET_NLS_PARAMETERS sets its own.
+    QString dateFormat = QStringLiteral("DD-MON-RR");
     QSet<QString> roles;
     QHash<QString, std::pair<qint64, qint64>> sequenceValues; // by "SCHEMA.NAME": its creation's mark, CURRVAL
     QDateTime now();

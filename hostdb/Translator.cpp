@@ -1,6 +1,8 @@
 #include "hostdb/Translator.h"
 
 #include "hostdb/translate/Comparisons.h"
+#include "hostdb/translate/Constraints.h"
+#include "hostdb/translate/DateText.h"
 #include "hostdb/translate/Definitions.h"
 #include "hostdb/translate/Dialect.h"
 #include "hostdb/translate/Emitter.h"
@@ -44,7 +46,7 @@ namespace {
 // Data statements are held to Oracle's dialect first; other statements
 // (the schema's own) pass as written.
 SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catalog, bool checked = false,
-                           SqlText *before = nullptr, QList<bool> *dates = nullptr)
+                           SqlText *before = nullptr, QList<bool> *dates = nullptr, QStringList *after = nullptr)
 {
     const ColumnKinds &kinds = catalog.kinds;
     while (!nodes.isEmpty() && nodes.last().isOp(";"))
@@ -60,10 +62,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (data && (!checkDialect(nodes, error) || !checkOrderings(nodes, error)
                  || !checkWhereAliases(nodes, catalog.tables, error)))
         return {};
-    if (data) {
+    if (data)
         qualifyTableNames(nodes, catalog.schema);
-        aliasWriteTarget(nodes);
-    }
     if (data && dates && catalog.kinds)
         *dates = dateColumns(nodes, catalog.kinds, tablesOf(nodes));
     if (data)
@@ -75,7 +75,11 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     if (!data && !checked) {
         Nodes replaced;
         int queryAt = -1;
-        if (!rewriteDefinition(nodes, catalog, &replaced, &queryAt, error))
+        QStringList ignored;
+        if (!rewriteDefinition(nodes, catalog, &replaced, &queryAt, error)
+            || !rewriteConstraints(nodes, catalog, after ? after : &ignored, error))
+            return {};
+        if (nodes.isEmpty())
             return {};
         if (!replaced.isEmpty() && before)
             *before = emitNodes(Nodes{wordNode(QStringLiteral("DROP")), wordNode(QStringLiteral("VIEW")),
@@ -113,6 +117,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
     rewriteLevel(nodes, error);
     if (error->isError())
         return {};
+    if (data && kinds)
+        dateColumnsAsText(nodes, kinds, tablesOf(nodes));
     rewriteConcatenation(nodes);
     rewriteArithmetic(nodes);
     if (oracle) {
@@ -121,6 +127,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
         rewriteComparisons(nodes, kinds ? &kinds : nullptr, tables, catalog.tables ? &catalog.tables : nullptr);
         rewriteNullOrder(nodes);
     }
+    if (data)
+        aliasWrittenTable(nodes);
     return emitNodes(nodes);
 }
 
@@ -261,6 +269,26 @@ Translation translateSetRole(const Nodes &nodes)
     return t;
 }
 
+// ALTER SESSION SET parameter = value [parameter = value ...]
+Translation translateAlterSession(const Nodes &nodes)
+{
+    if (nodes.size() < 3 || !nodes[2].isWord("SET"))
+        return failed(unsupported(QStringLiteral("ALTER SESSION %1").arg(nodes.size() > 2 ? nodes[2].tok.text.toUpper() : QString())));
+    Translation t;
+    t.kind = Translation::SetSession;
+    for (int i = 3; i < nodes.size(); i += 3) {
+        const bool value = i + 2 < nodes.size() && !nodes[i + 2].group
+            && (nodes[i + 2].tok.kind == Token::String || nodes[i + 2].isWordKind() || nodes[i + 2].tok.kind == Token::Number);
+        if (!nodes[i].isWordKind() || i + 1 >= nodes.size() || !nodes[i + 1].isOp("=") || !value)
+            return failed(OracleError::make(922, QStringLiteral("missing or invalid option")));
+        const Node &v = nodes[i + 2];
+        t.settings.append({nodes[i].tok.text.toUpper(), v.tok.kind == Token::String ? v.tok.text : v.tok.text.toUpper()});
+    }
+    if (t.settings.isEmpty())
+        return failed(OracleError::make(922, QStringLiteral("missing or invalid option")));
+    return t;
+}
+
 } // namespace
 
 Translation translate(const QString &oracleSql, const ColumnKinds &kinds)
@@ -290,6 +318,8 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
         return failed(plsError(QStringLiteral("PLS-00103: DECLARE sections are not supported here")));
     if (nodes.size() >= 2 && nodes[0].isWord("SET") && nodes[1].isWord("ROLE"))
         return translateSetRole(nodes);
+    if (nodes.size() >= 2 && nodes[0].isWord("ALTER") && nodes[1].isWord("SESSION"))
+        return translateAlterSession(nodes);
     if (nodes[0].isWord("COMMIT") || nodes[0].isWord("ROLLBACK")) {
         Translation t;
         t.kind = nodes[0].isWord("COMMIT") ? Translation::Commit : Translation::Rollback;
@@ -336,16 +366,24 @@ Translation translate(const QString &oracleSql, const Catalog &kinds)
     Translation t;
     t.kind = Translation::Sql;
     SqlText before;
-    t.sql = translateStatement(nodes, &error, kinds, false, &before, &t.dateColumns);
+    QStringList after;
+    t.sql = translateStatement(nodes, &error, kinds, false, &before, &t.dateColumns, &after);
     if (error.isError())
         return failed(error);
-    if (!before.sql.isEmpty()) {
-        // one statement Oracle makes in one step, two for the engine
+    if (!before.sql.isEmpty() || !after.isEmpty()) {
+        // one statement Oracle makes in one step, several for the engine
         t.kind = Translation::Block;
-        Step first, second;
-        first.sql = before;
-        second.sql = t.sql;
-        t.steps = {first, second};
+        for (const SqlText &sql : QList<SqlText>{before, t.sql}) {
+            Step step;
+            step.sql = sql;
+            if (!sql.sql.isEmpty())
+                t.steps << step;
+        }
+        for (const QString &sql : std::as_const(after)) {
+            Step step;
+            step.sql.sql = sql;
+            t.steps << step;
+        }
     }
     return t;
 }

@@ -53,7 +53,7 @@ struct Step
 
 struct Translation
 {
-    enum Kind { Sql, Block, SetRole, Commit, Rollback, Failed };
+    enum Kind { Sql, Block, SetRole, Commit, Rollback, SetSession, Failed };
     Kind kind = Failed;
     SqlText sql;        // Sql
     QList<bool> dateColumns; // Sql: which result columns are DATEs by their expression
@@ -62,6 +62,7 @@ struct Translation
     QString role;       // SetRole
     QString password;   // SetRole (empty when none was given)
     bool hasPassword = false;
+    QList<std::pair<QString, QString>> settings; // SetSession: parameter (upper case), value
     OracleError error;  // Failed
 };
 
@@ -78,6 +79,8 @@ struct ColumnDeclaration
 {
     QString name;
     QString type;
+    QString defaultValue; // the engine's expression; empty: none
+    bool notNull = false;
 };
 struct TableDeclaration
 {

@@ -1,6 +1,7 @@
 // TO_NUMBER, CAST, a value put into a column by its declared type, and the
 // blank padding of a CHAR comparison.
 
+#include "hostdb/NumberFormat.h"
 #include "hostdb/OracleNumbers.h"
 #include "hostdb/functions/Operands.h"
 
@@ -9,6 +10,25 @@
 namespace hostdb {
 
 namespace {
+
+// TO_NUMBER(text, format [, nls]): the text as the number format model
+// writes it.
+void fnToNumberByModel(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, argc)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    OracleError error;
+    NumberSymbols symbols;
+    OracleDecimal d;
+    if ((argc > 2 && !nlsSymbols(textOf(argv[2]), &symbols, &error))
+        || !readOracleNumber(textOf(argv[0]), textOf(argv[1]), symbols, &d, &error)) {
+        resultError(ctx, error);
+        return;
+    }
+    resultOracleNumber(ctx, d);
+}
 
 void fnToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -217,6 +237,8 @@ void registerConversions(sqlite3 *db, FunctionContext *context)
 {
     static const ScalarFunction functions[] = {
         {"TO_NUMBER", 1, fnToNumber},
+        {"TO_NUMBER", 2, fnToNumberByModel},
+        {"TO_NUMBER", 3, fnToNumberByModel},
         {"HOSTDB_CAST", 4, fnCast},
         {"HOSTDB_PUT", 6, fnPut},
         {"HOSTDB_PAD", 3, fnBlankPad},

@@ -445,6 +445,30 @@ void fnMod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultOracleNumber(ctx, n[0].decimal().mod(n[1].decimal()));
 }
 
+// REMAINDER(m, n): m - n * N, N the integer nearest m / n (the even one
+// at a half), where MOD truncates; n = 0 is an error for NUMBERs.
+void fnRemainder(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    Number n[2];
+    bool null = false;
+    if (!numbers(ctx, argc, argv, n, &null))
+        return;
+    if (n[1].sign() == 0) {
+        resultError(ctx, OracleError::make(1476, QStringLiteral("divisor is equal to zero")));
+        return;
+    }
+    const OracleDecimal m = n[0].decimal(), divisor = n[1].decimal();
+    const OracleDecimal r = m.mod(divisor); // of the truncated quotient
+    const int half = (r + r).abs().compare(divisor.abs());
+    bool away = half > 0;
+    if (half == 0) // N is the even one of the two
+        away = ((m - r) / divisor).mod(OracleDecimal::fromInt(2)).sign() != 0;
+    if (!away)
+        resultOracleNumber(ctx, r);
+    else
+        resultOracleNumber(ctx, m.sign() < 0 ? r + divisor.abs() : r - divisor.abs());
+}
+
 // SUM and AVG as Oracle adds: integers while they fit, else decimals, so
 // 0.1 + 0.2 over rows is 0.3. Window frames take rows away (xInverse).
 struct Sum
@@ -534,6 +558,7 @@ void registerNumberMath(sqlite3 *db)
         {"TRUNC", 1, fnRoundTrunc<false>},
         {"TRUNC", 2, fnRoundTrunc<false>},
         {"MOD", 2, fnMod},
+        {"REMAINDER", 2, fnRemainder},
     };
     registerScalars(db, functions, nullptr);
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

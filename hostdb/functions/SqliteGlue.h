@@ -4,6 +4,7 @@
 // function the session registers.
 
 #include "hostdb/OracleFunctions.h"
+#include "hostdb/OracleNumbers.h"
 #include "hostdb/Translator.h"
 
 #include <QByteArray>
@@ -16,8 +17,12 @@
 
 namespace hostdb {
 
+// A value where Oracle expects a text: a number is its Oracle text first
+// (LENGTH(-0.5) is 3, of "-.5").
 inline QString textOf(sqlite3_value *v)
 {
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        return QString::fromLatin1(oracleNumberText(sqlite3_value_double(v)));
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 

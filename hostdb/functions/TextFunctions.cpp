@@ -112,12 +112,25 @@ void fnRtrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     trim(ctx, argc, argv, false, true);
 }
 
+struct SessionFormat
+{
+    QString (*dateFormat)(void *);
+    void *context;
+};
+
 // a || b || c: NULL operands count as the empty text; numbers as Oracle
-// writes them (0.5 is ".5").
+// writes them (0.5 is ".5"), a DATE in the session's format.
 void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     QString out;
     for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_subtype(argv[i]) == dateSubtype && sqlite3_value_type(argv[i]) == SQLITE_TEXT) {
+            const auto *f = static_cast<const SessionFormat *>(sqlite3_user_data(ctx));
+            out += formatOracleDate(fromStoredDate(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
+                                                   sqlite3_value_bytes(argv[i])),
+                                    f->dateFormat(f->context));
+            continue;
+        }
         switch (sqlite3_value_type(argv[i])) {
         case SQLITE_NULL:
             break;
@@ -235,6 +248,61 @@ void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// HOSTDB_TRIM(text, c, how): TRIM(LEADING | TRAILING | BOTH c FROM text),
+// c one character (ORA-30001).
+void fnTrimCharacter(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 2)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString c = textOf(argv[1]);
+    if (c.toUcs4().size() != 1) {
+        resultError(ctx, OracleError::make(30001, QStringLiteral("trim set should have only one character")));
+        return;
+    }
+    const QString how = textOf(argv[2]);
+    trim(ctx, 2, argv, how != u"TRAILING", how != u"LEADING");
+}
+
+// ASCII(text): the code of its first character in the database character
+// set (UTF-8), its bytes read as one number, as CHR writes them.
+void fnAscii(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QByteArray text = textOf(argv[0]).toUtf8();
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || text.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 code = uchar(text[0]);
+    for (int i = 1; i < text.size() && (uchar(text[i]) & 0xC0) == 0x80; ++i)
+        code = code << 8 | uchar(text[i]);
+    sqlite3_result_int64(ctx, code);
+}
+
+// LENGTH(text) in characters; a number counts its Oracle text.
+void fnLength(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (type == SQLITE_FLOAT) {
+        sqlite3_result_int64(ctx, oracleNumberText(sqlite3_value_double(argv[0])).size());
+        return;
+    }
+    const auto *p = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    qint64 characters = 0;
+    for (int i = 0; i < n; ++i)
+        characters += (p[i] & 0xC0) != 0x80;
+    if (characters == 0)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int64(ctx, characters);
+}
+
 // The case of a Latin-1 letter (the alphabet of the host's Portuguese and
 // Spanish text), or -1 where the full tables must decide (ÿ and µ have their
 // capitals outside Latin-1).
@@ -284,6 +352,10 @@ void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        resultText(ctx, textOf(argv[0]));
+        return;
+    }
     const auto *text = sqlite3_value_text(argv[0]);
     const int length = sqlite3_value_bytes(argv[0]);
     if (length == 0) {
@@ -318,20 +390,27 @@ void fnReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerTextFunctions(sqlite3 *db)
+void registerTextFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *context)
 {
+    auto *format = new SessionFormat{dateFormat, context};
+    const auto freeFormat = [](void *p) { delete static_cast<SessionFormat *>(p); };
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     for (int argc : {2, 3}) {
         sqlite3_create_function_v2(db, "RPAD", argc, det, nullptr, fnRpad, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(db, "LPAD", argc, det, nullptr, fnLpad, nullptr, nullptr, nullptr);
     }
-    sqlite3_create_function_v2(db, "HOSTDB_CONCAT", -1, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "CONCAT", 2, det, nullptr, fnConcat, nullptr, nullptr, nullptr);
+    // the session's date format holds for a run of a statement: constant
+    // parts the engine computes once per run stay right
+    sqlite3_create_function_v2(db, "HOSTDB_CONCAT", -1, det, format, fnConcat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "CONCAT", 2, det, format, fnConcat, nullptr, nullptr, freeFormat);
     for (int argc : {2, 3, 4})
         sqlite3_create_function_v2(db, "INSTR", argc, det, nullptr, fnInstr, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "TRANSLATE", 3, det, nullptr, fnTranslate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "INITCAP", 1, det, nullptr, fnInitcap, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "CHR", 1, det, nullptr, fnChr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "HOSTDB_TRIM", 3, det, nullptr, fnTrimCharacter, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ASCII", 1, det, nullptr, fnAscii, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "LENGTH", 1, det, nullptr, fnLength, nullptr, nullptr, nullptr);
     for (int argc : {2, 3})
         sqlite3_create_function_v2(db, "SUBSTR", argc, det, nullptr, fnSubstr, nullptr, nullptr, nullptr);
     for (int argc : {1, 2}) {

@@ -11,7 +11,8 @@ QString oracleUpper(const QString &text);
 QString oracleLower(const QString &text);
 
 // RPAD/LPAD, SUBSTR, TRIM/LTRIM/RTRIM, CONCAT and ||, INSTR, TRANSLATE,
-// INITCAP, CHR, UPPER/LOWER, REPLACE as Oracle answers them.
-void registerTextFunctions(sqlite3 *db);
+// INITCAP, CHR, ASCII, LENGTH, UPPER/LOWER, REPLACE as Oracle answers them;
+// dateFormat() gives the session's date format, in which || writes a DATE.
+void registerTextFunctions(sqlite3 *db, QString (*dateFormat)(void *), void *context);
 
 } // namespace hostdb

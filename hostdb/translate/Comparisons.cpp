@@ -190,10 +190,16 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
         return end - 1 + padForCharColumn(nodes, columnFrom, columnTo, otherFrom, nodes[op], length);
     }
     int wrapFrom = -1, wrapTo = -1;
+    QString conversion = QStringLiteral("TO_NUMBER");
     // A bind is converted whatever its type turns out to be: a number
     // passes, a text is read as one or is ORA-01722. The translation stays
     // the same for every bind, so the statement cache holds.
-    if (kind == ColumnKind::Number
+    if (kind == ColumnKind::Date && (otherKind == Token::String || otherKind == Token::Bind)) {
+        // a text against a DATE column is read in the session's date format
+        conversion = QStringLiteral("TO_DATE");
+        wrapFrom = otherFrom;
+        wrapTo = otherTo;
+    } else if (kind == ColumnKind::Number
         && ((otherKind == Token::String && !isNumberText(nodes[otherFrom].tok.text)) || otherKind == Token::Bind)) {
         wrapFrom = otherFrom;
         wrapTo = otherTo;
@@ -208,7 +214,7 @@ int convertForColumn(Nodes &nodes, int i, int op, int end, bool leftColumn, cons
     args.kids = nodes.mid(wrapFrom, wrapTo - wrapFrom);
     nodes.remove(wrapFrom, wrapTo - wrapFrom);
     nodes.insert(wrapFrom, args);
-    nodes.insert(wrapFrom, wordNode(QStringLiteral("TO_NUMBER")));
+    nodes.insert(wrapFrom, wordNode(conversion));
     return end + 2 - (wrapTo - wrapFrom) - 1;
 }
 

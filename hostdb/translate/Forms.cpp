@@ -111,6 +111,35 @@ bool castCall(const Nodes &kids, Nodes *call, OracleError *error)
     return true;
 }
 
+// TRIM([LEADING | TRAILING | BOTH] [c] FROM s): HOSTDB_TRIM(s, c, how),
+// c a blank when not written. TRIM(s) stays as it is.
+bool trimCall(const Nodes &kids, Nodes *call, OracleError *error)
+{
+    int from = 0;
+    while (from < kids.size() && !kids[from].isWord("FROM"))
+        ++from;
+    if (from == kids.size())
+        return true;
+    QString how = QStringLiteral("BOTH");
+    int set = 0;
+    if (from > 0 && (kids[0].isWord("LEADING") || kids[0].isWord("TRAILING") || kids[0].isWord("BOTH"))) {
+        how = kids[0].tok.text.toUpper();
+        set = 1;
+    }
+    if (from == 0) {
+        *error = OracleError::make(30000, QStringLiteral("missing either trim specification or char expression in TRIM"));
+        return false;
+    }
+    if (from + 1 == kids.size()) {
+        *error = OracleError::make(936, QStringLiteral("missing expression"));
+        return false;
+    }
+    const Nodes character = set < from ? kids.mid(set, from - set) : Nodes{stringNode(QStringLiteral(" "))};
+    const Node args = callNode(QStringLiteral("HOSTDB_TRIM"), {kids.mid(from + 1), character, Nodes{stringNode(how)}}, call);
+    call->append(args);
+    return true;
+}
+
 // LISTAGG(x [, delimiter]) WITHIN GROUP (ORDER BY k [ASC|DESC] [NULLS
 // FIRST|LAST], ...) as HOSTDB_LISTAGG(x, delimiter, k, order, ...).
 bool listaggCall(Nodes &nodes, int k, OracleError *error)
@@ -219,6 +248,15 @@ bool rewriteForms(Nodes &nodes, OracleError *error)
                 return false;
             nodes[k] = call[0];
             nodes[k + 1] = call[1];
+        }
+        if (n.isWord("TRIM") && next.group) {
+            Nodes call;
+            if (!trimCall(next.kids, &call, error))
+                return false;
+            if (!call.isEmpty()) {
+                nodes[k] = call[0];
+                nodes[k + 1] = call[1];
+            }
         }
         if (n.isWord("LISTAGG") && next.group) {
             if (!listaggCall(nodes, k, error))

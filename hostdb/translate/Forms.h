@@ -4,8 +4,8 @@
 
 namespace hostdb::detail {
 
-// Oracle's forms SQLite writes otherwise: ANSI DATE literals, EXTRACT and
-// CAST become functions of the database.
+// Oracle's forms SQLite writes otherwise: ANSI DATE literals, EXTRACT,
+// CAST and TRIM(... FROM ...) become functions of the database.
 bool rewriteForms(Nodes &nodes, OracleError *error);
 
 // A number literal a double cannot hold (more than 15 digits, an integer

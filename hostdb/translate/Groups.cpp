@@ -237,25 +237,30 @@ bool checkGrouping(const Nodes &nodes, OracleError *error)
     return forEachSelect(nodes, [error, compound](const Nodes &seg) { return checkSelect(seg, compound, error); });
 }
 
-void guardScalarSubqueries(Nodes &nodes)
+void guardScalarSubqueries(Nodes &nodes, bool arguments)
 {
     for (int k = 0; k < nodes.size(); ++k) {
         Node &n = nodes[k];
         if (!n.group)
             continue;
-        guardScalarSubqueries(n.kids);
+        const bool argumentList = k > 0 && nodes[k - 1].isWordKind() && !isClauseWord(nodes[k - 1]) && !nodes[k - 1].isWord("IN")
+            && !nodes[k - 1].isWord("EXISTS") && !nodes[k - 1].isWord("ANY") && !nodes[k - 1].isWord("ALL")
+            && !nodes[k - 1].isWord("SOME") && !nodes[k - 1].isWord("AS") && !nodes[k - 1].isWord("VALUES");
+        guardScalarSubqueries(n.kids, argumentList);
         if (!isSubquery(n) || !n.kids[0].isWord("SELECT"))
             continue;
         // Where a subquery stands for one value: after an operator, a comma
         // of a select list or arguments, SELECT, THEN, ELSE, WHEN, AND, OR,
         // NOT; never after IN, EXISTS, ANY, ALL, FROM, AS or a name.
-        if (k == 0)
+        if (k == 0 && !arguments)
             continue;
-        const Node &before = nodes[k - 1];
+        const Node before = k > 0 ? nodes[k - 1] : Node();
         const bool scalarPlace = (!before.group && before.tok.kind == Token::Op)
             || before.isWord("SELECT") || before.isWord("THEN") || before.isWord("ELSE")
             || before.isWord("WHEN") || before.isWord("AND") || before.isWord("OR") || before.isWord("NOT");
-        if (!scalarPlace)
+        // also the first argument of a function: NVL((SELECT ...), 0)
+        const bool firstArgument = arguments && k == 0;
+        if (!scalarPlace && !firstArgument)
             continue;
         Nodes &q = n.kids;
         int fromAt = -1;

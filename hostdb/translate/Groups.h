@@ -19,6 +19,6 @@ bool hasAggregate(const Nodes &nodes);
 // A scalar subquery that may give several rows raises ORA-01427 at the
 // second, as Oracle does, where SQLite would take the first: its one
 // select-list item goes through the aggregate HOSTDB_ONE.
-void guardScalarSubqueries(Nodes &nodes);
+void guardScalarSubqueries(Nodes &nodes, bool arguments = false);
 
 } // namespace hostdb::detail

@@ -88,27 +88,4 @@ void qualifyTableNames(Nodes &nodes, const QString &schema)
     qualifyIn(nodes, schema, queryNames);
 }
 
-void aliasWriteTarget(Nodes &nodes)
-{
-    if (nodes.size() < 3 || !(nodes[0].isWord("UPDATE") || nodes[0].isWord("DELETE")))
-        return;
-    int k = nodes[0].isWord("DELETE") && nodes[1].isWord("FROM") ? 2 : 1;
-    if (dottedNameAt(nodes, k).isEmpty() || k >= nodes.size() || !nodes[k].isWordKind() || nodes[k].isWord("SET")
-        || nodes[k].isWord("WHERE") || nodes[k].isWord("RETURNING") || nodes[k].isWord("AS"))
-        return;
-    const QString alias = nodes[k].tok.text.toUpper();
-    nodes.insert(k, wordNode(QStringLiteral("AS")));
-    if (!nodes[0].isWord("UPDATE"))
-        return;
-    // SET x.c = ...: each assignment starts the statement's SET or follows a comma
-    const int set = k + 2;
-    if (set >= nodes.size() || !nodes[set].isWord("SET"))
-        return;
-    for (int i = set + 1; i + 2 < nodes.size() && !nodes[i].isWord("WHERE") && !nodes[i].isWord("RETURNING"); ++i) {
-        const bool starts = nodes[i - 1].isWord("SET") || nodes[i - 1].isOp(",");
-        if (starts && nodes[i].isWordKind() && nodes[i].tok.text.toUpper() == alias && nodes[i + 1].isOp("."))
-            nodes.remove(i, 2);
-    }
-}
-
 } // namespace hostdb::detail

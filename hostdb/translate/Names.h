@@ -10,8 +10,4 @@ namespace hostdb::detail {
 // attached schema that has one.
 void qualifyTableNames(Nodes &nodes, const QString &schema);
 
-// UPDATE t x SET x.c = ... and DELETE [FROM] t x: the engine wants AS before
-// the target's alias and SET columns without it.
-void aliasWriteTarget(Nodes &nodes);
-
 } // namespace hostdb::detail

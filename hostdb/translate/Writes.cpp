@@ -68,8 +68,6 @@ namespace {
 
 Nodes wrapped(const Nodes &value, const Rule &r, const TableDeclaration &table, const QString &column)
 {
-    if (value.size() == 1 && value[0].isWord("DEFAULT"))
-        return value; // the column's default is its own
     const auto intOrNull = [](int v, int none) {
         return v == none ? Nodes{wordNode(QStringLiteral("NULL"))} : Nodes{numberNode(v)};
     };
@@ -97,6 +95,42 @@ Rule ruleFor(const TableDeclaration &table, const QString &column)
             return ruleOf(c.type);
     }
     return {};
+}
+
+// A text literal or bind written to a DATE column is read in the
+// session's date format, as Oracle reads it (the engine would keep the
+// text as it came).
+void readDate(Nodes &value, const TableDeclaration &table, const QString &column)
+{
+    if (value.size() != 1 || value[0].group || (value[0].tok.kind != Token::String && value[0].tok.kind != Token::Bind))
+        return;
+    for (const ColumnDeclaration &c : table.columns) {
+        if (c.name == column && c.type == u"DATE") {
+            Nodes call;
+            const Node args = callNode(QStringLiteral("TO_DATE"), {value}, &call);
+            value = call << args;
+            return;
+        }
+    }
+}
+
+// The DEFAULT keyword as a value: the column's default, NULL without one
+// (the engine takes the keyword nowhere but in its own DEFAULT VALUES).
+void takeDefault(Nodes &value, const TableDeclaration &table, const QString &column)
+{
+    if (value.size() != 1 || !value[0].isWord("DEFAULT"))
+        return;
+    value = Nodes{wordNode(QStringLiteral("NULL"))};
+    for (const ColumnDeclaration &c : table.columns) {
+        if (c.name != column || c.defaultValue.isEmpty())
+            continue;
+        OracleError error;
+        const QList<Token> tokens = tokenize(c.defaultValue, &error);
+        int i = 0;
+        Node g = emptyGroup();
+        if (!error.isError() && buildTree(tokens, i, g.kids, false, &error))
+            value = Nodes{g};
+    }
 }
 
 bool isQuery(const Node &n)
@@ -147,6 +181,8 @@ bool ruleInsert(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
         }
         QList<Nodes> values = splitAtComma(nodes[k + 1].kids);
         for (int i = 0; i < values.size() && i < targets.size(); ++i) {
+            takeDefault(values[i], table, targets[i]);
+            readDate(values[i], table, targets[i]);
             const Rule r = ruleFor(table, targets[i]);
             if (!r.kind.isEmpty())
                 values[i] = wrapped(values[i], r, table, targets[i]);
@@ -208,16 +244,59 @@ bool ruleUpdate(Nodes &nodes, const TableDeclarations &tables, OracleError *erro
         const QString column = itemName(item.mid(0, eq));
         if (!writable(table, {column}, error))
             return false;
+        Nodes value = item.mid(eq + 1);
+        takeDefault(value, table, column);
+        readDate(value, table, column);
         const Rule r = ruleFor(table, column);
-        if (r.kind.isEmpty())
-            continue;
-        item = item.mid(0, eq + 1) + wrapped(item.mid(eq + 1), r, table, column);
+        item = item.mid(0, eq + 1) + (r.kind.isEmpty() ? value : wrapped(value, r, table, column));
     }
     nodes = nodes.mid(0, set + 1) + joinWith(items, opNode(QStringLiteral(","))) + nodes.mid(end);
     return true;
 }
 
+bool isAlias(const Node &n)
+{
+    return (n.isWordKind() || (!n.group && n.tok.kind == Token::Quoted)) && !n.isWord("SET") && !n.isWord("WHERE")
+        && !n.isWord("RETURNING") && !n.isWord("LOG");
+}
+
+// SET's targets as the engine names them: without a qualifier.
+void unqualifyTargets(Nodes &nodes, int set)
+{
+    bool target = true;
+    for (int k = set + 1; k < nodes.size() && !nodes[k].isWord("WHERE") && !nodes[k].isWord("RETURNING"); ++k) {
+        if (nodes[k].isOp(","))
+            target = true;
+        else if (nodes[k].isOp("="))
+            target = false;
+        else if (target && nodes[k].group)
+            unqualifyTargets(nodes[k].kids, -1);
+        else if (target && k + 1 < nodes.size() && nodes[k + 1].isOp(".")) {
+            nodes.remove(k, 2);
+            --k;
+        }
+    }
+}
+
 } // namespace
+
+void aliasWrittenTable(Nodes &nodes)
+{
+    const bool update = !nodes.isEmpty() && nodes[0].isWord("UPDATE");
+    const bool del = nodes.size() > 1 && nodes[0].isWord("DELETE") && nodes[1].isWord("FROM");
+    if (!update && !del)
+        return;
+    int k = update ? 1 : 2;
+    if (dottedNameAt(nodes, k).isEmpty() || k >= nodes.size())
+        return;
+    if (isAlias(nodes[k]))
+        nodes.insert(k, wordNode(QStringLiteral("AS")));
+    if (!update)
+        return;
+    while (k < nodes.size() && !nodes[k].isWord("SET"))
+        ++k;
+    unqualifyTargets(nodes, k);
+}
 
 bool applyColumnRules(Nodes &nodes, const TableDeclarations &tables, OracleError *error)
 {

@@ -11,6 +11,10 @@ namespace hostdb::detail {
 // Oracle would store or the statement fails with Oracle's error.
 bool applyColumnRules(Nodes &nodes, const TableDeclarations &tables, OracleError *error);
 
+// UPDATE t x and DELETE FROM t x: the alias with the AS the engine wants,
+// SET's targets (x.c = ...) by their column name alone.
+void aliasWrittenTable(Nodes &nodes);
+
 // A CHAR(n) column's length as declared, counted in characters or bytes;
 // size -1 for any other type.
 struct CharLength

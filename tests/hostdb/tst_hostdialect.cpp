@@ -259,7 +259,8 @@ void tst_HostDialect::error_data()
                                                   << s("ORA-01400: cannot insert NULL into (\"TB_RACA\".\"CODIGO\")");
     QTest::newRow("empty text into a required column")
         << s("insert into korvo_pec.tb_raca (id_tb_raca, codigo) values (50, '')") << 1400 << s("ORA-01400: ");
-    QTest::newRow("day past the month's end") << s("select to_date('31/02/2020', 'DD/MM/YYYY') from dual") << 1847 << s("ORA-01847: ");
+    QTest::newRow("day past the month's end") << s("select to_date('31/02/2020', 'DD/MM/YYYY') from dual") << 1839 << s("ORA-01839: ");
+    QTest::newRow("day past any month's end") << s("select to_date('32/01/2020', 'DD/MM/YYYY') from dual") << 1847 << s("ORA-01847: ");
     QTest::newRow("month 13") << s("select to_date('01/13/2020', 'DD/MM/YYYY') from dual") << 1843 << s("ORA-01843: ");
     QTest::newRow("ISO text against a day-first mask") << s("select to_date('2020-02-01', 'DD/MM/YYYY') from dual") << 1843 << s("ORA-01843: ");
     QTest::newRow("letters where digits belong") << s("select to_date('aa/02/2020', 'DD/MM/YYYY') from dual") << 1858 << s("ORA-01858: ");

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void typesFollowTheExpression();
     void aLoginLooksInItsOwnSchema();
     void mergeCountsItsRowsAndIsAllOrNone();
+    void sessionSettingsHold_data();
+    void sessionSettingsHold();
 };
 
 void tst_HostOracle::answerOrError_data()
@@ -547,9 +549,59 @@ void tst_HostOracle::answerOrError_data()
         << QVariant(s("dia 17 03:04 PM")) << 0;
     QTest::newRow("TO_CHAR of a date in ISO form is a text")
         << s("select to_char(date '2020-05-17', 'YYYY-MM-DD HH24:MI:SS') from dual") << QVariant(s("2020-05-17 00:00:00")) << 0;
-    QTest::newRow("TO_CHAR an element not written here") << s("select to_char(sysdate, 'YEAR') from dual") << null << 3001;
+    QTest::newRow("TO_CHAR an element not written here") << s("select to_char(sysdate, 'SYEAR') from dual") << null << 3001;
     QTest::newRow("TO_CHAR no such element") << s("select to_char(sysdate, 'DD ZZ') from dual") << null << 1821;
     QTest::newRow("TO_DATE an element not read here") << s("select to_date('SUNDAY 17/05/2020', 'DAY DD/MM/YYYY') from dual") << null << 3001;
+    // What the documented cases leave out: halves, other bytes, padding,
+    // the limits of each element, and what is refused by name.
+    const struct
+    {
+        const char *name;
+        const char *call;
+        QVariant answer;
+        int error;
+    } functionCalls[] = {
+        {"REMAINDER at a half takes the even quotient (2)", "remainder(10, 4)", 2, 0},
+        {"REMAINDER at a half takes the even quotient (4)", "remainder(14, 4)", -2, 0},
+        {"REMAINDER of decimals", "remainder(3.5, 2)", -0.5, 0},
+        {"REMAINDER by zero", "remainder(1, 0)", null, 1476},
+        {"ASCII of a letter of two bytes", "ascii('é')", 50089, 0},
+        {"ASCII of the empty text", "ascii('')", null, 0},
+        {"SUBSTR of a number takes its Oracle text", "substr(-0.5, 1, 2)", s("-."), 0},
+        {"UPPER of a number is its Oracle text", "upper(0.5)", s(".5"), 0},
+        {"TO_DATE MON takes the whole name", "to_char(to_date('5 february 2020', 'DD MON YYYY'), 'DD/MM')", s("05/02"), 0},
+        {"TO_DATE MONTH takes the abbreviation", "to_char(to_date('5 Feb 2020', 'DD MONTH YYYY'), 'DD/MM')", s("05/02"), 0},
+        {"TO_DATE 12 AM is midnight", "to_char(to_date('12:30 AM', 'HH:MI AM'), 'HH24:MI')", s("00:30"), 0},
+        {"TO_DATE P.M. for PM", "to_char(to_date('01:00 P.M.', 'HH:MI PM'), 'HH24:MI')", s("13:00"), 0},
+        {"TO_DATE without its meridian", "to_date('02:07 XM', 'HH:MI AM')", null, 1855},
+        {"TO_DATE HH24 with a meridian", "to_date('14:07 PM', 'HH24:MI PM')", null, 1818},
+        {"TO_DATE a suffix only writes", "to_date('5TH', 'DDTH')", null, 3001},
+        {"TO_CHAR TH of 12, 22, 23", "to_char(date '2020-05-12', 'DDTH ') || to_char(date '2020-05-22', 'DDTH ') "
+                                     "|| to_char(date '2020-05-23', 'DDTH')", s("12TH 22ND 23RD"), 0},
+        {"TO_CHAR SPTH", "to_char(date '2020-05-21', 'DDSPTH')", s("TWENTY-FIRST"), 0},
+        {"TO_CHAR sp in lower case", "to_char(date '2020-12-21', 'mmsp')", s("twelve"), 0},
+        {"TO_CHAR TH of zero is refused", "to_char(date '2020-05-21', 'MITH')", null, 3001},
+        {"TO_CHAR YEAR by its two halves", "to_char(date '1999-01-01', 'YEAR')", s("NINETEEN NINETY-NINE"), 0},
+        {"TO_CHAR YEAR of 1905 is refused", "to_char(date '1905-01-01', 'YEAR')", null, 3001},
+        {"TO_CHAR RN is 15 wide", "to_char(4, 'RN')", s("             IV"), 0},
+        {"TO_CHAR RN beyond 3999 is refused", "to_char(4000, 'RN')", null, 3001},
+        {"TO_CHAR RN of a fraction is refused", "to_char(4.5, 'RN')", null, 3001},
+        {"TO_CHAR RN with digits", "to_char(4, '99RN')", null, 1481},
+        {"TO_NUMBER without the model's group", "to_number('1234.50', '9,999.99')", null, 1722},
+        {"TO_NUMBER more digits than the model", "to_number('12345', '9999')", null, 1722},
+        {"TO_NUMBER more decimals than the model", "to_number('1.234', '9.99')", null, 1722},
+        {"TO_NUMBER with $ and MI", "to_number('$1,234.5-', '$9,999.99MI')", -1234.5, 0},
+        {"TO_NUMBER with a leading S", "to_number('+12', 'S99')", 12, 0},
+        {"TO_NUMBER with its NLS", "to_number('1.234,5', '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''')", 1234.5, 0},
+        {"TO_NUMBER RN is refused", "to_number('XII', 'RN')", null, 3001},
+        {"TRIM LEADING of blanks", "'[' || trim(leading from '  a ') || ']'", s("[a ]"), 0},
+        {"TRIM of a number's digit", "trim(trailing 0 from 1200)", s("12"), 0},
+        {"TRIM FROM a subquery", "trim(leading '0' from (select '007' from dual))", s("7"), 0},
+        {"TRIM of a NULL character", "trim(both null from 'a')", null, 0},
+        {"TRIM FROM alone", "trim(from 'a')", null, 30000},
+    };
+    for (const auto &r : functionCalls)
+        QTest::newRow(r.name) << s("select %1 from dual").arg(s(r.call)) << r.answer << r.error;
     // Functions Oracle has and this database does not: refused by name.
     QTest::newRow("NUMTODSINTERVAL is refused") << s("select numtodsinterval(1, 'DAY') from dual") << null << 3001;
     QTest::newRow("an INTERVAL literal is refused") << s("select sysdate + interval '1' day from dual") << null << 3001;
@@ -1025,6 +1077,115 @@ void tst_HostOracle::statementsInOrder_data()
     QTest::newRow("START WITH below MINVALUE") << QStringList{} << s("create sequence s1 start with 1 minvalue 5") << null << 4006;
     QTest::newRow("a descending sequence is below -1") << QStringList{} << s("create sequence s1 start with 5 increment by -1")
                                                        << null << 4008;
+    // Oracle's composite unique key: only keys null in every column are exempt.
+    const QString composite = s("create table t1 (a number, b varchar2(5), constraint t1_uk unique (a, b))");
+    QTest::newRow("composite key equal in its non-null columns")
+        << QStringList{composite, s("insert into t1 values (1, null)")} << s("insert into t1 values (1, null)") << null << 1;
+    QTest::newRow("composite key null in every column")
+        << QStringList{composite, s("insert into t1 values (null, null)"), s("insert into t1 values (null, null)")}
+        << s("select count(*) from t1") << QVariant(2) << 0;
+    QTest::newRow("composite key differing in a non-null column")
+        << QStringList{composite, s("insert into t1 values (1, null)"), s("insert into t1 values (null, '1')"),
+                       s("insert into t1 values (2, null)")}
+        << s("select count(*) from t1") << QVariant(3) << 0;
+    QTest::newRow("composite key by an update")
+        << QStringList{composite, s("insert into t1 values (1, null)"), s("insert into t1 values (2, null)")}
+        << s("update t1 set a = 1 where a = 2") << null << 1;
+    QTest::newRow("composite key added over partly null duplicates")
+        << QStringList{s("create table t1 (a number, b number)"), s("insert into t1 values (1, null)"),
+                       s("insert into t1 values (1, null)"), s("insert into t1 values (null, null)"),
+                       s("insert into t1 values (null, null)")}
+        << s("alter table t1 add unique (a, b)") << null << 2299;
+    // Constraints added to a table with rows check them, then hold.
+    const QString withRows = s("create table t1 (a number, b number)");
+    QTest::newRow("added CHECK holds for new rows")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 add constraint t1_ck check (a > 0)")}
+        << s("insert into t1 values (-1, 1)") << null << 2290;
+    QTest::newRow("added CHECK holds for updates")
+        << QStringList{withRows, s("insert into t1 values (2, 1)"), s("alter table t1 add check (a > b)")}
+        << s("update t1 set b = 5") << null << 2290;
+    QTest::newRow("added CHECK lets NULL through")
+        << QStringList{withRows, s("insert into t1 values (null, 1)"), s("alter table t1 add constraint t1_ck check (a > 0)"),
+                       s("insert into t1 values (null, 2)")}
+        << s("select count(*) from t1") << QVariant(2) << 0;
+    QTest::newRow("added UNIQUE holds for new rows")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 add constraint t1_uk unique (a)")}
+        << s("insert into t1 values (1, 2)") << null << 1;
+    QTest::newRow("added PRIMARY KEY over NULLs")
+        << QStringList{withRows, s("insert into t1 values (null, 1)")} << s("alter table t1 add primary key (a)") << null << 1449;
+    QTest::newRow("added PRIMARY KEY over duplicates")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("insert into t1 values (1, 2)")}
+        << s("alter table t1 add constraint t1_pk primary key (a)") << null << 2437;
+    QTest::newRow("added PRIMARY KEY refuses NULL")
+        << QStringList{withRows, s("alter table t1 add constraint t1_pk primary key (a, b)")}
+        << s("insert into t1 values (1, null)") << null << 1400;
+    QTest::newRow("constraint on an unknown column")
+        << QStringList{withRows} << s("alter table t1 add unique (c)") << null << 904;
+    QTest::newRow("constraint on an unknown table")
+        << QStringList{} << s("alter table nao_existe add check (a > 0)") << null << 942;
+    QTest::newRow("MODIFY NOT NULL refuses NULL")
+        << QStringList{withRows, s("alter table t1 modify a not null")} << s("insert into t1 (b) values (1)") << null << 1400;
+    QTest::newRow("MODIFY NOT NULL refuses an update to NULL")
+        << QStringList{withRows, s("insert into t1 values (1, 1)"), s("alter table t1 modify (a constraint t1_nn not null)")}
+        << s("update t1 set a = null") << null << 1407;
+    QTest::newRow("MODIFY NOT NULL twice")
+        << QStringList{withRows, s("alter table t1 modify a not null")} << s("alter table t1 modify a not null") << null << 1442;
+    QTest::newRow("MODIFY NOT NULL of a NOT NULL column")
+        << QStringList{s("create table t1 (a number not null)")} << s("alter table t1 modify a not null") << null << 1442;
+    // The written table's alias, as sites write it.
+    const QString twoRows = s("create table t1 (a number, b varchar2(3))");
+    QTest::newRow("UPDATE alias qualifying SET's target")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"), s("insert into t1 values (2, 'y')"),
+                       s("update t1 x set x.b = 'z' where x.a = 2")}
+        << s("select count(*) from t1 where b = 'z'") << QVariant(1) << 0;
+    QTest::newRow("UPDATE alias with a row of targets")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"),
+                       s("update korvo.t1 x set (x.a, x.b) = (select 5, 'w' from dual) where x.a = 1")}
+        << s("select a || b from t1") << QVariant(QStringLiteral("5w")) << 0;
+    QTest::newRow("UPDATE alias keeps the column rule")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')")} << s("update t1 x set x.b = 'long' where x.a = 1")
+        << null << 12899;
+    QTest::newRow("DELETE alias without FROM")
+        << QStringList{twoRows, s("insert into t1 values (1, 'x')"), s("insert into t1 values (2, 'y')"),
+                       s("delete t1 x where x.a = 1")}
+        << s("select count(*) from t1") << QVariant(1) << 0;
+    QTest::newRow("UPDATE alias with AS") << QStringList{twoRows} << s("update t1 as x set x.a = 1") << null << 971;
+    // A scalar subquery of two rows, wherever it stands for one value.
+    const QStringList twoValues{s("create table t1 (a number)"), s("insert into t1 values (1)"), s("insert into t1 values (2)")};
+    QTest::newRow("scalar subquery as a first argument")
+        << twoValues << s("select nvl((select a from t1), 0) from dual") << null << 1427;
+    QTest::newRow("scalar subquery as the only argument") << twoValues << s("select abs((select a from t1)) from dual") << null << 1427;
+    QTest::newRow("scalar subquery in SET")
+        << twoValues << s("update t1 set a = (select a from t1 x where x.a < 9)") << null << 1427;
+    QTest::newRow("scalar subquery of one row as an argument")
+        << twoValues << s("select nvl((select a from t1 where a = 2), 0) from dual") << QVariant(2) << 0;
+    QTest::newRow("INSERT ... SELECT of more values than columns")
+        << QStringList{twoRows} << s("insert into t1 (b) select 'x', 'y' from dual") << null << 913;
+    QTest::newRow("INSERT ... SELECT of fewer values than columns")
+        << QStringList{twoRows} << s("insert into t1 (a, b) select 1 from dual") << null << 947;
+    // The DEFAULT keyword as a value goes through the column's rule.
+    QTest::newRow("DEFAULT longer than its column")
+        << QStringList{s("create table t1 (a number, b varchar2(2) default 'abc')")} << s("insert into t1 values (1, default)")
+        << null << 12899;
+    QTest::newRow("DEFAULT of a DEFAULT ON NULL column")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 (b, a) values (default, 1)")}
+        << s("select b from t1") << QVariant(7) << 0;
+    // Forms not emulated are refused by name.
+    QTest::newRow("added FOREIGN KEY")
+        << QStringList{withRows} << s("alter table t1 add constraint t1_fk foreign key (a) references t1 (b)") << null << 3001;
+    QTest::newRow("a constraint added without validation")
+        << QStringList{withRows} << s("alter table t1 add constraint t1_ck check (a > 0) enable novalidate") << null << 3001;
+    QTest::newRow("MODIFY of a type") << QStringList{withRows} << s("alter table t1 modify a varchar2(10)") << null << 3001;
+    // DEFAULT: an expression, and ON NULL, which makes the column NOT NULL.
+    QTest::newRow("DEFAULT expression") << QStringList{s("create table t1 (a number, b varchar2(9) default 'a' || 'b' not null)"),
+                                                       s("insert into t1 (a) values (1)")}
+                                        << s("select b from t1") << QVariant(QStringLiteral("ab")) << 0;
+    QTest::newRow("DEFAULT ON NULL when the column is left out")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 (a) values (1)")}
+        << s("select b from t1") << QVariant(7) << 0;
+    QTest::newRow("DEFAULT ON NULL refuses an update to NULL")
+        << QStringList{s("create table t1 (a number, b number default on null 7)"), s("insert into t1 values (1, null)")}
+        << s("update t1 set b = null") << null << 1407;
     // A user's mistake gets Oracle's code, never ORA-00600.
     QTest::newRow("a name that exists") << QStringList{s("create table t1 (a number)")}
                                         << s("create table t1 (b number)") << null << 955;
@@ -1153,7 +1314,7 @@ void tst_HostOracle::mergeCountsItsRowsAndIsAllOrNone()
     QCOMPARE(db.scalar(s("select count(*) from t1")).toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_HostOracle)
+
 void tst_HostOracle::aLoginLooksInItsOwnSchema()
 {
     // The module's login owns no tables: an unqualified name is not found
@@ -1167,4 +1328,96 @@ void tst_HostOracle::aLoginLooksInItsOwnSchema()
     QVERIFY2(q.exec(s("select count(*) from korvo_pec.raca")), qPrintable(q.lastError().text()));
 }
 
+void tst_HostOracle::sessionSettingsHold_data()
+{
+    QTest::addColumn<QStringList>("before"); // each must succeed, on the same session
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("error");
+
+    const QString dayText = s("select to_char(date '2024-03-05') from dual");
+    const QString format = s("alter session set nls_date_format = 'DD.MM.YYYY'");
+    QTest::newRow("a new session's format") << QStringList{} << dayText << QVariant(s("05-MAR-24")) << 0;
+    QTest::newRow("the host's procedure") << QStringList{s("BEGIN KORVO.SET_NLS_PARAMETERS; END;")} << dayText
+                                          << QVariant(s("05/03/2024")) << 0;
+    QTest::newRow("TO_CHAR without a mask") << QStringList{s("alter session set nls_date_format = 'DD/MM/YYYY HH24:MI'")}
+                                            << s("select to_char(date '2024-03-05' + 0.25) from dual")
+                                            << QVariant(s("05/03/2024 06:00")) << 0;
+    QTest::newRow("TO_DATE without a mask") << QStringList{format}
+                                            << s("select to_char(to_date('05.03.2024'), 'YYYY-MM-DD') from dual")
+                                            << QVariant(s("2024-03-05")) << 0;
+    QTest::newRow("a DATE in a concatenation") << QStringList{format} << s("select 'em ' || (date '2024-03-05' + 1) from dual")
+                                               << QVariant(s("em 06.03.2024")) << 0;
+    QTest::newRow("a DATE into a text column")
+        << QStringList{format, s("create table t1 (s varchar2(20))"), s("insert into t1 values (date '2024-03-05')")}
+        << s("select s from t1") << QVariant(s("05.03.2024")) << 0;
+    const QString dated = s("create table t1 (d date, s varchar2(19))");
+    QTest::newRow("a DATE column in a concatenation")
+        << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')")}
+        << s("select t1.d || '/' || s || '/' || d from t1") << QVariant(s("05.03.2024/x/05.03.2024")) << 0;
+    QTest::newRow("a DATE column of a subquery in a concatenation")
+        << QStringList{dated, s("insert into t1 values (date '2024-03-05', 'x')")}
+        << s("select (select 'em ' || x.d from t1 x) from dual") << QVariant(s("em 05-MAR-24")) << 0;
+    QTest::newRow("a text column in a concatenation keeps its text")
+        << QStringList{format, dated, s("insert into t1 values (null, '2024-03-05 00:00:00')")} << s("select s || '' from t1")
+        << QVariant(s("2024-03-05 00:00:00")) << 0;
+    QTest::newRow("a text into a DATE column")
+        << QStringList{dated, s("insert into t1 (d) values ('05-MAR-24')"), format, s("update t1 set d = '06.03.2024'")}
+        << s("select to_char(d, 'YYYY-MM-DD') from t1") << QVariant(s("2024-03-06")) << 0;
+    QTest::newRow("a DATE column compared with a text")
+        << QStringList{format, dated, s("insert into t1 values (date '2024-03-05', 'x')")}
+        << s("select count(*) from t1 where d = '05.03.2024' and '06.03.2024' > d")
+        << QVariant(1) << 0;
+    QTest::newRow("a text not in the format into a DATE column")
+        << QStringList{format, dated} << s("insert into t1 (d) values ('05-MAR-24')") << null << 1858;
+    QTest::newRow("the territory brings its format")
+        << QStringList{format, s("alter session set nls_territory = america")} << dayText << QVariant(s("05-MAR-24")) << 0;
+    QTest::newRow("several parameters at once")
+        << QStringList{s("alter session set nls_language = american nls_date_format = 'YYYY'")} << dayText
+        << QVariant(s("2024")) << 0;
+    QTest::newRow("a parameter at the value answered here")
+        << QStringList{s("alter session set nls_numeric_characters = '.,'")} << s("select to_char(1.5) from dual")
+        << QVariant(s("1.5")) << 0;
+    QTest::newRow("an unknown format element") << QStringList{} << s("alter session set nls_date_format = 'DD/KK/YYYY'")
+                                               << null << 1821;
+    QTest::newRow("a parameter at another value") << QStringList{} << s("alter session set nls_numeric_characters = ',.'")
+                                                  << null << 3001;
+    QTest::newRow("a refused parameter leaves the others")
+        << QStringList{} << s("alter session set nls_date_format = 'YYYY' nls_sort = german") << null << 3001;
+    QTest::newRow("another ALTER SESSION") << QStringList{} << s("alter session enable parallel dml") << null << 3001;
+}
+
+// A setting holds for its session alone; a new session starts on Oracle's.
+void tst_HostOracle::sessionSettingsHold()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, sql);
+    QFETCH(QVariant, answer);
+    QFETCH(int, error);
+    TempHostDb db(TempHostDb::Data::Empty);
+    for (const QString &b : before) {
+        QSqlQuery q(db.database());
+        QVERIFY2(q.exec(b), qPrintable(b + QStringLiteral(": ") + q.lastError().text()));
+    }
+    QSqlQuery q(db.database());
+    const bool ran = q.exec(sql);
+    if (error) {
+        QVERIFY2(!ran, qPrintable(sql));
+        QCOMPARE(q.lastError().nativeErrorCode(), QString::number(error));
+    } else {
+        QVERIFY2(ran && q.next(), qPrintable(q.lastError().text()));
+        QCOMPARE(q.value(0), answer);
+    }
+    QSqlQuery unchanged(db.database());
+    QVERIFY(unchanged.exec(s("select to_char(date '2024-03-05', 'YYYY') || '|' || to_char(date '2024-03-05') from dual")));
+    QVERIFY(unchanged.next());
+    if (before.isEmpty() && error)
+        QCOMPARE(unchanged.value(0).toString(), s("2024|05-MAR-24"));
+    QSqlQuery other(db.openConnection(s("second")));
+    QVERIFY(other.exec(s("select to_char(date '2024-03-05') from dual")));
+    QVERIFY(other.next());
+    QCOMPARE(other.value(0).toString(), s("05-MAR-24"));
+}
+
+QTEST_GUILESS_MAIN(tst_HostOracle)
 #include "tst_hostoracle.moc"
