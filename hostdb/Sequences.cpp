@@ -44,11 +44,14 @@ void fnSequenceNextval(sqlite3_context *ctx, int, sqlite3_value **argv)
     auto *session = static_cast<Session *>(sqlite3_user_data(ctx));
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     const QString schema = textOf(argv[0]), name = textOf(argv[1]);
-    // one statement takes the number and moves the sequence on, within its bounds
-    SequenceQuery s(db, QStringLiteral("UPDATE \"%1\".HOSTDB_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY "
-                                   "WHERE NAME = ?1 AND (MAX_VALUE IS NULL OR NEXT_VALUE <= MAX_VALUE) "
-                                   "AND (MIN_VALUE IS NULL OR NEXT_VALUE >= MIN_VALUE) "
-                                   "RETURNING NEXT_VALUE - INCREMENT_BY, CREATED").arg(schema));
+    // one statement takes the number and moves the sequence on, within its
+    // bounds or, for a CYCLE, from its other end again
+    static const QString within = QStringLiteral("((MAX_VALUE IS NULL OR NEXT_VALUE <= MAX_VALUE) "
+                                                 "AND (MIN_VALUE IS NULL OR NEXT_VALUE >= MIN_VALUE))");
+    SequenceQuery s(db, QStringLiteral("UPDATE \"%1\".HOSTDB_SEQUENCE SET NEXT_VALUE = CASE WHEN %2 THEN NEXT_VALUE "
+                                       "WHEN INCREMENT_BY > 0 THEN MIN_VALUE ELSE MAX_VALUE END + INCREMENT_BY "
+                                       "WHERE NAME = ?1 AND (%2 OR CYCLE = 1) "
+                                       "RETURNING NEXT_VALUE - INCREMENT_BY, CREATED").arg(schema, within));
     if (!s.stmt)
         return resultError(ctx, noSuchSequence());
     const QByteArray n = name.toUtf8();
@@ -88,7 +91,7 @@ QString sequenceTableDefinition(const QString &schema)
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\".HOSTDB_SEQUENCE (NAME TEXT PRIMARY KEY, "
                           "NEXT_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL, MIN_VALUE INTEGER, "
-                          "MAX_VALUE INTEGER, CREATED INTEGER NOT NULL)").arg(schema);
+                          "MAX_VALUE INTEGER, CYCLE INTEGER NOT NULL, CREATED INTEGER NOT NULL)").arg(schema);
 }
 
 void registerSequenceFunctions(sqlite3 *db, Session *session)

@@ -1,7 +1,8 @@
 // Reading 100,000 supplier rows: through the Qt SQL driver (forward-only
 // QSqlQuery, every value as a QVariant), through Qt's own SQLite driver and
 // through the SQLite C API on the same file, with the same conversions to Qt
-// values; and the cost of one DATE value's conversion.
+// values; the cost of one DATE value's conversion; the translation of the
+// module's kinds of statement.
 //
 //   build/<preset>/bench/hostdb/bench_hostdb
 
@@ -9,6 +10,7 @@
 #include "hostdb/OracleDecimal.h"
 #include "hostdb/OracleFunctions.h"
 #include "hostdb/OracleNumbers.h"
+#include "hostdb/Translator.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -290,6 +292,31 @@ void SaveLinkWithoutColumnRule(benchmark::State &state)
     saveLink(state, "UPDATE RACA SET ID_TB_RACA=?1 WHERE ID_RACA=?2");
 }
 
+// The translation of statements of the module's kinds, each made anew (the
+// session keeps a translation per text; this is its first use).
+void TranslateStatements(benchmark::State &state)
+{
+    static const char *const statements[] = {
+        "select r.id_raca, r.codigo_raca, r.descricao, t.codigo, t.descricao descricao_tb from korvo_pec.raca r, "
+        "korvo_pec.tb_raca t where t.id_tb_raca(+) = r.id_tb_raca and r.ativo = 'S' order by r.descricao",
+        "select count(*) from korvo_mat.fornecedor where upper(razao_social) like upper(:filtro) || '%' and rownum <= 50",
+        "select codigo_empresa, nvl(prazo_pagamento_dias, 0) prazo, niceplanet_fornecedor from "
+        "korvo_pec.parametro_ordem_compra_gado where codigo_empresa = korvo.pkg_korvo.get_empresa",
+        "select id_tb_raca, count(*) n, max(descricao) from korvo_pec.raca group by id_tb_raca having count(*) > 0 "
+        "order by n desc, id_tb_raca",
+        "select distinct uf from korvo_fis.empresa where cidade is not null order by uf",
+        "insert into korvo_pec.raca (id_raca, codigo_raca, descricao, id_tb_raca) values (:id, :codigo, :descricao, :link)",
+        "update korvo_pec.raca set id_tb_raca = :link, descricao = :descricao where id_raca = :id",
+        "BEGIN KORVO.PKG_KORVO.SET_EMPRESA(:empresa); END;"};
+    for (auto _ : state) {
+        for (const char *sql : statements)
+            benchmark::DoNotOptimize(hostdb::translate(QString::fromLatin1(sql)));
+    }
+    state.counters["statements"] = benchmark::Counter(double(state.iterations()) * std::size(statements),
+                                                      benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(TranslateStatements)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveLinkWithColumnRule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveLinkWithConvertedKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveLinkWithoutColumnRule)->Unit(benchmark::kMicrosecond);

@@ -175,7 +175,13 @@ bool checkSelect(const Nodes &seg, bool compound, OracleError *error)
         }
     }
     // a compound's ORDER BY names the columns of the whole
-    if (!compound && !orderGrouped(seg, fromAt, groups, texts)) {
+    // HAVING sees the groups only
+    Nodes having;
+    for (int k = groupEnd; k < seg.size() && !seg[k].isWord("ORDER") && !seg[k].isWord("LIMIT"); ++k) {
+        if (k > groupEnd || !seg[k].isWord("HAVING"))
+            having << seg[k];
+    }
+    if (!grouped(having, groups, texts) || (!compound && !orderGrouped(seg, fromAt, groups, texts))) {
         *error = OracleError::make(979, QStringLiteral("not a GROUP BY expression"));
         return false;
     }

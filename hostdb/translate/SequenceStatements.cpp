@@ -59,6 +59,8 @@ struct SequenceOptions
 {
     std::optional<qint64> start, min, max;
     qint64 increment = 1;
+    qint64 cache = 20;
+    bool cycle = false;
 };
 
 bool readSequenceOptions(const Nodes &nodes, int k, SequenceOptions *o, OracleError *error)
@@ -83,9 +85,19 @@ bool readSequenceOptions(const Nodes &nodes, int k, SequenceOptions *o, OracleEr
                 return false;
             (n.isWord("MINVALUE") ? o->min : o->max) = bound;
         } else if (n.isWord("CACHE")) {
-            k += 2; // how many numbers a session keeps ahead: nothing here to see
-        } else if (n.isWord("NOMINVALUE") || n.isWord("NOMAXVALUE") || n.isWord("NOCACHE") || n.isWord("ORDER")
-                   || n.isWord("NOORDER") || n.isWord("NOCYCLE")) {
+            // how many numbers a session keeps ahead: nothing to see but its bound
+            ++k;
+            const std::optional<qint64> cache = sequenceWholeAt(nodes, k, error);
+            if (!cache)
+                return false;
+            o->cache = *cache;
+        } else if (n.isWord("NOCACHE")) {
+            o->cache = 1;
+            ++k;
+        } else if (n.isWord("CYCLE") || n.isWord("NOCYCLE")) {
+            o->cycle = n.isWord("CYCLE");
+            ++k;
+        } else if (n.isWord("NOMINVALUE") || n.isWord("NOMAXVALUE") || n.isWord("ORDER") || n.isWord("NOORDER")) {
             ++k;
         } else {
             *error = n.isWordKind() ? unsupported(QStringLiteral("sequence option %1").arg(n.tok.text.toUpper()))
@@ -113,6 +125,15 @@ bool readSequenceOptions(const Nodes &nodes, int k, SequenceOptions *o, OracleEr
     }
     if (o->max && *o->start > *o->max) {
         *error = OracleError::make(4008, QStringLiteral("START WITH cannot be more than MAXVALUE"));
+        return false;
+    }
+    if (o->cycle && !(o->increment > 0 ? o->max : o->min)) {
+        // it would start again only past 28 digits
+        *error = unsupported(QStringLiteral("CYCLE without a bound to start again from"));
+        return false;
+    }
+    if (o->cycle && o->cache > 1 && o->cache * std::abs(o->increment) >= *o->max - *o->min + 1) {
+        *error = OracleError::make(4013, QStringLiteral("number to CACHE must be less than one cycle"));
         return false;
     }
     return true;
@@ -176,9 +197,9 @@ bool translateSequenceStatement(const Nodes &nodes, const QString &currentSchema
                                          "UNION ALL SELECT 1 FROM %3 WHERE NAME = %2")
                               .arg(schema, sequenceLiteral(sequence), table),
                           OracleError::make(955, QStringLiteral("name is already used by an existing object")))
-             << sequenceSqlStep(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5, %6, RANDOM())")
+             << sequenceSqlStep(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5, %6, %7, RANDOM())")
                             .arg(table, sequenceLiteral(sequence), QString::number(*o.start), QString::number(o.increment),
-                                 sequenceBoundOrNull(o.min), sequenceBoundOrNull(o.max)));
+                                 sequenceBoundOrNull(o.min), sequenceBoundOrNull(o.max), QString::number(o.cycle ? 1 : 0)));
     return true;
 }
 

@@ -6,8 +6,8 @@ namespace hostdb::detail {
 
 // CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [MINVALUE n |
 // NOMINVALUE] [MAXVALUE n | NOMAXVALUE] [CACHE n | NOCACHE] [ORDER |
-// NOORDER] [NOCYCLE] and DROP SEQUENCE name, as a block on the schema's
-// table of sequences; CYCLE and the other options are refused by name.
+// NOORDER] [CYCLE | NOCYCLE] and DROP SEQUENCE name, as a block on the
+// schema's table of sequences; the other options are refused by name.
 // False with no error: no such statement.
 bool translateSequenceStatement(const Nodes &nodes, const QString &schema, Translation *t, OracleError *error);
 

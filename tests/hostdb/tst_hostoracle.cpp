@@ -1230,7 +1230,13 @@ void tst_HostOracle::statementsInOrder_data()
         << s("select korvo.s1.nextval from dual") << QVariant(3) << 0;
     QTest::newRow("a sequence named as a table") << sequence << s("create sequence t1") << null << 955;
     QTest::newRow("a sequence twice") << sequence << s("create sequence s1") << null << 955;
-    QTest::newRow("CYCLE is refused by name") << QStringList{} << s("create sequence s1 maxvalue 3 cycle") << null << 3001;
+    QTest::newRow("CYCLE starts again from its bound")
+        << QStringList{s("create sequence s1 start with 3 increment by -2 minvalue 0 maxvalue 4 cycle cache 2"),
+                       s("create table t1 (id number, n number)"),
+                       s("insert into t1 select id_raca, s1.nextval from korvo_pec.raca")}
+        << s("select listagg(n, ',') within group (order by id) from t1") << QVariant(s("3,1,4,2,0,4")) << 0;
+    QTest::newRow("CYCLE with a cache of the whole cycle") << QStringList{} << s("create sequence s1 maxvalue 3 cycle")
+                                                           << null << 4013;
     QTest::newRow("INCREMENT BY 0") << QStringList{} << s("create sequence s1 increment by 0") << null << 4002;
     QTest::newRow("START WITH below MINVALUE") << QStringList{} << s("create sequence s1 start with 1 minvalue 5") << null << 4006;
     QTest::newRow("a descending sequence is below -1") << QStringList{} << s("create sequence s1 start with 5 increment by -1")
