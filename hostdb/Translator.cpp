@@ -21,6 +21,7 @@
 #include "hostdb/translate/RowLimits.h"
 #include "hostdb/translate/Selects.h"
 #include "hostdb/translate/SequenceStatements.h"
+#include "hostdb/translate/ResultTypes.h"
 #include "hostdb/translate/TextValues.h"
 #include "hostdb/translate/Types.h"
 #include "hostdb/translate/WhereAliases.h"
@@ -65,6 +66,8 @@ SqlText translateStatement(Nodes nodes, OracleError *error, const Catalog &catal
                  || !checkWhereAliases(nodes, catalog.tables, error)))
         return {};
     if (data && catalog.tables && !checkNameCase(nodes, catalog.tables, error))
+        return {};
+    if (data && !checkResultTypes(nodes, kinds, error))
         return {};
     if (data)
         qualifyTableNames(nodes, catalog.schema);

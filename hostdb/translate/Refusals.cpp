@@ -97,114 +97,6 @@ bool setsTwice(const Nodes &nodes)
     return false;
 }
 
-// "NUMBER" or "CHAR" for a number or a non-empty text literal, else "".
-QString literalType(const Nodes &e)
-{
-    if (e.size() != 1 || e[0].group)
-        return {};
-    if (e[0].tok.kind == Token::Number)
-        return QStringLiteral("NUMBER");
-    if (e[0].tok.kind == Token::String && !e[0].tok.text.isEmpty())
-        return QStringLiteral("CHAR");
-    return {};
-}
-
-// COALESCE of a number literal and a text literal: Oracle wants one data
-// type group (ORA-00932), where the engine returns the first.
-bool mixedCoalesce(const Nodes &nodes, QString *expected, QString *got)
-{
-    for (int k = 0; k + 1 < nodes.size(); ++k) {
-        if (!nodes[k].isWord("COALESCE") || !nodes[k + 1].group)
-            continue;
-        QString first;
-        for (const Nodes &arg : splitAtComma(nodes[k + 1].kids)) {
-            const QString type = literalType(arg);
-            if (type.isEmpty())
-                continue;
-            if (first.isEmpty()) {
-                first = type;
-            } else if (first != type) {
-                *expected = first;
-                *got = type;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// The branches of a UNION, INTERSECT or MINUS with a number literal and a
-// text literal in one column (ORA-01790).
-bool mixedBranches(const Nodes &nodes)
-{
-    QStringList types;
-    bool compound = false;
-    int select = -1;
-    for (int k = 0; k <= nodes.size(); ++k) {
-        if (k < nodes.size() && nodes[k].isWord("SELECT") && select < 0) {
-            select = k;
-            continue;
-        }
-        if (k < nodes.size() && !nodes[k].isWord("FROM") && !isSetOperator(nodes[k]))
-            continue;
-        if (k < nodes.size() && isSetOperator(nodes[k])) {
-            compound = true;
-            continue;
-        }
-        if (select < 0)
-            continue;
-        // the select list of this branch ends at its FROM
-        const QList<Nodes> items = splitAtComma(nodes.mid(select + 1, k - select - 1));
-        for (int i = 0; i < items.size(); ++i) {
-            Nodes item = items[i];
-            dropAlias(item);
-            const QString type = literalType(item);
-            if (i >= types.size())
-                types.append(type);
-            else if (!type.isEmpty() && types[i].isEmpty())
-                types[i] = type;
-            else if (compound && !type.isEmpty() && types[i] != type)
-                return true;
-        }
-        select = -1;
-    }
-    return false;
-}
-
-// CASE whose THEN/ELSE results are a number literal and a text literal:
-// Oracle wants one type (ORA-00932).
-bool mixedCase(const Nodes &nodes, QString *expected, QString *got)
-{
-    int depth = 0;
-    QString first;
-    for (int k = 0; k < nodes.size(); ++k) {
-        const Node &n = nodes[k];
-        if (n.isWord("CASE")) {
-            if (depth == 0)
-                first.clear();
-            ++depth;
-        } else if (n.isWord("END") && depth > 0) {
-            --depth;
-        } else if (depth == 1 && (n.isWord("THEN") || n.isWord("ELSE")) && k + 1 < nodes.size()) {
-            const Node &v = nodes[k + 1];
-            const bool alone = k + 2 >= nodes.size() || nodes[k + 2].isWord("WHEN")
-                || nodes[k + 2].isWord("ELSE") || nodes[k + 2].isWord("END");
-            if (!alone || v.group || (v.tok.kind != Token::Number && v.tok.kind != Token::String)
-                || (v.tok.kind == Token::String && v.tok.text.isEmpty()))
-                continue;
-            const QString type = v.tok.kind == Token::Number ? QStringLiteral("NUMBER") : QStringLiteral("CHAR");
-            if (first.isEmpty()) {
-                first = type;
-            } else if (first != type) {
-                *expected = first;
-                *got = type;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 bool checkLevel(const Nodes &nodes, OracleError *error)
 {
     bool ordered = false;
@@ -221,15 +113,6 @@ bool checkLevel(const Nodes &nodes, OracleError *error)
     }
     if (aliasWithAs(nodes)) {
         *error = notEnded();
-        return false;
-    }
-    if (mixedBranches(nodes)) {
-        *error = OracleError::make(1790, QStringLiteral("expression must have same datatype as corresponding expression"));
-        return false;
-    }
-    QString expected, got;
-    if (mixedCase(nodes, &expected, &got) || mixedCoalesce(nodes, &expected, &got)) {
-        *error = OracleError::make(932, QStringLiteral("inconsistent datatypes: expected %1 got %2").arg(expected, got));
         return false;
     }
     return true;

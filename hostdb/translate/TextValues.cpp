@@ -291,6 +291,11 @@ void markArguments(Nodes &nodes, const TextValues &texts)
 
 } // namespace
 
+bool isTextValue(const Nodes &statement, const Nodes &e, const ColumnKinds &kinds, const Tables &tables)
+{
+    return TextValues(statement, kinds, tables, nullptr).isText(e);
+}
+
 void markTextArguments(Nodes &nodes, const ColumnKinds &kinds, const Tables &tables, BindTypes *binds)
 {
     const TextValues texts(nodes, kinds, tables, binds);

@@ -15,6 +15,10 @@ namespace hostdb::detail {
 // type the statement does not say keeps the reading by its look. A bind
 // read there is recorded in binds (may be null), and marked when a text is
 // bound to it.
+// Whether the statement says the expression e (within it) is text, by
+// those rules.
+bool isTextValue(const Nodes &statement, const Nodes &e, const ColumnKinds &kinds, const Tables &tables);
+
 void markTextArguments(Nodes &nodes, const ColumnKinds &kinds, const Tables &tables, BindTypes *binds = nullptr);
 
 } // namespace hostdb::detail

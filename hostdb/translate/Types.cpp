@@ -99,6 +99,11 @@ bool isDate(const Nodes &e, const ColumnKinds &kinds, const Tables &tables)
 
 } // namespace
 
+bool isDateValue(const Nodes &e, const ColumnKinds &kinds, const Tables &tables)
+{
+    return isDate(e, kinds, tables);
+}
+
 QList<bool> dateColumns(const Nodes &nodes, const ColumnKinds &kinds, const Tables &tables)
 {
     if (nodes.isEmpty() || !nodes[0].isWord("SELECT"))

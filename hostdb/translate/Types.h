@@ -10,4 +10,7 @@ namespace hostdb::detail {
 // LEAST, MIN, MAX, DECODE or CASE of DATEs. Empty when the list has a star.
 QList<bool> dateColumns(const Nodes &nodes, const ColumnKinds &kinds, const Tables &tables);
 
+// Whether the expression is a DATE by those rules.
+bool isDateValue(const Nodes &e, const ColumnKinds &kinds, const Tables &tables);
+
 } // namespace hostdb::detail
