@@ -183,6 +183,15 @@ void tst_HostDialect::answer_data()
         << s("select distinct nvl(id_tb_raca, 0) from korvo_pec.raca order by nvl(id_tb_raca, 0)") << QVariant(0);
     QTest::newRow("compound, sorted by the first query's name")
         << s("select 2 a from dual union select 1 b from dual order by a") << QVariant(1);
+    // Values of one data type group, or of a type the statement does not say.
+    QTest::newRow("NVL of a number column and a numeric text")
+        << s("select count(*) from korvo_pec.raca where nvl(id_tb_raca, '0') >= 0") << QVariant(6);
+    QTest::newRow("DECODE of a number and a numeric text") << s("select decode(1, 1, 10, '5') from dual") << QVariant(10);
+    QTest::newRow("CASE of a text column and a text literal")
+        << s("select case when 1 = 2 then codigo else 'x' end from korvo_pec.tb_raca where rownum = 1") << QVariant(s("x"));
+    QTest::newRow("a text column and NULL in a set")
+        << s("select 1 from (select codigo from korvo_pec.tb_raca union all select null from dual) where rownum = 1")
+        << QVariant(1);
 }
 
 void tst_HostDialect::answer()
@@ -238,6 +247,29 @@ void tst_HostDialect::error_data()
                                            << s("ORA-00933: ");
     QTest::newRow("a text against a number in a set's second column")
         << s("select 1, 2 from dual union all select 1, 'a' from dual") << 1790 << s("ORA-01790: ");
+    // Types the schema and the expressions give, beyond literals.
+    QTest::newRow("CASE of a number column and a text column")
+        << s("select case when 1 = 1 then id_tb_raca else codigo end from korvo_pec.tb_raca") << 932
+        << s("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR");
+    QTest::newRow("simple CASE of a number column against a text column")
+        << s("select case id_tb_raca when codigo then 1 end from korvo_pec.tb_raca") << 932
+        << s("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR");
+    QTest::newRow("CASE of a DATE and a number inside a subquery")
+        << s("select * from (select case when 1 = 1 then sysdate else 1 end x from dual)") << 932
+        << s("ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
+    QTest::newRow("COALESCE of a number column and a text column")
+        << s("select coalesce(id_tb_raca, codigo) from korvo_pec.tb_raca") << 932
+        << s("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR");
+    QTest::newRow("NVL of a DATE and a number") << s("select nvl(sysdate, 1) from dual") << 932
+                                               << s("ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
+    QTest::newRow("DECODE of a number column, then a word")
+        << s("select decode(codigo, 'x', id_tb_raca, 'nenhum') from korvo_pec.tb_raca") << 1722
+        << s("ORA-01722: invalid number");
+    QTest::newRow("a number column against a text column in a set")
+        << s("select id_tb_raca from korvo_pec.tb_raca union select codigo from korvo_pec.tb_raca") << 1790
+        << s("ORA-01790: ");
+    QTest::newRow("a DATE against a number in parenthesized branches")
+        << s("(select sysdate from dual) union all (select 1 from dual)") << 1790 << s("ORA-01790: ");
     QTest::newRow("ORDER without BY") << s("select 1 from dual order 1") << 924 << s("ORA-00924: missing BY keyword");
     QTest::newRow("a comparison with nothing after it") << s("select 1 from dual where 1 =") << 936
                                                         << s("ORA-00936: missing expression");
