@@ -38,8 +38,7 @@ public:
                 return false;
             if (n.isWord("CASE") && !caseAt(nodes, k, query))
                 return false;
-            if (n.isWordKind() && k + 1 < nodes.size() && nodes[k + 1].group
-                && !call(n.tok.text.toUpper(), splitAtComma(nodes[k + 1].kids), query))
+            if (k + 1 < nodes.size() && nodes[k + 1].group && !call(n, nodes[k + 1].kids, query))
                 return false;
         }
         return branches(nodes);
@@ -73,6 +72,8 @@ private:
         if (values.isEmpty())
             return true;
         const TypeGroup first = group(values[0], query);
+        if (first != TypeGroup::Number && first != TypeGroup::Date)
+            return true;
         for (int i = 1; i < values.size(); ++i) {
             const TypeGroup g = group(values[i], query);
             if (first == TypeGroup::Number && g == TypeGroup::Char && isNoNumber(values[i])) {
@@ -87,13 +88,16 @@ private:
         return true;
     }
 
-    bool call(const QString &f, const QList<Nodes> &args, const Nodes &query)
+    bool call(const Node &f, const Nodes &group, const Nodes &query)
     {
-        if (f == u"COALESCE")
+        if (!f.isWord("COALESCE") && !f.isWord("NVL") && !f.isWord("DECODE"))
+            return true;
+        const QList<Nodes> args = splitAtComma(group);
+        if (f.isWord("COALESCE"))
             return sameGroup(args, query);
-        if (f == u"NVL" && args.size() == 2)
+        if (f.isWord("NVL") && args.size() == 2)
             return convertedToFirst(args, query);
-        if (f == u"DECODE" && args.size() >= 3) {
+        if (f.isWord("DECODE") && args.size() >= 3) {
             // results: every second argument after the first search, and a default
             QList<Nodes> results;
             for (int i = 2; i < args.size(); i += 2)
