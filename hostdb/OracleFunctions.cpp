@@ -210,13 +210,15 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
             // day 1 is January 1, 4712 BC; 5373484 is December 31, 9999
             if (value < 1 || value > 5373484)
                 return fail(1854, "julian date must be between 1 and 5373484");
-            const QDate date = QDate::fromJulianDay(value);
-            if (date.year() < 1) {
+            // Oracle counts the days before October 15, 1582 in the Julian
+            // calendar, QDate in the Gregorian: the dates would differ
+            if (value < 2299161) {
                 if (error)
-                    *error = OracleError::make(3001, QStringLiteral("unimplemented feature: julian date %1 (before AD 1)")
-                                                         .arg(value));
+                    *error = OracleError::make(3001, QStringLiteral("unimplemented feature: julian date %1 (before the "
+                                                                    "Gregorian calendar)").arg(value));
                 return QDateTime();
             }
+            const QDate date = QDate::fromJulianDay(value);
             year = date.year();
             month = date.month();
             day = date.day();

@@ -57,8 +57,9 @@ void tst_HostDialect::answer_data()
     QTest::newRow("a window inside a subquery of WHERE")
         << s("select count(*) from dual where 1 in (select row_number() over (order by 1) from dual)") << QVariant(1);
     QTest::newRow("julian day back to a date")
-        << s("select to_char(to_date('2460311', 'J'), 'YYYY-MM-DD') || ' ' || to_char(date '2024-01-01', 'J') from dual")
-        << QVariant(s("2024-01-01 2460311"));
+        << s("select to_char(to_date('2460311', 'J'), 'YYYY-MM-DD') || ' ' || to_char(date '2024-01-01', 'J') || ' '"
+             " || to_char(to_date('2299161', 'J'), 'YYYY-MM-DD') from dual")
+        << QVariant(s("2024-01-01 2460311 1582-10-15"));
     QTest::newRow("line comment") << s("select 'a' -- delete korvo_pec.raca\n from dual") << QVariant(s("a"));
     QTest::newRow("anchor comments around nothing")
         << s("select count(*) from korvo_pec.raca\n/* Clausula WHERE */\n/* Clausula ORDER BY */") << QVariant(6);
@@ -272,8 +273,8 @@ void tst_HostDialect::error_data()
     QTest::newRow("text left over") << s("select to_date('01/02/2020 10', 'DD/MM/YYYY') from dual") << 1830 << s("ORA-01830: ");
     QTest::newRow("julian day 0") << s("select to_date('0', 'J') from dual") << 1854 << s("ORA-01854: ");
     QTest::newRow("julian day past 9999") << s("select to_date('5373485', 'J') from dual") << 1854 << s("ORA-01854: ");
-    QTest::newRow("julian day before AD 1") << s("select to_date('1', 'J') from dual") << 3001
-                                            << s("ORA-03001: unimplemented feature: julian date 1");
+    QTest::newRow("julian day before the Gregorian calendar") << s("select to_date('2299160', 'J') from dual") << 3001
+                                                              << s("ORA-03001: unimplemented feature: julian date 2299160");
     // Windows come after WHERE, GROUP BY and HAVING.
     QTest::newRow("a window in WHERE, inside a condition")
         << s("select 1 from korvo_pec.raca where (1 = 1 and rank() over (order by id_raca) = 1)") << 30483
