@@ -271,7 +271,7 @@ bool checkDateInputFormat(const QString &format, OracleError *error)
         switch (p.e) {
         case E::Text: case E::Year4: case E::Year2: case E::Month: case E::MonthAbbr: case E::MonthName:
         case E::DayOfMonth: case E::Hour24: case E::Hour12: case E::Minute: case E::Second: case E::Meridian:
-        case E::MeridianDots:
+        case E::MeridianDots: case E::Julian:
             break;
         default:
             *error = OracleError::make(3001, QStringLiteral("unimplemented feature: datetime format element %1 in TO_DATE")

@@ -18,7 +18,7 @@ QLatin1String monthName(int month);
 bool formatDateChecked(const QDateTime &value, const QString &format, QString *out, OracleError *error);
 
 // True when every element of the format is one TO_DATE reads here (DD MM
-// YYYY RRRR YY RR MON MONTH HH24 HH12 HH MI SS AM PM A.M. P.M.); otherwise
+// YYYY RRRR YY RR MON MONTH HH24 HH12 HH MI SS AM PM A.M. P.M. J); otherwise
 // *error names it.
 bool checkDateInputFormat(const QString &format, OracleError *error);
 

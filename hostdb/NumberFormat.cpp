@@ -15,6 +15,8 @@ struct Model
     QString fraction; // 9 and 0 after the decimal
     bool point = false;
     QChar pointChar;
+    int hexDigits = 0;     // X or x, after nothing but 0 and FM
+    bool hexLower = false; // x: lower-case digits
 };
 
 OracleError invalidModel()
@@ -66,8 +68,13 @@ bool parseModel(const QString &format, const NumberSymbols &symbols, Model *m, O
         } else if (f[i] == u'B') {
             m->blankZero = true;
             ++i;
+        } else if (f[i] == u'X') {
+            if (m->hexDigits == 0)
+                m->hexLower = format[i].isLower();
+            ++m->hexDigits;
+            ++i;
         } else if (f[i] == u'9' || f[i] == u'0') {
-            if (m->eeee)
+            if (m->eeee || m->hexDigits > 0)
                 return (*error = invalidModel(), false);
             (m->point ? m->fraction : m->integer) += f[i];
             digits = true;
@@ -84,7 +91,7 @@ bool parseModel(const QString &format, const NumberSymbols &symbols, Model *m, O
             m->pointChar = f[i] == u'D' ? symbols.decimal : QLatin1Char('.');
             ++i;
         } else {
-            static const char *const known[] = {"L", "C", "U", "V", "X", "TM"};
+            static const char *const known[] = {"L", "C", "U", "V", "TM"};
             for (const char *k : known) {
                 if (starts(k)) {
                     *error = OracleError::make(3001, QStringLiteral("unimplemented feature: number format element %1")
@@ -95,6 +102,10 @@ bool parseModel(const QString &format, const NumberSymbols &symbols, Model *m, O
             return (*error = invalidModel(), false);
         }
     }
+    if (m->hexDigits > 0
+        && (m->integer.contains(QLatin1Char('9')) || m->integer.contains(QLatin1Char(',')) || m->point || m->eeee
+            || m->dollar || m->blankZero || m->roman != Model::NoRoman || m->sign != Model::Default))
+        return (*error = invalidModel(), false);
     if (m->roman != Model::NoRoman && (digits || m->point || m->dollar || m->blankZero || m->sign != Model::Default))
         return (*error = invalidModel(), false);
     return true;
@@ -115,6 +126,34 @@ bool romanText(const OracleDecimal &value, const Model &m, QString *out, OracleE
     if (m.roman == Model::LowerRoman)
         roman = roman.toLower();
     *out = m.fm ? roman : roman.rightJustified(15, QLatin1Char(' '));
+    return true;
+}
+
+// X: the value rounded to a whole number in hexadecimal, zero-padded over
+// the 0 positions, else right-aligned after one blank unless FM. A value
+// wider than the model is pound signs; a negative value, which Oracle
+// refuses, and a value past 64 bits are refused by name.
+bool hexadecimalText(const OracleDecimal &value, const Model &m, int formatSize, QString *out, OracleError *error)
+{
+    const OracleDecimal whole = value.rounded(0);
+    const int width = m.hexDigits + int(m.integer.size());
+    const bool fits = whole.fitsInt64();
+    if (whole.sign() < 0 || (!fits && width > 15)) {
+        *error = OracleError::make(3001, QStringLiteral("unimplemented feature: number format element X of %1")
+                                             .arg(QString::fromLatin1(value.toText())));
+        return false;
+    }
+    QString digits = fits ? QString::number(quint64(whole.toInt64()), 16) : QString();
+    if (!fits || digits.size() > width) {
+        *out = QString(formatSize + 1 - (m.fm ? 2 : 0), QLatin1Char('#'));
+        return true;
+    }
+    if (!m.hexLower)
+        digits = digits.toUpper();
+    if (!m.integer.isEmpty())
+        *out = digits.rightJustified(width, QLatin1Char('0'));
+    else
+        *out = m.fm ? digits : digits.rightJustified(width + 1, QLatin1Char(' '));
     return true;
 }
 
@@ -188,6 +227,8 @@ bool formatOracleNumber(const OracleDecimal &value, const QString &format, const
         return false;
     if (m.roman != Model::NoRoman)
         return romanText(value, m, out, error);
+    if (m.hexDigits > 0)
+        return hexadecimalText(value, m, int(format.size()), out, error);
     const bool negative = value.sign() < 0;
     QString body;
     if (m.eeee) {
@@ -316,6 +357,21 @@ bool readOracleNumber(const QString &text, const QString &format, const NumberSy
         return false;
     };
     QString t = text.trimmed();
+    if (m.hexDigits > 0) {
+        // hexadecimal digits of either case, no more than the model has places
+        if (t.isEmpty() || t.size() > m.hexDigits + m.integer.size())
+            return invalid();
+        OracleDecimal d = OracleDecimal::fromInt(0);
+        for (const QChar c : std::as_const(t)) {
+            bool ok = false;
+            const int digit = QStringView(&c, 1).toInt(&ok, 16);
+            if (!ok)
+                return invalid();
+            d = d * OracleDecimal::fromInt(16) + OracleDecimal::fromInt(digit);
+        }
+        *out = d;
+        return true;
+    }
     bool negative = false;
     // the sign where the model has it
     switch (m.sign) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // TO_CHAR(number, format) as Oracle writes it: the elements 9 0 , . G D
-// $ B S MI PR FM EEEE RN; an element Oracle has and this database does not
-// write (L, C, U, V, X, TM) is refused by name, never approximated. And
+// $ B S MI PR FM EEEE RN X; an element Oracle has and this database does
+// not write (L, C, U, V, TM) is refused by name, never approximated. And
 // TO_NUMBER(text, format), which reads the same elements but B, EEEE, RN.
 
 #include "hostdb/OracleDecimal.h"

@@ -91,7 +91,7 @@ QDateTime fromStoredDate(const char *t, int n)
 namespace {
 
 enum class Element { None, Year4, Year2, Month, Day, Hour24, Hour12, Minute, Second, MonthAbbr, MonthName, Meridian,
-                     MeridianDots };
+                     MeridianDots, Julian };
 
 struct MaskPart
 {
@@ -111,6 +111,7 @@ QList<MaskPart> parseMask(const QString &mask)
         {"PM", Element::Meridian}, {"YY", Element::Year2},
         {"RR", Element::Year2},    {"MM", Element::Month},    {"DD", Element::Day},
         {"HH", Element::Hour12},   {"MI", Element::Minute},   {"SS", Element::Second},
+        {"J", Element::Julian},
     };
     QList<MaskPart> parts;
     int i = 0;
@@ -187,7 +188,7 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
             i += dots ? 4 : 2;
             continue;
         }
-        const int maxDigits = part.element == Element::Year4 ? 4 : 2;
+        const int maxDigits = part.element == Element::Julian ? 7 : part.element == Element::Year4 ? 4 : 2;
         int value = 0, digits = 0;
         while (i < n && digits < maxDigits && text.at(i).isDigit()) {
             value = value * 10 + text.at(i).digitValue();
@@ -205,6 +206,24 @@ QDateTime parseOracleDate(const QString &text, const QString &mask, OracleError 
         case Element::Year2:
             year = value < 50 ? 2000 + value : 1900 + value;
             break;
+        case Element::Julian: {
+            // day 1 is January 1, 4712 BC; 5373484 is December 31, 9999
+            if (value < 1 || value > 5373484)
+                return fail(1854, "julian date must be between 1 and 5373484");
+            // Oracle counts the days before October 15, 1582 in the Julian
+            // calendar, QDate in the Gregorian: the dates would differ
+            if (value < 2299161) {
+                if (error)
+                    *error = OracleError::make(3001, QStringLiteral("unimplemented feature: julian date %1 (before the "
+                                                                    "Gregorian calendar)").arg(value));
+                return QDateTime();
+            }
+            const QDate date = QDate::fromJulianDay(value);
+            year = date.year();
+            month = date.month();
+            day = date.day();
+            break;
+        }
         case Element::Month:
             if (value < 1 || value > 12)
                 return fail(1843, "not a valid month");
@@ -299,6 +318,9 @@ QString formatOracleDate(const QDateTime &value, const QString &mask)
             break;
         case Element::Second:
             out += two(t.second());
+            break;
+        case Element::Julian:
+            out += QString::number(d.toJulianDay());
             break;
         }
     }

@@ -193,13 +193,7 @@ int convertColumnPair(Nodes &nodes, int i, int op, int end, const ColumnKinds &k
     if (!leftText && !(right == ColumnKind::Text && left == ColumnKind::Number))
         return end - 1;
     const int from = leftText ? i : op + 1, to = leftText ? op : end;
-    Nodes call;
-    const Node args = callNode(QStringLiteral("TO_NUMBER"), {nodes.mid(from, to - from)}, &call);
-    call << args;
-    nodes.remove(from, to - from);
-    for (int k = 0; k < call.size(); ++k)
-        nodes.insert(from + k, call[k]);
-    return end + 2 - (to - from) - 1;
+    return end + wrapInCall(nodes, from, to, QStringLiteral("TO_NUMBER")) - 1;
 }
 
 // The CHAR length of a comparison's operand: a CHAR column's or a CAST to

@@ -33,16 +33,6 @@ int referenceStartingAt(const Nodes &nodes, int from)
     return to < nodes.size() && nodes[to].group ? -1 : to;
 }
 
-void wrap(Nodes &nodes, int from, int to)
-{
-    Nodes call;
-    const Node args = callNode(QStringLiteral("TO_CHAR"), {nodes.mid(from, to - from)}, &call);
-    call << args;
-    nodes.remove(from, to - from);
-    for (int i = 0; i < call.size(); ++i)
-        nodes.insert(from + i, call[i]);
-}
-
 } // namespace
 
 void dateColumnsAsText(Nodes &nodes, const ColumnKinds &kinds, const Tables &tables)
@@ -58,10 +48,10 @@ void dateColumnsAsText(Nodes &nodes, const ColumnKinds &kinds, const Tables &tab
             continue;
         const int after = referenceStartingAt(nodes, k + 1);
         if (after > 0 && kindOf(nodes, k + 1, after, kinds, tables) == ColumnKind::Date)
-            wrap(nodes, k + 1, after);
+            wrapInCall(nodes, k + 1, after, QStringLiteral("TO_CHAR"));
         const int before = referenceEndingAt(nodes, k);
         if (before >= 0 && kindOf(nodes, before, k, kinds, tables) == ColumnKind::Date) {
-            wrap(nodes, before, k);
+            wrapInCall(nodes, before, k, QStringLiteral("TO_CHAR"));
             k = before + 1; // past the call: the || now stands right after it
         }
     }

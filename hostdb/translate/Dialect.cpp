@@ -1,5 +1,7 @@
 #include "hostdb/translate/Dialect.h"
 
+#include "hostdb/translate/Groups.h"
+
 namespace hostdb {
 
 namespace {
@@ -177,6 +179,64 @@ static bool valuesSideBySide(const Nodes &nodes, int from)
     return false;
 }
 
+// ROLLUP (...), CUBE (...) and GROUPING SETS (...) in a GROUP BY: refused by
+// name, never ORA-00904 as if Oracle did not know them.
+static bool checkGroupingExtensions(const Nodes &nodes, int k, OracleError *error)
+{
+    const Node &n = nodes[k];
+    const bool listed = k > 0 && (nodes[k - 1].isWord("BY") || nodes[k - 1].isOp(","));
+    const bool called = k + 1 < nodes.size() && nodes[k + 1].group;
+    const char *what = nullptr;
+    if (listed && called && (n.isWord("ROLLUP") || n.isWord("CUBE")))
+        what = n.isWord("ROLLUP") ? "GROUP BY ROLLUP" : "GROUP BY CUBE";
+    else if (listed && n.isWord("GROUPING") && k + 1 < nodes.size() && nodes[k + 1].isWord("SETS"))
+        what = "GROUP BY GROUPING SETS";
+    if (!what)
+        return true;
+    *error = OracleError::make(3001, QStringLiteral("unimplemented feature: ") + QLatin1String(what));
+    return false;
+}
+
+// A window (a call with OVER) in the nodes, outside subqueries: those
+// have their own select list.
+static bool hasWindow(const Nodes &nodes)
+{
+    for (int k = 0; k < nodes.size(); ++k) {
+        const Node &n = nodes[k];
+        if (n.group && !isSubquery(n) && hasWindow(n.kids))
+            return true;
+        if (n.isWord("OVER") && k > 0 && nodes[k - 1].group && k + 1 < nodes.size() && nodes[k + 1].group)
+            return true;
+    }
+    return false;
+}
+
+// Windows are computed after WHERE, GROUP BY and HAVING, so Oracle
+// allows them only in the select list and ORDER BY (ORA-30483).
+static bool checkWindowPlaces(const Nodes &nodes, int k, OracleError *error)
+{
+    const Node &n = nodes[k];
+    if (!n.isWord("WHERE") && !n.isWord("HAVING") && !(n.isWord("BY") && k > 0 && nodes[k - 1].isWord("GROUP")))
+        return true;
+    static const char *const clauseEnds[] = {"GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "EXCEPT",
+                                             "CONNECT", "START", "FETCH", "OFFSET", "FOR", "RETURNING", "MODEL",
+                                             "WINDOW", "LIMIT"};
+    const auto endsClause = [](const Node &x) {
+        for (const char *w : clauseEnds) {
+            if (x.isWord(w))
+                return true;
+        }
+        return false;
+    };
+    int end = k + 1;
+    while (end < nodes.size() && !endsClause(nodes[end]))
+        ++end;
+    if (!hasWindow(nodes.mid(k + 1, end - k - 1)))
+        return true;
+    *error = OracleError::make(30483, QStringLiteral("window functions are not allowed here"));
+    return false;
+}
+
 bool checkDialect(const Nodes &nodes, OracleError *error)
 {
     for (int k = 0; k < nodes.size(); ++k) {
@@ -187,6 +247,8 @@ bool checkDialect(const Nodes &nodes, OracleError *error)
             continue;
         }
         const bool next = k + 1 < nodes.size();
+        if (!checkGroupingExtensions(nodes, k, error) || !checkWindowPlaces(nodes, k, error))
+            return false;
         if (n.isWord("SELECT")) {
             bool from = false;
             for (int j = k + 1; j < nodes.size() && !from && !isSetOperator(nodes[j]); ++j)

@@ -28,14 +28,6 @@ int quantifiedOperandStart(const Nodes &nodes, int op)
     return k;
 }
 
-Node quantifiedGroup(const Nodes &kids)
-{
-    Node g;
-    g.group = true;
-    g.kids = kids;
-    return g;
-}
-
 Node quantifiedValueName()
 {
     Node n;
@@ -49,8 +41,8 @@ Nodes quantifiedOverList(const Nodes &left, const Node &op, const Nodes &values,
 {
     QList<Nodes> comparisons;
     for (const Nodes &v : splitAtComma(values))
-        comparisons.append(Nodes{quantifiedGroup(left), op, quantifiedGroup(v)});
-    return {quantifiedGroup(joinWith(comparisons, wordNode(QLatin1String(any ? "OR" : "AND"))))};
+        comparisons.append(Nodes{groupNode(left), op, groupNode(v)});
+    return {groupNode(joinWith(comparisons, wordNode(QLatin1String(any ? "OR" : "AND"))))};
 }
 
 // The subquery's (first) select-list item named HOSTDB_V.
@@ -87,20 +79,20 @@ Nodes quantifiedOverQuery(const Nodes &left, const Node &op, Nodes query, bool a
 {
     if (!nameQuantifiedValue(query, error))
         return {};
-    const Nodes comparison{quantifiedGroup(left), op, quantifiedValueName()};
+    const Nodes comparison{groupNode(left), op, quantifiedValueName()};
     Nodes rank{wordNode(QStringLiteral("CASE")), wordNode(QStringLiteral("WHEN"))};
     rank << comparison << wordNode(QStringLiteral("THEN")) << numberNode(2) << wordNode(QStringLiteral("WHEN"))
-         << quantifiedGroup(comparison) << wordNode(QStringLiteral("IS")) << wordNode(QStringLiteral("NULL"))
+         << groupNode(comparison) << wordNode(QStringLiteral("IS")) << wordNode(QStringLiteral("NULL"))
          << wordNode(QStringLiteral("THEN")) << numberNode(1) << wordNode(QStringLiteral("ELSE")) << numberNode(0)
          << wordNode(QStringLiteral("END"));
     Nodes outer{wordNode(QStringLiteral("SELECT")), wordNode(QStringLiteral("CASE"))};
     // ANY: the best comparison decides; ALL: the worst, and no rows is true
-    outer << wordNode(QLatin1String(any ? "MAX" : "MIN")) << quantifiedGroup(rank) << wordNode(QStringLiteral("WHEN"))
+    outer << wordNode(QLatin1String(any ? "MAX" : "MIN")) << groupNode(rank) << wordNode(QStringLiteral("WHEN"))
           << numberNode(any ? 2 : 0) << wordNode(QStringLiteral("THEN")) << numberNode(any ? 1 : 0)
           << wordNode(QStringLiteral("WHEN")) << numberNode(1) << wordNode(QStringLiteral("THEN"))
           << wordNode(QStringLiteral("NULL")) << wordNode(QStringLiteral("ELSE")) << numberNode(any ? 0 : 1)
-          << wordNode(QStringLiteral("END")) << wordNode(QStringLiteral("FROM")) << quantifiedGroup(query);
-    return {quantifiedGroup(outer)};
+          << wordNode(QStringLiteral("END")) << wordNode(QStringLiteral("FROM")) << groupNode(query);
+    return {groupNode(outer)};
 }
 
 } // namespace

@@ -28,14 +28,6 @@ bool mergeMissingKeyword(OracleError *error)
     return false;
 }
 
-Node mergeGroup(const Nodes &kids)
-{
-    Node g;
-    g.group = true;
-    g.kids = kids;
-    return g;
-}
-
 bool endsMergeBranch(const Node &n)
 {
     return n.isWord("WHEN") || n.isWord("WHERE") || n.isWord("DELETE");
@@ -155,7 +147,7 @@ Nodes mergeWithCondition(Nodes condition, const Nodes &more)
 {
     if (more.isEmpty())
         return condition;
-    return Nodes{mergeGroup(condition), wordNode(QStringLiteral("AND")), mergeGroup(more)};
+    return Nodes{groupNode(condition), wordNode(QStringLiteral("AND")), groupNode(more)};
 }
 
 // SELECT what FROM source [alias] WHERE condition
@@ -201,21 +193,21 @@ bool splitMerge(const Nodes &nodes, Nodes *check, QList<Nodes> *statements, Orac
                                                       .arg(alias, column));
                 return false;
             }
-            assignments.append(set.mid(0, eq + 1) << mergeGroup(mergeFromSource(set.mid(eq + 1), m, matching)));
+            assignments.append(set.mid(0, eq + 1) << groupNode(mergeFromSource(set.mid(eq + 1), m, matching)));
         }
         update << joinWith(assignments, opNode(QStringLiteral(","))) << wordNode(QStringLiteral("WHERE"))
-               << wordNode(QStringLiteral("EXISTS")) << mergeGroup(mergeFromSource({numberNode(1)}, m, matching));
+               << wordNode(QStringLiteral("EXISTS")) << groupNode(mergeFromSource({numberNode(1)}, m, matching));
         *check = Nodes{wordNode(QStringLiteral("SELECT")), numberNode(1), wordNode(QStringLiteral("FROM"))}
             + mergeTargetNamed(m)
             + Nodes{wordNode(QStringLiteral("WHERE")),
-                    mergeGroup(mergeFromSource({wordNode(QStringLiteral("COUNT")), mergeGroup({opNode(QStringLiteral("*"))})}, m, matching)),
+                    groupNode(mergeFromSource({wordNode(QStringLiteral("COUNT")), groupNode({opNode(QStringLiteral("*"))})}, m, matching)),
                     opNode(QStringLiteral(">")), numberNode(1)};
         statements->append(update);
         if (!m.deleteWhere.isEmpty()) {
             // after the UPDATE, on the values it wrote
             Nodes remove{wordNode(QStringLiteral("DELETE")), wordNode(QStringLiteral("FROM"))};
             remove << mergeTargetNamed(m) << wordNode(QStringLiteral("WHERE")) << wordNode(QStringLiteral("EXISTS"))
-                   << mergeGroup(mergeFromSource({numberNode(1)}, m, mergeWithCondition(m.on, m.deleteWhere)));
+                   << groupNode(mergeFromSource({numberNode(1)}, m, mergeWithCondition(m.on, m.deleteWhere)));
             statements->append(remove);
         }
     }
@@ -230,12 +222,12 @@ bool splitMerge(const Nodes &nodes, Nodes *check, QList<Nodes> *statements, Orac
                     return mergeMissingKeyword(error);
                 columns.append(Nodes{c.last()});
             }
-            insert << mergeGroup(joinWith(columns, opNode(QStringLiteral(","))));
+            insert << groupNode(joinWith(columns, opNode(QStringLiteral(","))));
         }
         Nodes unmatched{wordNode(QStringLiteral("NOT")), wordNode(QStringLiteral("EXISTS"))};
         Nodes inTarget{wordNode(QStringLiteral("SELECT")), numberNode(1), wordNode(QStringLiteral("FROM"))};
         inTarget << mergeTargetNamed(m) << wordNode(QStringLiteral("WHERE")) << m.on;
-        unmatched << mergeGroup(inTarget);
+        unmatched << groupNode(inTarget);
         insert << mergeFromSource(m.values, m, mergeWithCondition(unmatched, m.insertWhere));
         statements->append(insert);
     }

@@ -102,26 +102,10 @@ bool rewriteNestedAggregates(Nodes &nodes, OracleError *error)
         if (n.group && !rewriteNestedAggregates(n.kids, error))
             return false;
     }
-    Nodes out;
-    int start = -1;
-    for (int i = 0; i <= nodes.size(); ++i) {
-        if (i == nodes.size() || isSetOperator(nodes[i])) {
-            if (start >= 0)
-                out << rewriteNestedSelect(nodes.mid(start, i - start), error);
-            if (error->isError())
-                return false;
-            start = -1;
-            if (i < nodes.size())
-                out << nodes[i];
-            continue;
-        }
-        if (start < 0 && nodes[i].isWord("SELECT"))
-            start = i;
-        else if (start < 0)
-            out << nodes[i];
-    }
-    nodes = out;
-    return true;
+    eachSelect(nodes, [error](const Nodes &select) {
+        return error->isError() ? select : rewriteNestedSelect(select, error);
+    });
+    return !error->isError();
 }
 
 } // namespace hostdb::detail

@@ -526,23 +526,7 @@ void nameHeadings(Nodes &nodes)
         if (n.group)
             nameHeadings(n.kids);
     }
-    Nodes out;
-    int start = -1;
-    for (int i = 0; i <= nodes.size(); ++i) {
-        if (i == nodes.size() || isSetOperator(nodes[i])) {
-            if (start >= 0)
-                out << nameRowids(nodes.mid(start, i - start), true);
-            start = -1;
-            if (i < nodes.size())
-                out << nodes[i];
-            continue;
-        }
-        if (start < 0 && nodes[i].isWord("SELECT"))
-            start = i;
-        else if (start < 0)
-            out << nodes[i];
-    }
-    nodes = out;
+    eachSelect(nodes, [](const Nodes &select) { return nameRowids(select, true); });
 }
 
 void rewriteLevel(Nodes &nodes, OracleError *error)

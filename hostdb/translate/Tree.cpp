@@ -33,6 +33,13 @@ Node emptyGroup()
     return n;
 }
 
+Node groupNode(const Nodes &kids)
+{
+    Node g = emptyGroup();
+    g.kids = kids;
+    return g;
+}
+
 Node stringNode(const QString &text)
 {
     Node n;
@@ -48,6 +55,43 @@ Node callNode(const QString &function, const QList<Nodes> &args, Nodes *out)
     g.group = true;
     g.kids = joinWith(args, opNode(QStringLiteral(",")));
     return g;
+}
+
+Nodes callOf(const QString &function, const QList<Nodes> &args)
+{
+    Nodes call;
+    const Node group = callNode(function, args, &call);
+    return call << group;
+}
+
+int wrapInCall(Nodes &nodes, int from, int to, const QString &function)
+{
+    const Nodes call = callOf(function, {nodes.mid(from, to - from)});
+    nodes.remove(from, to - from);
+    nodes.insert(from, call[1]);
+    nodes.insert(from, call[0]);
+    return 2 - (to - from);
+}
+
+void eachSelect(Nodes &nodes, const std::function<Nodes(const Nodes &)> &rewrite)
+{
+    Nodes out;
+    int start = -1;
+    for (int i = 0; i <= nodes.size(); ++i) {
+        if (i == nodes.size() || isSetOperator(nodes[i])) {
+            if (start >= 0)
+                out << rewrite(nodes.mid(start, i - start));
+            start = -1;
+            if (i < nodes.size())
+                out << nodes[i];
+            continue;
+        }
+        if (start < 0 && nodes[i].isWord("SELECT"))
+            start = i;
+        else if (start < 0)
+            out << nodes[i];
+    }
+    nodes = out;
 }
 
 bool buildTree(const QList<Token> &tokens, int &i, Nodes &out, bool nested, OracleError *error)

@@ -7,6 +7,8 @@
 
 #include "hostdb/Translator.h"
 
+#include <functional>
+
 namespace hostdb::detail {
 
 struct Node
@@ -34,8 +36,17 @@ Node opNode(const QString &op);
 Node numberNode(qint64 v);
 Node stringNode(const QString &text);
 Node emptyGroup();
+Node groupNode(const Nodes &kids);
 // Appends the function's name to *out and returns its argument group.
 Node callNode(const QString &function, const QList<Nodes> &args, Nodes *out);
+// function(args...) as nodes.
+Nodes callOf(const QString &function, const QList<Nodes> &args);
+// nodes[from, to) becomes function(nodes[from, to)); returns the change in
+// the number of nodes.
+int wrapInCall(Nodes &nodes, int from, int to, const QString &function);
+// Each SELECT of a compound query (UNION, INTERSECT, MINUS, EXCEPT) through
+// rewrite, the set operators and what precedes the first SELECT kept.
+void eachSelect(Nodes &nodes, const std::function<Nodes(const Nodes &)> &rewrite);
 
 // Groups tokens[i...] until the closing parenthesis (nested) or the end;
 // on a parenthesis out of place sets *error.

@@ -97,6 +97,15 @@ Rule ruleFor(const TableDeclaration &table, const QString &column)
     return {};
 }
 
+bool isDateColumn(const TableDeclaration &table, const QString &column)
+{
+    for (const ColumnDeclaration &c : table.columns) {
+        if (c.name == column)
+            return c.type == u"DATE";
+    }
+    return false;
+}
+
 // A text literal or bind written to a DATE column is read in the
 // session's date format, as Oracle reads it (the engine would keep the
 // text as it came).
@@ -104,14 +113,8 @@ void readDate(Nodes &value, const TableDeclaration &table, const QString &column
 {
     if (value.size() != 1 || value[0].group || (value[0].tok.kind != Token::String && value[0].tok.kind != Token::Bind))
         return;
-    for (const ColumnDeclaration &c : table.columns) {
-        if (c.name == column && c.type == u"DATE") {
-            Nodes call;
-            const Node args = callNode(QStringLiteral("TO_DATE"), {value}, &call);
-            value = call << args;
-            return;
-        }
-    }
+    if (isDateColumn(table, column))
+        value = callOf(QStringLiteral("TO_DATE"), {value});
 }
 
 // A DATE column of the table written to a text column is written in the
@@ -124,15 +127,8 @@ void writeDateAsText(Nodes &value, const Rule &r, const TableDeclaration &table)
         && (value.last().isWordKind() || value.last().tok.kind == Token::Quoted) && !value[0].group;
     if (!reference)
         return;
-    const QString column = itemName(value);
-    for (const ColumnDeclaration &c : table.columns) {
-        if (c.name == column && c.type == u"DATE") {
-            Nodes call;
-            const Node args = callNode(QStringLiteral("TO_CHAR"), {value}, &call);
-            value = call << args;
-            return;
-        }
-    }
+    if (isDateColumn(table, itemName(value)))
+        value = callOf(QStringLiteral("TO_CHAR"), {value});
 }
 
 // The DEFAULT keyword as a value: the column's default, NULL without one

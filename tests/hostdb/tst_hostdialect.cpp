@@ -54,6 +54,12 @@ void tst_HostDialect::answer_data()
     QTest::newRow("lower case inside a literal stays") << s("select 'sysdate Nelore' from dual") << QVariant(s("sysdate Nelore"));
     QTest::newRow("block comment with clause words")
         << s("select /* where rownum = 1 ; */ 'x' from dual") << QVariant(s("x"));
+    QTest::newRow("a window inside a subquery of WHERE")
+        << s("select count(*) from dual where 1 in (select row_number() over (order by 1) from dual)") << QVariant(1);
+    QTest::newRow("julian day back to a date")
+        << s("select to_char(to_date('2460311', 'J'), 'YYYY-MM-DD') || ' ' || to_char(date '2024-01-01', 'J') || ' '"
+             " || to_char(to_date('2299161', 'J'), 'YYYY-MM-DD') from dual")
+        << QVariant(s("2024-01-01 2460311 1582-10-15"));
     QTest::newRow("line comment") << s("select 'a' -- delete korvo_pec.raca\n from dual") << QVariant(s("a"));
     QTest::newRow("anchor comments around nothing")
         << s("select count(*) from korvo_pec.raca\n/* Clausula WHERE */\n/* Clausula ORDER BY */") << QVariant(6);
@@ -297,6 +303,28 @@ void tst_HostDialect::error_data()
     QTest::newRow("ISO text against a day-first mask") << s("select to_date('2020-02-01', 'DD/MM/YYYY') from dual") << 1843 << s("ORA-01843: ");
     QTest::newRow("letters where digits belong") << s("select to_date('aa/02/2020', 'DD/MM/YYYY') from dual") << 1858 << s("ORA-01858: ");
     QTest::newRow("text left over") << s("select to_date('01/02/2020 10', 'DD/MM/YYYY') from dual") << 1830 << s("ORA-01830: ");
+    QTest::newRow("julian day 0") << s("select to_date('0', 'J') from dual") << 1854 << s("ORA-01854: ");
+    QTest::newRow("julian day past 9999") << s("select to_date('5373485', 'J') from dual") << 1854 << s("ORA-01854: ");
+    QTest::newRow("julian day before the Gregorian calendar") << s("select to_date('2299160', 'J') from dual") << 3001
+                                                              << s("ORA-03001: unimplemented feature: julian date 2299160");
+    // Windows come after WHERE, GROUP BY and HAVING.
+    QTest::newRow("a window in WHERE, inside a condition")
+        << s("select 1 from korvo_pec.raca where (1 = 1 and rank() over (order by id_raca) = 1)") << 30483
+        << s("ORA-30483: window functions are not allowed here");
+    QTest::newRow("a window in GROUP BY")
+        << s("select count(*) from korvo_pec.raca group by row_number() over (order by id_raca)") << 30483
+        << s("ORA-30483: ");
+    QTest::newRow("a window in HAVING")
+        << s("select id_raca from korvo_pec.raca group by id_raca having count(*) over () > 1") << 30483
+        << s("ORA-30483: ");
+    // The GROUP BY extensions are refused by name wherever the list has them.
+    QTest::newRow("ROLLUP after a plain expression")
+        << s("select id_raca, count(*) from korvo_pec.raca group by id_raca, rollup (id_tb_raca)") << 3001
+        << s("ORA-03001: unimplemented feature: GROUP BY ROLLUP");
+    QTest::newRow("CUBE") << s("select count(*) from korvo_pec.raca group by cube (id_raca)") << 3001
+                          << s("ORA-03001: unimplemented feature: GROUP BY CUBE");
+    QTest::newRow("GROUPING SETS") << s("select count(*) from korvo_pec.raca group by grouping sets ((id_raca), ())")
+                                   << 3001 << s("ORA-03001: unimplemented feature: GROUP BY GROUPING SETS");
     QTest::newRow("FOR UPDATE SKIP LOCKED") << s("select id_raca from korvo_pec.raca for update skip locked") << 3001
                                             << s("ORA-03001: unimplemented feature");
     QTest::newRow("FOR UPDATE WAIT without its interval") << s("select id_raca from korvo_pec.raca for update wait")
