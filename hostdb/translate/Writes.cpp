@@ -289,7 +289,9 @@ void unqualifyTargets(Nodes &nodes, int set)
             target = false;
         else if (target && nodes[k].group)
             unqualifyTargets(nodes[k].kids, -1);
-        else if (target && k + 1 < nodes.size() && nodes[k + 1].isOp(".")) {
+        else if (target && k + 1 < nodes.size() && nodes[k + 1].isOp(".")
+                 && (nodes[k].isWordKind() || (!nodes[k].group && nodes[k].tok.kind == Token::Quoted))) {
+            // a qualifier is a name: anything else before a dot stays for the engine to refuse
             nodes.remove(k, 2);
             --k;
         }
