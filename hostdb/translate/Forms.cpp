@@ -127,7 +127,7 @@ bool trimCall(const Nodes &kids, Nodes *call, OracleError *error)
         set = 1;
     }
     if (from == 0) {
-        *error = OracleError::make(30000, QStringLiteral("missing either trim specification or char expression in TRIM"));
+        *error = OracleError::make(30000, QStringLiteral("missing either the LEADING, TRAILING or BOTH keyword or the character expression in TRIM"));
         return false;
     }
     if (from + 1 == kids.size()) {
